@@ -1,0 +1,201 @@
+#include "app/ini_document.h"
+
+#include "platform/error.h"
+#include "platform/file_io.h"
+#include "platform/int_parse.h"
+#include "platform/text.h"
+#include "platform/utf8.h"
+
+namespace zentrano {
+
+namespace {
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+}  // namespace
+
+TMemIniFile::TMemIniFile(std::string fileName) : FFileName(std::move(fileName)) {
+  std::string bytes;
+  if (!fileio::ReadFileIfExists(FFileName, bytes)) return;
+  if (const std::size_t bad = utf8::FindInvalid(bytes); bad != std::string::npos) {
+    throw Error("The file \"" + FFileName + "\" is not valid UTF-8 (byte offset " +
+                std::to_string(bad) + ").");
+  }
+  SetText(bytes);
+}
+
+void TMemIniFile::SetText(std::string_view text) {
+  Clear();
+  if (text.starts_with(utf8::kBom)) text.remove_prefix(utf8::kBom.size());
+  Section* current = nullptr;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = Trim(text.substr(pos, end - pos));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      pos = end + 2;
+    else
+      pos = end + 1;
+
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+      current = &AddOrGetSection(Trim(line.substr(1, line.size() - 2)));
+      continue;
+    }
+    if (!current) continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      AddEntry(*current, std::string(line), std::string());
+    } else {
+      AddEntry(*current, std::string(TrimRight(line.substr(0, eq))),
+               std::string(TrimLeft(line.substr(eq + 1))));
+    }
+  }
+}
+
+void TMemIniFile::Clear() {
+  FSections.clear();
+  FSectionIndex.clear();
+}
+
+const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name) const {
+  const auto it = FSectionIndex.find(text::FoldKey(name));
+  return it == FSectionIndex.end() ? nullptr : &FSections[it->second];
+}
+
+TMemIniFile::Section& TMemIniFile::AddOrGetSection(std::string_view name) {
+  auto [it, inserted] = FSectionIndex.try_emplace(text::FoldKey(name), FSections.size());
+  if (inserted) FSections.push_back(Section{std::string(name), {}, {}});
+  return FSections[it->second];
+}
+
+void TMemIniFile::AddEntry(Section& s, std::string key, std::string value) {
+  s.Index.try_emplace(text::FoldKey(key), s.Entries.size());
+  s.Entries.push_back(Entry{std::move(key), std::move(value)});
+}
+
+const TMemIniFile::Entry* TMemIniFile::FindEntry(std::string_view section,
+                                                 std::string_view key) const {
+  const Section* s = FindSection(section);
+  if (!s) return nullptr;
+  const auto it = s->Index.find(text::FoldKey(key));
+  return it == s->Index.end() ? nullptr : &s->Entries[it->second];
+}
+
+void TMemIniFile::WriteString(std::string_view section, std::string_view key,
+                              std::string_view value) {
+  Section& s = AddOrGetSection(section);
+  const auto it = s.Index.find(text::FoldKey(key));
+  if (it != s.Index.end()) {
+    s.Entries[it->second].Value = std::string(value);
+  } else {
+    AddEntry(s, std::string(key), std::string(value));
+  }
+}
+
+std::string TMemIniFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) const {
+  const Entry* e = FindEntry(section, key);
+  return std::string(e ? std::string_view(e->Value) : defaultValue);
+}
+
+bool TMemIniFile::ValueExists(std::string_view section, std::string_view key) const {
+  return FindEntry(section, key) != nullptr;
+}
+
+bool TMemIniFile::SectionExists(std::string_view section) const {
+  return FindSection(section) != nullptr;
+}
+
+std::vector<std::string> TMemIniFile::ReadSection(std::string_view section) const {
+  std::vector<std::string> keys;
+  if (const Section* s = FindSection(section)) {
+    keys.reserve(s->Entries.size());
+    for (const Entry& e : s->Entries) keys.push_back(e.Key);
+  }
+  return keys;
+}
+
+std::vector<std::string> TMemIniFile::ReadSections() const {
+  std::vector<std::string> names;
+  names.reserve(FSections.size());
+  for (const Section& s : FSections) names.push_back(s.Name);
+  return names;
+}
+
+std::vector<std::string> TMemIniFile::ReadSectionValues(std::string_view section) const {
+  std::vector<std::string> lines;
+  if (const Section* s = FindSection(section)) {
+    lines.reserve(s->Entries.size());
+    for (const Entry& e : s->Entries) lines.push_back(e.Key + "=" + e.Value);
+  }
+  return lines;
+}
+
+std::int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view key,
+                                      std::int32_t defaultValue) const {
+  const Entry* e = FindEntry(section, key);
+  if (!e) return defaultValue;
+  return ParseInt32(e->Value).value_or(defaultValue);
+}
+
+void TMemIniFile::WriteInteger(std::string_view section, std::string_view key,
+                               std::int32_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+bool TMemIniFile::ReadBool(std::string_view section, std::string_view key,
+                           bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+std::vector<std::string> TMemIniFile::GetStrings() const {
+  std::vector<std::string> lines;
+  for (const Section& s : FSections) {
+    lines.push_back("[" + s.Name + "]");
+    for (const Entry& e : s.Entries) lines.push_back(e.Key + "=" + e.Value);
+    lines.emplace_back();
+  }
+  return lines;
+}
+
+std::string TMemIniFile::GetFileBytes() const {
+  std::string bytes(utf8::kBom);
+  for (const Section& s : FSections) {
+    bytes += '[';
+    bytes += s.Name;
+    bytes += "]\r\n";
+    for (const Entry& e : s.Entries) {
+      bytes += e.Key;
+      bytes += '=';
+      bytes += e.Value;
+      bytes += "\r\n";
+    }
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+void TMemIniFile::UpdateFile() const {
+  if (FFileName.empty()) return;  // an in-memory document never touches a file
+  fileio::WriteFileAtomically(FFileName, GetFileBytes());
+}
+
+}  // namespace zentrano

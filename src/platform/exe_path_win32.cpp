@@ -1,0 +1,25 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/error.h"
+#include "platform/exe_path.h"
+#include "platform/utf8.h"
+
+namespace zentrano {
+
+std::string GetExecutablePath() {
+  std::u16string buffer(MAX_PATH, u'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, reinterpret_cast<LPWSTR>(buffer.data()),
+                                       static_cast<DWORD>(buffer.size()));
+    if (n == 0) throw Error("GetModuleFileNameW failed with error " + std::to_string(GetLastError()));
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      return utf8::FromUtf16(buffer);
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace zentrano

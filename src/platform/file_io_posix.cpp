@@ -1,0 +1,111 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/file_io.h"
+
+namespace zentrano::fileio {
+
+namespace {
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowSystemError(errno, "Cannot write " + Quoted(path));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ReadFile(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) ThrowSystemError(errno, "Cannot open " + Quoted(path));
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) ThrowSystemError(errno, "Cannot read " + Quoted(path));
+  if (S_ISDIR(st.st_mode)) ThrowSystemError(EISDIR, "Cannot read " + Quoted(path));
+  std::string bytes;
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowSystemError(errno, "Cannot read " + Quoted(path));
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  // A file the user made read-only stays read-only: refuse it as Windows would, even
+  // for a user (such as root) whom the permission bits would not stop.
+  struct stat st;
+  mode_t mode = 0644;
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) ThrowSystemError(EISDIR, "Cannot write " + Quoted(path));
+    if ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)
+      ThrowSystemError(EACCES, "Cannot write " + Quoted(path));
+    mode = st.st_mode & 07777;
+  }
+
+  std::string tmp = path + ".XXXXXX";
+  Fd fd(::mkstemp(tmp.data()));
+  if (fd.get() < 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+  try {
+    if (exists) {
+      if (::fchmod(fd.get(), mode) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      if (::fchmod(fd.get(), 0666 & ~mask) != 0)
+        ThrowSystemError(errno, "Cannot write " + Quoted(path));
+    }
+    WriteAll(fd.get(), bytes, path);
+    if (::fsync(fd.get()) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+    if (::close(fd.release()) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+    if (::rename(tmp.c_str(), path.c_str()) != 0)
+      ThrowSystemError(errno, "Cannot write " + Quoted(path));
+  } catch (...) {
+    ::unlink(tmp.c_str());
+    throw;
+  }
+}
+
+}  // namespace zentrano::fileio

@@ -42,11 +42,13 @@ TEST(FileIo, ReadOnlyTargetFailsWithReasonAndStaysWhole) {
 
 TEST(FileIo, MissingFolderFails) {
   TempDir dir;
-  EXPECT_THROW(fileio::WriteFileAtomically(dir.File("no/such/folder.txt"), "x"),
-               std::system_error);
+  EXPECT_THROW(fileio::WriteFileAtomically(dir.File("no/such/folder.txt"), "x"), std::system_error);
 }
 
 TEST(FileIo, KeepsPermissionsOfTheReplacedFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no POSIX permission bits";
+#endif
   TempDir dir;
   const std::string path = dir.File("mode.txt");
   WriteBytes(path, "x");

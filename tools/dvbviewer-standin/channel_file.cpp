@@ -14,8 +14,13 @@ using nlohmann::json;
 
 std::string TChannelFileError::Message() const {
   std::string message = File;
-  if (Line > 0) message += ":" + std::to_string(Line);
-  return message + ": " + what();
+  if (Line > 0) {
+    message += ':';
+    message += std::to_string(Line);
+  }
+  message += ": ";
+  message += what();
+  return message;
 }
 
 namespace {

@@ -59,6 +59,11 @@ std::string ReadFile(const std::string& path) {
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const std::wstring target = Wide(path);
   const std::wstring tmp = target + L".tmp";
+  // A rename may replace a read-only file on some file systems (and under Wine), so
+  // the read-only mark is checked here rather than left to MoveFileExW.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    ThrowSystemError(EACCES, "Cannot write " + Quoted(path));
   HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) ThrowLastError("Cannot write " + Quoted(path));
@@ -78,6 +83,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD e = GetLastError();
     DeleteFileW(tmp.c_str());
+    if (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION)
+      ThrowSystemError(EACCES, "Cannot write " + Quoted(path));
     throw std::system_error(static_cast<int>(e), std::system_category(),
                             "Cannot write " + Quoted(path));
   }

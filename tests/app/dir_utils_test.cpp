@@ -38,11 +38,20 @@ TEST(DirUtils, PathRulesOnWindowsAndPosixPaths) {
 TEST(DirUtils, DerivedFromTheRunningExecutable) {
   const std::string exe = GetExecutablePath();
   ASSERT_FALSE(exe.empty());
+#ifdef _WIN32
+  const std::string ext = ".exe";
+  EXPECT_EQ(exe.substr(1, 2), ":\\");
+#else
+  const std::string ext;
   EXPECT_EQ(exe.front(), '/');
+#endif
+  ASSERT_GT(exe.size(), ext.size());
+  const std::string withoutExt = exe.substr(0, exe.size() - ext.size());
+  EXPECT_EQ(withoutExt + ext, exe);
   EXPECT_EQ(GetExeBaseName(), "zentrano_tests");
-  EXPECT_EQ(GetExeFolder() + "zentrano_tests", exe);
-  EXPECT_EQ(GetIniFileName(), exe + ".ini");
-  EXPECT_EQ(GetExePathWithoutExt(), exe);
+  EXPECT_EQ(GetExeFolder() + "zentrano_tests", withoutExt);
+  EXPECT_EQ(GetIniFileName(), withoutExt + ".ini");
+  EXPECT_EQ(GetExePathWithoutExt(), withoutExt);
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ TEST(FileIo, MissingFolderFails) {
 }
 
 TEST(FileIo, KeepsPermissionsOfTheReplacedFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no POSIX permission bits";
+#endif
   TempDir dir;
   const std::string path = dir.File("mode.txt");
   WriteBytes(path, "x");

@@ -1,0 +1,80 @@
+#pragma once
+
+// The automation client: the few calls the channel import makes of DVBViewer's
+// automation server, behind one small interface. Windows reaches the real server
+// through COM; other systems reach a server of the same shape through a Unix socket.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zentrano {
+
+// DVBViewer's automation server class, in the registry form (braces, upper-case hex).
+inline constexpr std::string_view DVBViewerClassIdText = "{D0B1ACAD-1190-4E6D-BD60-41DFA6A28E30}";
+
+// DVBViewer's channel list: a table of variant cells indexed [row, column] from 0,
+// together with the row count DVBViewer reported for it.
+class TChannelList {
+ public:
+  virtual ~TChannelList() = default;
+
+  virtual std::int32_t RowCount() const = 0;
+  // The cell as an integer or as text. Throws zentrano::Error naming the row and the
+  // column when the cell lies outside the array or does not convert.
+  virtual std::int64_t Integer(std::int32_t row, std::int32_t column) const = 0;
+  virtual std::string Text(std::int32_t row, std::int32_t column) const = 0;
+};
+
+// A cell held in memory: null, an integer or a text (UTF-8).
+using TCell = std::variant<std::monostate, std::int64_t, std::string>;
+
+// The conversions of an in-memory cell: integers and texts convert both ways (a text
+// when it holds a number in the program's integer grammar, blanks around it allowed);
+// null converts to nothing. Errors name the cell by `row` and `column`.
+std::int64_t CellToInteger(const TCell& cell, std::int32_t row, std::int32_t column);
+std::string CellToText(const TCell& cell, std::int32_t row, std::int32_t column);
+
+// A channel list held in memory; rows may differ in length.
+class TCellTable final : public TChannelList {
+ public:
+  TCellTable() = default;
+  TCellTable(std::vector<std::vector<TCell>> rows, std::int32_t rowCount)
+      : FRows(std::move(rows)), FRowCount(rowCount) {}
+
+  std::int32_t RowCount() const override { return FRowCount; }
+  std::int64_t Integer(std::int32_t row, std::int32_t column) const override;
+  std::string Text(std::int32_t row, std::int32_t column) const override;
+
+  const std::vector<std::vector<TCell>>& Rows() const { return FRows; }
+
+ private:
+  const TCell& At(std::int32_t row, std::int32_t column) const;
+
+  std::vector<std::vector<TCell>> FRows;
+  std::int32_t FRowCount = 0;
+};
+
+// The client of DVBViewer's automation server. Each call may throw: zentrano::Error
+// for a refused call or an answer that makes no sense, std::system_error for a
+// failing connection; the message says what was being called and why it failed.
+class TDVBViewerClient {
+ public:
+  virtual ~TDVBViewerClient() = default;
+
+  // DVBViewer's data folder, ending with a path separator.
+  virtual std::string GetDataFolder() = 0;
+  // The channel list with its row count. Binds the channel collection and then the
+  // favourites manager before it reads the list.
+  virtual std::unique_ptr<TChannelList> GetChannelList() = 0;
+  // True when DVBViewer's favourites know `key` (UTF-8).
+  virtual bool IsFavorite(const std::string& key) = 0;
+};
+
+// The platform's client. It connects at its first call, not here.
+std::unique_ptr<TDVBViewerClient> CreateDVBViewerClient();
+
+}  // namespace zentrano

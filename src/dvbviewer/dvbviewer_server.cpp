@@ -1,0 +1,19 @@
+#include "dvbviewer/dvbviewer_server.h"
+
+namespace zentrano {
+
+std::unique_ptr<TDVBViewerClient> DVBViewerServer;
+
+void StartDVBViewerServer() {
+  StartDVBViewerServer(CreateDVBViewerClient());
+}
+
+void StartDVBViewerServer(std::unique_ptr<TDVBViewerClient> client) {
+  DVBViewerServer = std::move(client);
+}
+
+void StopDVBViewerServer() {
+  DVBViewerServer.reset();
+}
+
+}  // namespace zentrano

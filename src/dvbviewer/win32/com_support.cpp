@@ -1,0 +1,58 @@
+#include "dvbviewer/win32/com_support.h"
+
+#include <objbase.h>
+
+#include <cstdio>
+
+#include "platform/error.h"
+#include "platform/utf8.h"
+
+namespace zentrano::com {
+
+TBstr::TBstr(std::u16string_view text)
+    : FB(::SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()),
+                             static_cast<UINT>(text.size()))) {
+  if (!FB) throw std::bad_alloc();
+}
+
+TComApartment::TComApartment() {
+  const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // S_FALSE: already in this apartment; RPC_E_CHANGED_MODE: in another one. Both work.
+  FEntered = SUCCEEDED(hr);
+  if (FAILED(hr) && hr != RPC_E_CHANGED_MODE) Check(hr, "Joining a COM apartment");
+}
+
+TComApartment::~TComApartment() {
+  if (FEntered) ::CoUninitialize();
+}
+
+std::string FromBstr(BSTR text) {
+  if (!text) return {};
+  return utf8::FromUtf16(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text), ::SysStringLen(text)));
+}
+
+std::string DescribeHResult(HRESULT hr) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(hr));
+  std::string text = std::string("HRESULT ") + code;
+  wchar_t* message = nullptr;
+  const DWORD n = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+  if (n > 0 && message) {
+    std::u16string_view words(reinterpret_cast<const char16_t*>(message), n);
+    while (!words.empty() && (words.back() == u'\n' || words.back() == u'\r' ||
+                              words.back() == u' ' || words.back() == u'.'))
+      words.remove_suffix(1);
+    if (!words.empty()) text += " (" + utf8::FromUtf16(words) + ")";
+  }
+  if (message) ::LocalFree(message);
+  return text;
+}
+
+void Check(HRESULT hr, const std::string& what) {
+  if (FAILED(hr)) throw Error(what + ": " + DescribeHResult(hr));
+}
+
+}  // namespace zentrano::com

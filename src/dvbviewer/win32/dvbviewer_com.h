@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dvbviewer/automation.h"
+#include "dvbviewer/win32/com_support.h"
+#include "dvbviewer/win32/dvbviewer_interfaces.h"
+
+namespace zentrano::com {
+
+// The automation client on Windows. At its first call it takes the DVBViewer
+// registered in the running-object table, or starts one, and binds IDVBViewer3.
+class TDVBViewer final : public TDVBViewerClient {
+ public:
+  TDVBViewer() = default;
+
+  std::string GetDataFolder() override;
+  std::unique_ptr<TChannelList> GetChannelList() override;
+  bool IsFavorite(const std::string& key) override;
+
+ private:
+  IDVBViewer3& Server();
+
+  TComApartment FApartment;  // first in, last out
+  TComPtr<IDVBViewer3> FServer;
+  TComPtr<IFavoritesManager> FFavorites;
+};
+
+// The channel list in the variant DVBViewer returned: a two-dimensional array whose
+// [row, column] counts from each dimension's lower bound.
+class TComChannelList final : public TChannelList {
+ public:
+  // Takes over `list`; throws when it holds no two-dimensional array.
+  TComChannelList(VARIANT& list, LONG rowCount);
+  ~TComChannelList() override;
+  TComChannelList(const TComChannelList&) = delete;
+  TComChannelList& operator=(const TComChannelList&) = delete;
+
+  std::int32_t RowCount() const override { return FRowCount; }
+  std::int64_t Integer(std::int32_t row, std::int32_t column) const override;
+  std::string Text(std::int32_t row, std::int32_t column) const override;
+
+ private:
+  // The cell as a variant (a view: not to be cleared).
+  VARIANT Cell(std::int32_t row, std::int32_t column) const;
+
+  VARIANT FList;
+  SAFEARRAY* FArray = nullptr;
+  VARTYPE FElementType = VT_EMPTY;
+  LONG FRowLow = 0, FRows = 0, FColumnLow = 0, FColumns = 0;
+  std::int32_t FRowCount = 0;
+};
+
+}  // namespace zentrano::com

@@ -1,0 +1,365 @@
+// The COM link against a DVBViewer of the test, registered in the real running-object
+// table. The test server builds its method tables by hand from the method numbers, so
+// the client's interface declarations are checked against those numbers, not against
+// themselves.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <oleauto.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ini_document.h"
+#include "dvbviewer/automation.h"
+#include "dvbviewer/channel_import.h"
+#include "dvbviewer/presence.h"
+#include "dvbviewer/running_objects.h"
+#include "dvbviewer/win32/dvbviewer_interfaces.h"
+#include "model/channel_manager.h"
+#include "platform/error.h"
+#include "platform/utf8.h"
+
+namespace zentrano {
+namespace {
+
+using com::MethodSlot;
+using Method = void (*)();
+
+struct TestServer;
+
+// A COM object: a method table and the server it belongs to.
+struct RawObject {
+  const Method* table;
+  TestServer* server;
+  ULONG references;
+  bool isViewer;
+};
+
+// The DVBViewer of the test.
+struct TestServer {
+  std::wstring dataFolder = L"C:\\ProgramData\\CM\\DVBViewer\\";
+  std::vector<std::vector<VARIANT>> rows;  // owned; cleared by the destructor
+  LONG rowLow = 1, columnLow = 1;          // bounds as another server may choose them
+  std::set<std::wstring> favourites;
+  int failFavouriteCall = 0;               // the IsFavorite call (from 1) that fails with E_FAIL
+  std::function<void(VARIANT&)> makeList;  // replaces the list when set
+  std::vector<std::string> calls;
+  int favouriteCalls = 0;
+
+  RawObject viewer, osd, channels, favouritesManager;
+
+  TestServer();
+  ~TestServer() {
+    for (auto& row : rows)
+      for (VARIANT& v : row) ::VariantClear(&v);
+  }
+
+  void AddRow(std::vector<VARIANT> row) { rows.push_back(std::move(row)); }
+};
+
+VARIANT Int(LONG v) {
+  VARIANT x;
+  ::VariantInit(&x);
+  V_VT(&x) = VT_I4;
+  V_I4(&x) = v;
+  return x;
+}
+
+VARIANT Str(const wchar_t* s) {
+  VARIANT x;
+  ::VariantInit(&x);
+  V_VT(&x) = VT_BSTR;
+  V_BSTR(&x) = ::SysAllocString(s);
+  return x;
+}
+
+VARIANT Null() {
+  VARIANT x;
+  ::VariantInit(&x);
+  V_VT(&x) = VT_NULL;
+  return x;
+}
+
+// A channel row of 27 cells: the given ones, 0 elsewhere.
+std::vector<VARIANT> ChannelRow(const wchar_t* name, LONG flags, LONG tunerType, LONG sid, LONG tid,
+                                LONG nid) {
+  std::vector<VARIANT> row;
+  for (int c = 0; c < column::Count; ++c) row.push_back(Int(0));
+  row[column::Root] = Str(L"Astra 19.2E");
+  row[column::Name] = Str(name);
+  row[column::Category] = Str(L"Öffentlich");
+  row[column::Flags] = Int(flags);
+  row[column::TunerType] = Int(tunerType);
+  row[column::SID] = Int(sid);
+  row[column::TID] = Int(tid);
+  row[column::NID] = Int(nid);
+  return row;
+}
+
+// ----- the method tables -----
+
+TestServer& ServerOf(void* self) {
+  return *static_cast<RawObject*>(self)->server;
+}
+
+HRESULT STDMETHODCALLTYPE QueryInterface(void* self, REFIID iid, void** out) {
+  auto* object = static_cast<RawObject*>(self);
+  if (iid == IID_IUnknown || iid == IID_IDispatch ||
+      (object->isViewer && iid == com::IID_IDVBViewer3)) {
+    ++object->references;
+    *out = self;
+    return S_OK;
+  }
+  *out = nullptr;
+  return E_NOINTERFACE;
+}
+ULONG STDMETHODCALLTYPE AddRef(void* self) {
+  return ++static_cast<RawObject*>(self)->references;
+}
+ULONG STDMETHODCALLTYPE Release(void* self) {
+  return --static_cast<RawObject*>(self)->references;
+}
+HRESULT STDMETHODCALLTYPE GetTypeInfoCount(void*, UINT* count) {
+  *count = 0;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE NotImplemented(void*) {
+  return E_NOTIMPL;
+}
+
+HRESULT Hand(RawObject& object, void** out) {
+  ++object.references;
+  *out = &object;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE GetOSD(void* self, void** out) {
+  ServerOf(self).calls.push_back("OSD");
+  return Hand(ServerOf(self).osd, out);
+}
+HRESULT STDMETHODCALLTYPE GetChannelManager(void* self, void** out) {
+  ServerOf(self).calls.push_back("ChannelManager");
+  return Hand(ServerOf(self).channels, out);
+}
+HRESULT STDMETHODCALLTYPE GetFavoritesManager(void* self, void** out) {
+  ServerOf(self).calls.push_back("FavoritesManager");
+  return Hand(ServerOf(self).favouritesManager, out);
+}
+HRESULT STDMETHODCALLTYPE GetDataFolder(void* self, BSTR* folder) {
+  ServerOf(self).calls.push_back("DataFolder");
+  *folder = ::SysAllocString(ServerOf(self).dataFolder.c_str());
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE GetChannelList(void* self, VARIANT* list, LONG* rowCount) {
+  TestServer& server = ServerOf(self);
+  server.calls.push_back("ChannelList");
+  *rowCount = static_cast<LONG>(server.rows.size());
+  if (server.makeList) {
+    server.makeList(*list);
+    return S_OK;
+  }
+  SAFEARRAYBOUND bounds[2] = {{static_cast<ULONG>(server.rows.size()), server.rowLow},
+                              {static_cast<ULONG>(column::Count), server.columnLow}};
+  SAFEARRAY* array = ::SafeArrayCreate(VT_VARIANT, 2, bounds);
+  for (LONG r = 0; r < static_cast<LONG>(server.rows.size()); ++r) {
+    for (LONG c = 0; c < static_cast<LONG>(server.rows[r].size()); ++c) {
+      LONG index[2] = {server.rowLow + r, server.columnLow + c};
+      ::SafeArrayPutElement(array, index, &server.rows[r][c]);
+    }
+  }
+  V_VT(list) = VT_ARRAY | VT_VARIANT;
+  V_ARRAY(list) = array;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE IsFavorite(void* self, BSTR key, VARIANT_BOOL* favourite) {
+  TestServer& server = ServerOf(self);
+  const std::wstring text(key, ::SysStringLen(key));
+  server.calls.push_back("IsFavorite " + utf8::FromUtf16(std::u16string(text.begin(), text.end())));
+  if (++server.favouriteCalls == server.failFavouriteCall) return E_FAIL;
+  *favourite = server.favourites.count(text) ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+template <class F>
+Method M(F f) {
+  return reinterpret_cast<Method>(f);
+}
+
+// A method table of `size` slots: IUnknown and IDispatch, the given methods at their
+// numbers, and a failing placeholder everywhere else.
+std::vector<Method> MethodTable(int lastMethod, std::vector<std::pair<int, Method>> methods) {
+  std::vector<Method> table(static_cast<std::size_t>(MethodSlot(lastMethod) + 1),
+                            M(&NotImplemented));
+  table[0] = M(&QueryInterface);
+  table[1] = M(&AddRef);
+  table[2] = M(&Release);
+  table[3] = M(&GetTypeInfoCount);
+  for (auto [number, method] : methods)
+    table[static_cast<std::size_t>(MethodSlot(number))] = method;
+  return table;
+}
+
+const std::vector<Method> kViewerTable =
+    MethodTable(40, {{1, M(&GetOSD)}, {6, M(&GetChannelManager)}, {28, M(&GetFavoritesManager)}});
+const std::vector<Method> kOSDTable = MethodTable(20, {{16, M(&GetDataFolder)}});
+const std::vector<Method> kChannelsTable = MethodTable(10, {{8, M(&GetChannelList)}});
+const std::vector<Method> kFavouritesTable = MethodTable(10, {{8, M(&IsFavorite)}});
+
+TestServer::TestServer()
+    : viewer{kViewerTable.data(), this, 1, true},
+      osd{kOSDTable.data(), this, 1, false},
+      channels{kChannelsTable.data(), this, 1, false},
+      favouritesManager{kFavouritesTable.data(), this, 1, false} {}
+
+// ----- the tests -----
+
+class ComLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  }
+  void TearDown() override {
+    Revoke();
+    ::CoUninitialize();
+  }
+
+  void Register() {
+    ASSERT_EQ(::RegisterActiveObject(reinterpret_cast<IUnknown*>(&server_.viewer),
+                                     com::CLSID_DVBViewer, ACTIVEOBJECT_STRONG, &cookie_),
+              S_OK);
+  }
+  void Revoke() {
+    if (cookie_) ::RevokeActiveObject(cookie_, nullptr);
+    cookie_ = 0;
+  }
+
+  std::vector<std::string> Import() {
+    const auto client = CreateDVBViewerClient();
+    ImportDVBViewerChannels(*client, channels_, ini_, folder_);
+    std::vector<std::string> names;
+    channels_.ForEachChannel([&](TDVBVChannel& ch) { names.push_back(ch.Name); });
+    return names;
+  }
+
+  TestServer server_;
+  DWORD cookie_ = 0;
+  TChannelManager channels_;
+  TMemIniFile ini_;
+  std::string folder_;
+};
+
+TEST_F(ComLink, TheScanFindsDVBViewerByItsRegistration) {
+  EXPECT_FALSE(IsDVBViewerRunning());
+  Register();
+
+  std::vector<std::u16string> names;
+  const auto table = OpenRunningObjectTable();
+  const auto monikers = table->EnumRunning();
+  ASSERT_NE(monikers, nullptr);
+  while (const auto name = monikers->Next()) names.push_back(*name);
+  EXPECT_NE(std::find(names.begin(), names.end(), u"!{D0B1ACAD-1190-4E6D-BD60-41DFA6A28E30}"),
+            names.end());
+  EXPECT_TRUE(IsDVBViewerRunning());
+
+  Revoke();
+  EXPECT_FALSE(IsDVBViewerRunning());
+}
+
+TEST_F(ComLink, ImportsThroughTheRealCalls) {
+  server_.AddRow(ChannelRow(L"Das Erste HD", 8, 1, 10301, 1019, 1));
+  server_.AddRow(ChannelRow(L"BR Fernsehen Süd", 9, 1, 28107, 1101, 1));
+  server_.AddRow(ChannelRow(L"Data", 0, 1, 5, 5, 5));
+  server_.AddRow(ChannelRow(L"Bayern 1", 17, 3, 28400, 1093, 1));
+  server_.favourites = {L"1073769931|BR Fernsehen Süd"};
+  Register();
+
+  EXPECT_EQ(Import(), (std::vector<std::string>{"Das Erste HD", "BR Fernsehen Süd", "Bayern 1"}));
+  EXPECT_EQ(folder_, "C:\\ProgramData\\CM\\DVBViewer\\");
+  EXPECT_EQ(server_.calls,
+            (std::vector<std::string>{"OSD", "DataFolder", "ChannelManager", "FavoritesManager",
+                                      "ChannelList", "IsFavorite 1073752125|Das Erste HD",
+                                      "IsFavorite 1073769931|BR Fernsehen Süd",
+                                      "IsFavorite 2147512048|Bayern 1"}));
+  const TDVBVChannel* br = channels_.GetChannelByEPGID(TEPGChannelID::Make(28107, 1101, 1, 2).ID);
+  ASSERT_NE(br, nullptr);
+  EXPECT_EQ(br->GetNamePath(), "Astra 19.2E\\Öffentlich\\BR Fernsehen Süd");
+  EXPECT_TRUE(br->IsFavorite);
+  EXPECT_TRUE(br->IsEncrypted);
+  const TDVBVChannel* bayern =
+      channels_.GetChannelByEPGID(TEPGChannelID::Make(28400, 1093, 1, 4).ID);
+  ASSERT_NE(bayern, nullptr);
+  EXPECT_TRUE(bayern->IsRadio);
+  EXPECT_TRUE(bayern->IsEncrypted);
+}
+
+TEST_F(ComLink, CellsConvertAsVariantsDo) {
+  std::vector<VARIANT> row = ChannelRow(L"Converted", 8, 1, 0, 0, 0);
+  ::VariantClear(&row[column::SID]);
+  row[column::SID] = Str(L"42");     // text holding a number
+  ::VariantInit(&row[column::TID]);  // empty: 0
+  ::VariantClear(&row[column::Name]);
+  row[column::Name] = Int(112);  // a number where text is read
+  V_VT(&row[column::NID]) = VT_R8;
+  V_R8(&row[column::NID]) = 7.0;
+  server_.AddRow(std::move(row));
+  server_.rowLow = 0;
+  server_.columnLow = 0;
+  Register();
+  EXPECT_EQ(Import(), (std::vector<std::string>{"112"}));
+  EXPECT_NE(channels_.GetChannelByEPGID(TEPGChannelID::Make(42, 0, 7, 2).ID), nullptr);
+}
+
+TEST_F(ComLink, FailuresRaiseErrorsNamingTheCallAndTheHResult) {
+  auto message = [&] {
+    try {
+      Import();
+    } catch (const Error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  auto contains = [](const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  };
+
+  // Nothing registered, and the class is not installed either.
+  const std::string notInstalled = message();
+  EXPECT_TRUE(contains(notInstalled, "starting DVBViewer's automation server: HRESULT 0x80040154"))
+      << notInstalled;
+
+  server_.AddRow(ChannelRow(L"One", 8, 1, 1, 1, 1));
+  server_.AddRow(ChannelRow(L"Two", 8, 1, 2, 1, 1));
+  server_.AddRow(ChannelRow(L"Three", 8, 1, 3, 1, 1));
+  server_.failFavouriteCall = 2;
+  Register();
+  const std::string failing = message();
+  EXPECT_TRUE(
+      contains(failing, "IFavoritesManager method 8 (favourites query): HRESULT 0x80004005"))
+      << failing;
+  std::vector<std::string> kept;
+  channels_.ForEachChannel([&](TDVBVChannel& ch) { kept.push_back(ch.Name); });
+  EXPECT_EQ(kept, (std::vector<std::string>{"One"}));
+
+  server_.failFavouriteCall = 0;
+  server_.rows[1][column::SID] = Null();
+  channels_.Clear();
+  const std::string nullCell = message();
+  EXPECT_TRUE(contains(nullCell, "cell [1, 26] (variant type 1) does not convert to an integer"))
+      << nullCell;
+
+  server_.makeList = [](VARIANT& list) {
+    SAFEARRAYBOUND bound = {3, 0};
+    V_VT(&list) = VT_ARRAY | VT_VARIANT;
+    V_ARRAY(&list) = ::SafeArrayCreate(VT_VARIANT, 1, &bound);
+  };
+  const std::string flat = message();
+  EXPECT_TRUE(contains(flat, "the channel list is not a two-dimensional array")) << flat;
+}
+
+}  // namespace
+}  // namespace zentrano

@@ -1,0 +1,148 @@
+#include "dvbviewer/posix/dvbviewer_posix.h"
+
+#include <gtest/gtest.h>
+
+#include "app/ini_document.h"
+#include "dvbviewer/channel_import.h"
+#include "dvbviewer/posix/wire.h"
+#include "dvbviewer/posix_support.h"
+#include "model/channel_manager.h"
+#include "platform/error.h"
+
+namespace zentrano {
+namespace {
+
+using nlohmann::json;
+using testing::ScriptedServer;
+
+const json kRows = json::parse(R"([
+  ["Sat", "One", "News", 8, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 1, 101],
+  ["Sat", "Two", "News", 17, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 1, 102],
+  ["Sat", "Three", "News", 8, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 1, 103],
+  ["Sat", "Four", "News", 8, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 1, 104]
+])");
+
+std::string Result(const json& result) {
+  return json{{"result", result}}.dump();
+}
+
+// A server that answers as DVBViewer would, except where `fault` says otherwise.
+ScriptedServer::Script Script(std::function<std::optional<std::string>(const json&)> fault = {}) {
+  return [fault](const json& request) -> std::optional<std::string> {
+    if (fault) {
+      if (auto answer = fault(request); !answer || !answer->empty()) return answer;
+    }
+    const std::string call = request.at("call");
+    if (call == "GetDataFolder") return Result("/data/");
+    if (call == "GetChannelList") return Result({{"count", kRows.size()}, {"rows", kRows}});
+    if (call == "IsFavorite") return Result(request.at("key") == "1073741926|Two");
+    return json{{"error", "unknown call"}}.dump();
+  };
+}
+
+std::vector<std::string> Names(const TChannelManager& channels) {
+  std::vector<std::string> names;
+  channels.ForEachChannel([&](TDVBVChannel& ch) { names.push_back(ch.Name); });
+  return names;
+}
+
+class PosixClient : public ::testing::Test {
+ protected:
+  void Import(TDVBViewerClient& client) {
+    ImportDVBViewerChannels(client, channels_, ini_, folder_);
+  }
+
+  testing::PrivateRuntimeDir runtime_;
+  TChannelManager channels_;
+  TMemIniFile ini_;
+  std::string folder_;
+};
+
+TEST_F(PosixClient, ImportsThroughTheSocket) {
+  ScriptedServer server(Script());
+  posix::TDVBViewer client;
+  Import(client);
+  EXPECT_EQ(folder_, "/data/");
+  EXPECT_EQ(Names(channels_), (std::vector<std::string>{"One", "Two", "Three", "Four"}));
+  const TDVBVChannel* two = channels_.GetChannelByEPGID(TEPGChannelID::Make(102, 10, 1, 2).ID);
+  ASSERT_NE(two, nullptr);
+  EXPECT_TRUE(two->IsFavorite);
+  EXPECT_TRUE(two->IsRadio);
+  EXPECT_TRUE(two->IsEncrypted);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 6u);
+  EXPECT_EQ(requests[0], R"({"call":"GetDataFolder"})");
+  EXPECT_EQ(requests[1], R"({"call":"GetChannelList"})");
+  EXPECT_EQ(requests[2], R"({"call":"IsFavorite","key":"1073741925|One"})");
+}
+
+TEST_F(PosixClient, AServerDyingMidImportRaisesAndTheNextImportStartsAfresh) {
+  int favourites = 0;
+  std::optional<ScriptedServer> server;
+  server.emplace(Script([&](const json& request) -> std::optional<std::string> {
+    if (request.at("call") == "IsFavorite" && ++favourites == 3) return std::nullopt;
+    return "";
+  }));
+  posix::TDVBViewer client;
+  try {
+    Import(client);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("DVBViewer, IsFavorite"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("closed the connection"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(folder_, "/data/");
+  EXPECT_EQ(Names(channels_), (std::vector<std::string>{"One", "Two"}));
+
+  // Once restarted, the same client connects anew and gets whole answers.
+  server.reset();
+  server.emplace(Script());
+  TChannelManager again;
+  ImportDVBViewerChannels(client, again, ini_, folder_);
+  EXPECT_EQ(Names(again), (std::vector<std::string>{"One", "Two", "Three", "Four"}));
+}
+
+TEST_F(PosixClient, FaultyAnswersRaiseErrorsWithTheReason) {
+  const struct {
+    const char* what;
+    std::string call;
+    std::optional<std::string> answer;
+    const char* message;
+  } cases[] = {
+      {"refused", "GetDataFolder", R"({"error":"no data folder yet"})",
+       "DVBViewer, GetDataFolder failed: no data folder yet"},
+      {"not JSON", "GetDataFolder", "{oops", "DVBViewer, GetDataFolder: malformed answer"},
+      {"no result", "GetDataFolder", R"({"value":1})", "malformed answer: no result"},
+      {"folder not a text", "GetDataFolder", R"({"result":5})", "the data folder is not a text"},
+      {"float cell", "GetChannelList", R"({"result":{"count":1,"rows":[["a",1.5]]}})",
+       "cell [0, 1] is 1.5, not a text, an integer or null"},
+      {"boolean cell", "GetChannelList", R"({"result":{"count":1,"rows":[[true]]}})",
+       "cell [0, 0] is true"},
+      {"row not an array", "GetChannelList", R"({"result":{"count":1,"rows":[5]}})",
+       "row 0 is not an array"},
+      {"no count", "GetChannelList", R"({"result":{"rows":[]}})", "no integer row count"},
+      {"huge count", "GetChannelList", R"({"result":{"count":4294967296,"rows":[]}})",
+       "the row count is not a 32-bit integer"},
+      {"favourite not boolean", "IsFavorite", R"({"result":"yes"})",
+       "the answer is not true or false"},
+      {"closed", "GetChannelList", std::nullopt,
+       "DVBViewer, GetChannelList: DVBViewer closed the connection without an answer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedServer server(Script([&](const json& request) -> std::optional<std::string> {
+      return request.at("call") == c.call ? c.answer : std::optional<std::string>("");
+    }));
+    posix::TDVBViewer client;
+    TChannelManager channels;
+    try {
+      ImportDVBViewerChannels(client, channels, ini_, folder_);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zentrano

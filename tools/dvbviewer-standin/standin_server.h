@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "channel_file.h"
+
+namespace zentrano::standin {
+
+// Answers the automation calls from the channel file's content.
+class TAnswers {
+ public:
+  TAnswers(std::string dataFolder, const TChannelFile& file);
+  // The answer line (without line feed) to one request line.
+  std::string Answer(const std::string& request) const;
+
+ private:
+  std::string FDataFolderAnswer;
+  std::string FChannelListAnswer;
+  std::unordered_set<std::string> FFavourites;
+};
+
+// Registers DVBViewer's socket in the running-object folder, calls `ready` once it
+// answers, and serves until `stopFd` becomes readable. The socket is removed on return.
+// Throws when the registration fails.
+void Serve(const TAnswers& answers, int stopFd, void (*ready)());
+
+}  // namespace zentrano::standin

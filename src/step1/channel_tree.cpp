@@ -1,0 +1,122 @@
+#include "step1/channel_tree.h"
+
+#include <wx/wupdlock.h>
+
+#include "dialogs/wx_text.h"
+#include "model/channel_node_images.h"
+
+namespace zentrano {
+
+namespace {
+
+template <typename Visit>
+void ForEachTopLevel(wxTreeCtrl& tree, Visit visit) {
+  const wxTreeItemId root = tree.GetRootItem();
+  if (!root.IsOk()) return;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId node = tree.GetFirstChild(root, cookie); node.IsOk();
+       node = tree.GetNextChild(root, cookie))
+    visit(node);
+}
+
+}  // namespace
+
+wxTreeItemId GetTreeRoot(wxTreeCtrl& tree) {
+  const wxTreeItemId root = tree.GetRootItem();
+  return root.IsOk() ? root : tree.AddRoot(wxString());
+}
+
+int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+  if (!node.IsOk()) return -1;
+  int level = -1;
+  for (wxTreeItemId n = node; n.IsOk() && n != tree.GetRootItem(); n = tree.GetItemParent(n))
+    ++level;
+  return level;
+}
+
+TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+  if (!node.IsOk()) return nullptr;
+  auto* data = dynamic_cast<TChannelNodeData*>(tree.GetItemData(node));
+  return data ? data->Channel : nullptr;
+}
+
+void SetNodeStateIndex(wxTreeCtrl& tree, const wxTreeItemId& node, int stateIndex) {
+  tree.SetItemState(node, stateIndex > 0 ? stateIndex : wxTREE_ITEMSTATE_NONE);
+}
+
+int GetNodeStateIndex(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+  const int state = tree.GetItemState(node);
+  return state > 0 ? state : kStateNone;
+}
+
+void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateIndex) {
+  const int level = GetNodeLevel(tree, Node);
+  if (level != 2 && level != 3) return;
+  const TDVBVChannel* channel = GetNodeChannel(tree, Node);
+  if (!channel) return;
+  const TChannelNodeImages images = GetChannelNodeImages(*channel);
+  tree.SetItemImage(Node, images.ImageIndex, wxTreeItemIcon_Normal);
+  tree.SetItemImage(Node, images.SelectedIndex, wxTreeItemIcon_Selected);
+  SetNodeStateIndex(tree, Node, StateIndex);
+}
+
+void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
+  {
+    wxWindowUpdateLocker noUpdates(&TreeView);
+    TreeView.DeleteAllItems();
+    const wxTreeItemId root = GetTreeRoot(TreeView);
+    for (const TRootEntry& rootEntry : manager.Roots()) {
+      const wxTreeItemId rootNode =
+          TreeView.AppendItem(root, ToWx(rootEntry.Name), kImageRoot, kImageRoot);
+      for (const TCategoryEntry& category : rootEntry.Categories) {
+        const wxTreeItemId categoryNode =
+            TreeView.AppendItem(rootNode, ToWx(category.Name), kImageCategory, kImageCategory);
+        for (const TChannelEntry& entry : category.Channels) {
+          const wxTreeItemId node = TreeView.AppendItem(categoryNode, ToWx(entry.Channel->Name),
+                                                        -1, -1,
+                                                        new TChannelNodeData(entry.Channel.get()));
+          SetChannelNodeImages(TreeView, node, manager.GetStateIndex(*entry.Channel));
+        }
+      }
+    }
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = TreeView.GetFirstChild(root, cookie);
+    if (first.IsOk()) TreeView.ExpandAllChildren(first);
+  }
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId first = TreeView.GetFirstChild(TreeView.GetRootItem(), cookie);
+  if (first.IsOk()) {
+    TreeView.SelectItem(first);
+    TreeView.EnsureVisible(first);
+  }
+}
+
+void IniToTreeView(wxTreeCtrl& TreeView, const TMemIniFile& MemIniFile) {
+  wxWindowUpdateLocker noUpdates(&TreeView);
+  TreeView.DeleteAllItems();
+  const wxTreeItemId root = GetTreeRoot(TreeView);
+  for (const std::string& section : MemIniFile.ReadSections()) {
+    const wxTreeItemId sectionNode = TreeView.AppendItem(root, ToWx(section));
+    for (const std::string& line : MemIniFile.ReadSectionValues(section))
+      TreeView.AppendItem(sectionNode, ToWx(line));
+  }
+  FullExpandTree(TreeView);
+}
+
+void FullExpandTree(wxTreeCtrl& tree) {
+  wxWindowUpdateLocker noUpdates(&tree);
+  ForEachTopLevel(tree, [&tree](const wxTreeItemId& node) { tree.ExpandAllChildren(node); });
+}
+
+void FullCollapseTree(wxTreeCtrl& tree) {
+  wxWindowUpdateLocker noUpdates(&tree);
+  ForEachTopLevel(tree, [&tree](const wxTreeItemId& node) { tree.CollapseAllChildren(node); });
+}
+
+void SelectNodeAtPoint(wxTreeCtrl& tree, const wxPoint& point) {
+  int flags = 0;
+  const wxTreeItemId node = tree.HitTest(point, flags);
+  if (node.IsOk() && node != tree.GetRootItem()) tree.SelectItem(node);
+}
+
+}  // namespace zentrano

@@ -22,8 +22,16 @@ void ForEachTopLevel(wxTreeCtrl& tree, Visit visit) {
 }  // namespace
 
 wxTreeItemId GetTreeRoot(wxTreeCtrl& tree) {
-  const wxTreeItemId root = tree.GetRootItem();
-  return root.IsOk() ? root : tree.AddRoot(wxString());
+  if (const wxTreeItemId root = tree.GetRootItem(); root.IsOk()) return root;
+  const wxTreeItemId root = tree.AddRoot(wxString());
+  // A new root counts as selected; the hidden root must never be.
+  tree.Unselect();
+  return root;
+}
+
+wxTreeItemId GetSelectedNode(const wxTreeCtrl& tree) {
+  const wxTreeItemId node = tree.GetSelection();
+  return node.IsOk() && node != tree.GetRootItem() ? node : wxTreeItemId();
 }
 
 int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node) {

@@ -20,6 +20,8 @@ class TChannelNodeData : public wxTreeItemData {
 
 // The hidden root above the top-level nodes; made when the tree has none.
 wxTreeItemId GetTreeRoot(wxTreeCtrl& tree);
+// The selected node, or none (never the hidden root).
+wxTreeItemId GetSelectedNode(const wxTreeCtrl& tree);
 // 0 for a top-level node, 1 for its children, ...; -1 for the hidden root or no node.
 int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node);
 // The channel record a node refers to, or nullptr.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "dialogs/menu_picture.h"
+
 namespace zentrano {
 
 TAction::TAction(const wxString& caption, int shortcutFlags, int shortcutKey, int imageIndex,
@@ -42,9 +44,13 @@ TAction& TActionList::Add(const wxString& caption, int shortcutFlags, int shortc
 wxMenuItem* TActionList::InsertMenuItem(wxMenu& menu, std::size_t pos,
                                         const TAction& action) const {
   auto* item = new wxMenuItem(&menu, action.Id(), action.MenuLabel());
-  if (action.ImageIndex() >= 0 && action.ImageIndex() < static_cast<int>(FImages.size()))
-    item->SetBitmap(FImages[action.ImageIndex()]);
-  return menu.Insert(pos, item);
+  const bool hasPicture =
+      action.ImageIndex() >= 0 && action.ImageIndex() < static_cast<int>(FImages.size());
+  // Before inserting: some toolkits choose the kind of menu entry by it.
+  if (hasPicture) item->SetBitmap(FImages[action.ImageIndex()]);
+  menu.Insert(pos, item);
+  if (hasPicture) ShowMenuPicture(*item);
+  return item;
 }
 
 wxMenuItem* TActionList::AppendMenuItem(wxMenu& menu, const TAction& action) const {

@@ -17,8 +17,8 @@ constexpr std::string_view kTVLetters =
        stroke="#1c3f94" stroke-width="1.9" stroke-linecap="round" stroke-linejoin="round"/>)";
 
 constexpr std::string_view kRadioLines =
-    R"(<path d="M2,3.5 H14 M2,6.5 H14 M2,9.5 H14 M2,12.5 H14" fill="none" stroke="#7d7d7d"
-       stroke-width="1.7" stroke-linecap="round"/>)";
+    R"(<path d="M2,3.5 H14 M2,6.5 H14 M2,9.5 H14 M2,12.5 H14" fill="none" stroke="#6a6a6a"
+       stroke-width="1.1"/>)";
 
 // A red key in the bottom-right corner, with a white halo so it reads over the glyph.
 constexpr std::string_view kKey =

@@ -16,7 +16,7 @@ TfrmMessage::TfrmMessage()
   imHeading = new wxStaticBitmap(Panel1, wxID_ANY, wxBitmapBundle(), wxDefaultPosition,
                                  FromDIP(wxSize(64, 64)));
   lblHeading = new wxStaticText(Panel1, wxID_ANY, wxString());
-  lblHeading->SetFont(lblHeading->GetFont().Bold().Scaled(1.2f));
+  lblHeading->SetFont(lblHeading->GetFont().Bold());
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   top->Add(imHeading, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, FromDIP(8));
   top->Add(lblHeading, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(8));
@@ -24,6 +24,7 @@ TfrmMessage::TfrmMessage()
 
   reText = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                           wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxHSCROLL | wxVSCROLL);
+  reText->SetMargins(FromDIP(4));
 
   SizeGripPanel1 = new TSizeGripPanel(this, wxID_ANY, wxSize(-1, FromDIP(51)));
   btnCopy = new wxButton(SizeGripPanel1, wxID_ANY, "&Copy");

@@ -18,7 +18,7 @@ TfrmOK_Cancel::TfrmOK_Cancel(const wxString& caption, bool okIsDefault)
   btnCancel = new wxButton(this, wxID_ANY, "&Cancel");
   if (okIsDefault) btnOK->SetDefault();
 
-  FContent = new wxBoxSizer(wxVERTICAL);
+  FContent = new wxPanel(this);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
   buttons->Add(btnOK, 0, wxRIGHT, FromDIP(8));
@@ -28,6 +28,7 @@ TfrmOK_Cancel::TfrmOK_Cancel(const wxString& caption, bool okIsDefault)
   main->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(12));
   SetSizer(main);
   SetClientSize(FromDIP(wxSize(478, 309)));
+  Layout();
 
   // Centred on the main window, or on the screen when there is none.
   wxWindow* mainWindow = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 
 namespace zentrano {
@@ -22,7 +23,7 @@ class TfrmOK_Cancel : public wxDialog {
 
  protected:
   // Where derived dialogs put their controls, above the buttons.
-  wxBoxSizer* FContent;
+  wxPanel* FContent;
 
  private:
   void FormKeyDown(wxKeyEvent& event);

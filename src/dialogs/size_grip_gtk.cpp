@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 
 #include <wx/dc.h>
-#include <wx/settings.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -39,18 +38,23 @@ void BeginResize(TSizeGripPanel& panel, const wxPoint& clientPoint) {
 }  // namespace
 
 void Draw(TSizeGripPanel& panel, wxDC& dc, const wxRect& rect) {
-  const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
-  const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
-  const int step = std::max(rect.width / 4, 2);
-  const int pen = panel.FromDIP(1);
-  const int right = rect.GetRight();
-  const int bottom = rect.GetBottom();
-  for (int k = step; k < rect.width; k += step) {
-    // A shadow ridge with a highlight just below it, from the bottom edge to the right.
-    dc.SetPen(wxPen(dark, pen));
-    dc.DrawLine(right - k, bottom, right, bottom - k);
-    dc.SetPen(wxPen(light, pen));
-    dc.DrawLine(right - k + pen, bottom, right, bottom - k + pen);
+  // Themes' shadow colours are often too faint for thin ridges; derive them instead.
+  const wxColour background = panel.GetBackgroundColour();
+  const wxColour light = background.ChangeLightness(140);
+  const wxColour dark = background.ChangeLightness(55);
+  // Three ridges across the corner, each two shadow lines over one highlight line, on a
+  // grid of a seventeenth of the grip.
+  const int unit = std::max(rect.width / 17, 1);
+  const int right = rect.GetRight() + 1;
+  const int bottom = rect.GetBottom() + 1;
+  const auto line = [&](const wxColour& colour, int k) {
+    dc.SetPen(wxPen(colour, unit));
+    dc.DrawLine(right - k * unit, bottom, right, bottom - k * unit);
+  };
+  for (int k : {4, 8, 12}) {
+    line(light, k - 1);
+    line(dark, k);
+    line(dark, k + 1);
   }
 }
 

@@ -20,6 +20,7 @@ TfrmTextViewer::TfrmTextViewer(TMemIniFile& sizesIni)
 
   meText = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                           wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxHSCROLL | wxVSCROLL);
+  meText->SetMargins(FromDIP(4));
   SizeGripPanel1 = new TSizeGripPanel(this, wxID_ANY, wxSize(-1, FromDIP(48)));
   btnOK = new wxButton(SizeGripPanel1, wxID_ANY, "&OK");
   btnCopy = new wxButton(SizeGripPanel1, wxID_ANY, "&Copy");

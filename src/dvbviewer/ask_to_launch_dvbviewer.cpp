@@ -1,5 +1,7 @@
 #include "dvbviewer/ask_to_launch_dvbviewer.h"
 
+#include <wx/sizer.h>
+
 #include <utility>
 
 namespace zentrano {
@@ -10,15 +12,17 @@ TfrmAskToLaunchDVBViewer::TfrmAskToLaunchDVBViewer(std::function<bool()> isDVBVi
       FIsDVBViewerRunning(std::move(isDVBViewerRunning)) {
   SetName("frmAskToLaunchDVBViewer");
   lblDVBViewerNeedsToRun =
-      new wxStaticText(this, wxID_ANY, "This application needs that DVBViewer is Running.");
-  lblPleaseLaunch = new wxStaticText(this, wxID_ANY, "Please Launch DVBViewer.");
+      new wxStaticText(FContent, wxID_ANY, "This application needs that DVBViewer is Running.");
+  lblPleaseLaunch = new wxStaticText(FContent, wxID_ANY, "Please Launch DVBViewer.");
   lblPleaseLaunch->SetFont(lblPleaseLaunch->GetFont().Scaled(1.6f).Bold());
   lblPleaseLaunch->SetForegroundColour(wxColour(0xD0, 0x00, 0x00));
-  FContent->AddStretchSpacer();
-  FContent->Add(lblDVBViewerNeedsToRun, 0, wxALIGN_CENTER_HORIZONTAL);
-  FContent->AddSpacer(FromDIP(16));
-  FContent->Add(lblPleaseLaunch, 0, wxALIGN_CENTER_HORIZONTAL);
-  FContent->AddStretchSpacer();
+  auto* labels = new wxBoxSizer(wxVERTICAL);
+  labels->AddStretchSpacer();
+  labels->Add(lblDVBViewerNeedsToRun, 0, wxALIGN_CENTER_HORIZONTAL);
+  labels->AddSpacer(FromDIP(16));
+  labels->Add(lblPleaseLaunch, 0, wxALIGN_CENTER_HORIZONTAL);
+  labels->AddStretchSpacer();
+  FContent->SetSizer(labels);
   Layout();
   CentreOnScreen();
 

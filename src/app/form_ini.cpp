@@ -4,9 +4,13 @@ namespace zentrano {
 
 std::unique_ptr<TMemIniFile> SizesIni;
 
-void StartFormIni() { SizesIni = std::make_unique<TMemIniFile>(); }
+void StartFormIni() {
+  SizesIni = std::make_unique<TMemIniFile>();
+}
 
-void StopFormIni() { SizesIni.reset(); }
+void StopFormIni() {
+  SizesIni.reset();
+}
 
 void CopyIniSections(const TMemIniFile& source, TMemIniFile& dest,
                      const std::vector<std::string>& sections) {

@@ -46,7 +46,9 @@ void WriteFormPlacement(TMemIniFile& ini, std::string_view name, bool resizable,
   }
 }
 
-std::string SplitterWidthKey(std::string_view name) { return Key(name, ".pnlLeftBack.Width"); }
+std::string SplitterWidthKey(std::string_view name) {
+  return Key(name, ".pnlLeftBack.Width");
+}
 
 int ReadSplitterWidth(const TMemIniFile& ini, std::string_view name, int current) {
   return ini.ReadInteger(SizesSection, SplitterWidthKey(name), current);

@@ -51,7 +51,7 @@ struct TScreenRect {
   int Width = 0;
   int Height = 0;
 
-  int Right() const { return Left + Width; }    // exclusive
+  int Right() const { return Left + Width; }   // exclusive
   int Bottom() const { return Top + Height; }  // exclusive
   bool Overlaps(const TScreenRect& other) const;
 

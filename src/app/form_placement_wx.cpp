@@ -11,7 +11,9 @@ namespace zentrano {
 
 namespace {
 
-TScreenRect ToScreenRect(const wxRect& r) { return {r.x, r.y, r.width, r.height}; }
+TScreenRect ToScreenRect(const wxRect& r) {
+  return {r.x, r.y, r.width, r.height};
+}
 
 TScreenRect OntoDisplays(const TScreenRect& rect) {
   std::vector<TScreenRect> displays;

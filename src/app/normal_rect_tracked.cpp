@@ -13,22 +13,26 @@ namespace zentrano {
 
 namespace {
 
-TScreenRect ToScreenRect(const wxRect& r) { return {r.x, r.y, r.width, r.height}; }
+TScreenRect ToScreenRect(const wxRect& r) {
+  return {r.x, r.y, r.width, r.height};
+}
 
 std::unordered_map<const wxTopLevelWindow*, TNormalRectTracker>& Trackers() {
   static std::unordered_map<const wxTopLevelWindow*, TNormalRectTracker> trackers;
   return trackers;
 }
 
-std::int64_t NowMs() { return wxGetUTCTimeMillis().GetValue(); }
+std::int64_t NowMs() {
+  return wxGetUTCTimeMillis().GetValue();
+}
 
 // The window's tracker; the first request starts following the window.
 TNormalRectTracker& Tracker(wxTopLevelWindow& window) {
   auto& trackers = Trackers();
   if (auto it = trackers.find(&window); it != trackers.end()) return it->second;
 
-  auto& tracker = trackers.emplace(&window, TNormalRectTracker(ToScreenRect(window.GetRect())))
-                      .first->second;
+  auto& tracker =
+      trackers.emplace(&window, TNormalRectTracker(ToScreenRect(window.GetRect()))).first->second;
   const auto observe = [&window](wxEvent& event) {
     event.Skip();
     Tracker(window).Observe(ToScreenRect(window.GetRect()), window.IsMaximized(),

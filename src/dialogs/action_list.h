@@ -27,7 +27,9 @@ class TAction {
   const wxString& Caption() const { return FCaption; }
   int ImageIndex() const { return FImageIndex; }
   bool HasShortcut() const { return FShortcutKey != 0; }
-  wxAcceleratorEntry Shortcut() const { return wxAcceleratorEntry(FShortcutFlags, FShortcutKey, FId); }
+  wxAcceleratorEntry Shortcut() const {
+    return wxAcceleratorEntry(FShortcutFlags, FShortcutKey, FId);
+  }
   // The caption with the shortcut's text after a tab, as menus show it.
   wxString MenuLabel() const;
 

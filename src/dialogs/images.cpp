@@ -153,7 +153,9 @@ wxBitmapBundle Channel(int index) {
   }
 }
 
-wxVector<wxBitmapBundle> Channels() { return All(kChannelImageCount, Channel); }
+wxVector<wxBitmapBundle> Channels() {
+  return All(kChannelImageCount, Channel);
+}
 
 wxBitmapBundle State(int index) {
   switch (index) {
@@ -170,14 +172,18 @@ wxBitmapBundle State(int index) {
   }
 }
 
-wxVector<wxBitmapBundle> States() { return All(kStateImageCount, State); }
+wxVector<wxBitmapBundle> States() {
+  return All(kStateImageCount, State);
+}
 
 wxBitmapBundle Popup(int index) {
   return Svg16(std::string(kSmallTree) +
                std::string(index == kPopupExpand ? kArrowDown : kArrowUp));
 }
 
-wxVector<wxBitmapBundle> Popups() { return All(2, Popup); }
+wxVector<wxBitmapBundle> Popups() {
+  return All(2, Popup);
+}
 
 wxBitmapBundle Information() {
   return wxBitmapBundle::FromSVG(std::string(kInformation).c_str(), wxSize(64, 64));

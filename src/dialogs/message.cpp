@@ -63,7 +63,9 @@ void TfrmMessage::SetBodyLines(const std::vector<std::string>& lines) {
   reText->SetInsertionPoint(0);
 }
 
-void TfrmMessage::btnCopyClick() { CopyAllToClipboard(*reText); }
+void TfrmMessage::btnCopyClick() {
+  CopyAllToClipboard(*reText);
+}
 
 void TfrmMessage::FormKeyDown(wxKeyEvent& event) {
   if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)

@@ -9,8 +9,8 @@
 namespace zentrano {
 
 TfrmOK_Cancel::TfrmOK_Cancel(const wxString& caption, bool okIsDefault)
-    : wxDialog(nullptr, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE, "frmOK_Cancel") {
+    : wxDialog(nullptr, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+               "frmOK_Cancel") {
   // Escape is handled below, through the close query.
   SetEscapeId(wxID_NONE);
 

@@ -17,9 +17,13 @@ int ShowBox(std::string_view msg, const char* caption, long style) {
 
 }  // namespace
 
-void QuickInfo(std::string_view Msg) { ShowBox(Msg, "Information", wxOK | wxICON_INFORMATION); }
+void QuickInfo(std::string_view Msg) {
+  ShowBox(Msg, "Information", wxOK | wxICON_INFORMATION);
+}
 
-void QuickError(std::string_view Msg) { ShowBox(Msg, "Error", wxOK | wxICON_ERROR); }
+void QuickError(std::string_view Msg) {
+  ShowBox(Msg, "Error", wxOK | wxICON_ERROR);
+}
 
 bool QuickYesNo(std::string_view Msg, TMsgDlgBtn DefaultButton) {
   const long defaultStyle = DefaultButton == mbYes ? wxYES_DEFAULT : wxNO_DEFAULT;

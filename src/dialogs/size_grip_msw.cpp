@@ -1,8 +1,8 @@
 // The size grip on Windows: the standard grip symbol, and the panel answers the hit-test
 // query over the grip as the bottom-right sizing corner, so the system sizes the window.
 
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 #include <windowsx.h>
 
 #include <wx/dc.h>

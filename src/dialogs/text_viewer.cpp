@@ -45,14 +45,18 @@ TfrmTextViewer::TfrmTextViewer(TMemIniFile& sizesIni)
   RestoreFormPlacement(*this, FSizesIni);
 }
 
-TfrmTextViewer::~TfrmTextViewer() { SaveFormPlacement(*this, FSizesIni); }
+TfrmTextViewer::~TfrmTextViewer() {
+  SaveFormPlacement(*this, FSizesIni);
+}
 
 void TfrmTextViewer::SetLines(const std::vector<std::string>& lines) {
   meText->ChangeValue(JoinLinesWx(lines));
   meText->SetInsertionPoint(0);
 }
 
-void TfrmTextViewer::btnCopyClick() { CopyAllToClipboard(*meText); }
+void TfrmTextViewer::btnCopyClick() {
+  CopyAllToClipboard(*meText);
+}
 
 void TfrmTextViewer::FormKeyDown(wxKeyEvent& event) {
   if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)

@@ -12,8 +12,12 @@ class wxTextCtrl;
 
 namespace zentrano {
 
-inline wxString ToWx(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
-inline std::string FromWx(const wxString& text) { return text.utf8_string(); }
+inline wxString ToWx(std::string_view text) {
+  return wxString::FromUTF8(text.data(), text.size());
+}
+inline std::string FromWx(const wxString& text) {
+  return text.utf8_string();
+}
 
 // The lines joined with the toolkit's line break.
 wxString JoinLinesWx(const std::vector<std::string>& lines);

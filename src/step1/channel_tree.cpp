@@ -80,10 +80,17 @@ void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
         const wxTreeItemId categoryNode =
             TreeView.AppendItem(rootNode, ToWx(category.Name), kImageCategory, kImageCategory);
         for (const TChannelEntry& entry : category.Channels) {
-          const wxTreeItemId node = TreeView.AppendItem(categoryNode, ToWx(entry.Channel->Name),
-                                                        -1, -1,
-                                                        new TChannelNodeData(entry.Channel.get()));
-          SetChannelNodeImages(TreeView, node, manager.GetStateIndex(*entry.Channel));
+          // What SetChannelNodeImages does, given as the node is made: each change of a
+          // node afterwards makes the tree measure it again (a third of a second for
+          // 50,000 channels).
+          const TDVBVChannel& ch = *entry.Channel;
+          const TChannelNodeImages images = GetChannelNodeImages(ch);
+          const wxTreeItemId node =
+              TreeView.AppendItem(categoryNode, ToWx(ch.Name), images.ImageIndex,
+                                  images.SelectedIndex, new TChannelNodeData(entry.Channel.get()));
+          // A new node has no state picture yet.
+          if (const int state = manager.GetStateIndex(ch); state > 0)
+            SetNodeStateIndex(TreeView, node, state);
         }
       }
     }

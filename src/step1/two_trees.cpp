@@ -15,8 +15,8 @@ namespace {
 constexpr long kTreeStyle = wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE;
 
 wxTreeCtrl* MakeTree(wxWindow* parent, long extraStyle) {
-  auto* tree = new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              kTreeStyle | extraStyle);
+  auto* tree =
+      new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, kTreeStyle | extraStyle);
   tree->SetIndent(tree->FromDIP(19));
   GetTreeRoot(*tree);
   return tree;
@@ -43,8 +43,7 @@ Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
       alGeneral(*this, images::Popups()),
       actCollapseLeft(alGeneral.Add("Collapse tree", wxACCEL_NORMAL, WXK_F5, images::kPopupCollapse,
                                     [this] { FullCollapseTree(*tvLeft); })),
-      actCollapseRight(alGeneral.Add("Collapse tree", wxACCEL_CTRL, WXK_F5,
-                                     images::kPopupCollapse,
+      actCollapseRight(alGeneral.Add("Collapse tree", wxACCEL_CTRL, WXK_F5, images::kPopupCollapse,
                                      [this] { FullCollapseTree(*tvRight); })),
       actExpandLeft(alGeneral.Add("Expand tree", wxACCEL_NORMAL, WXK_F6, images::kPopupExpand,
                                   [this] { FullExpandTree(*tvLeft); })),

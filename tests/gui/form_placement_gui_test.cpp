@@ -20,7 +20,9 @@ struct TFrame {
   ~TFrame() { Frame->Destroy(); }
 };
 
-wxRect ScreenArea() { return wxDisplay(0u).GetGeometry(); }
+wxRect ScreenArea() {
+  return wxDisplay(0u).GetGeometry();
+}
 
 TEST(FormPlacementGui, NormalWindowRoundTrip) {
   TMemIniFile sizes;

@@ -109,8 +109,8 @@ void ShootDuringModal(const std::string& name, const std::function<void()>& show
 }
 
 std::unique_ptr<TDVBVChannel> Channel(std::int64_t id, const char* root, const char* category,
-                                      const char* name, bool radio, bool encrypted,
-                                      bool favorite, TSourceOrTarget role) {
+                                      const char* name, bool radio, bool encrypted, bool favorite,
+                                      TSourceOrTarget role) {
   auto ch = std::make_unique<TDVBVChannel>();
   ch->rEPGChannelID.ID = id;
   ch->Root = root;
@@ -156,12 +156,21 @@ wxTreeItemId FindNode(const wxTreeCtrl& tree, const wxTreeItemId& parent, const 
 
 // The right tree as a legend of every picture.
 void FillLegend(wxTreeCtrl& tree) {
-  static const char* const kNodes[] = {
-      "0 empty",         "1 TV",          "2 radio",          "3 TV, encrypted",
-      "4 radio, encrypted", "5 TV, favourite", "6 radio, favourite",
-      "7 TV, encrypted, favourite", "8 radio, encrypted, favourite",
-      "9 folder",        "10 folder: root", "11 tray: category", "12 satellite dish",
-      "13 selected channel", "14 selected favourite channel"};
+  static const char* const kNodes[] = {"0 empty",
+                                       "1 TV",
+                                       "2 radio",
+                                       "3 TV, encrypted",
+                                       "4 radio, encrypted",
+                                       "5 TV, favourite",
+                                       "6 radio, favourite",
+                                       "7 TV, encrypted, favourite",
+                                       "8 radio, encrypted, favourite",
+                                       "9 folder",
+                                       "10 folder: root",
+                                       "11 tray: category",
+                                       "12 satellite dish",
+                                       "13 selected channel",
+                                       "14 selected favourite channel"};
   static const char* const kStates[] = {"1 no role / target not paired", "2 source", "3 target",
                                         "4 paired target"};
   const wxTreeItemId root = GetTreeRoot(tree);
@@ -170,8 +179,8 @@ void FillLegend(wxTreeCtrl& tree) {
     tree.AppendItem(nodes, wxString::FromUTF8(kNodes[i]), i, i);
   const wxTreeItemId states = tree.AppendItem(root, "State pictures", kImageFolder, kImageFolder);
   for (int i = 0; i < 4; ++i) {
-    const wxTreeItemId n = tree.AppendItem(states, wxString::FromUTF8(kStates[i]), kImageTV,
-                                           kImageSelectedChannel);
+    const wxTreeItemId n =
+        tree.AppendItem(states, wxString::FromUTF8(kStates[i]), kImageTV, kImageSelectedChannel);
     SetNodeStateIndex(tree, n, i + 1);
   }
   FullExpandTree(tree);
@@ -212,11 +221,9 @@ void Gallery() {
     TfrmMessageInfo info;
     info.SetHeading("Zentrano.channels and EPGParingList.txt are not compatible.");
     std::vector<std::string> body = {
-        "The pairing list names channels that are not sources or targets here.",
-        "",
+        "The pairing list names channels that are not sources or targets here.", "",
         "Line 3: 562954320571850|562954320571851 ; Das Erste HD -> WDR HD K\xC3\xB6ln",
-        "  target 562954320571851 is not a target channel",
-        "Line 7: 123456789 ; unknown source"};
+        "  target 562954320571851 is not a target channel", "Line 7: 123456789 ; unknown source"};
     for (int i = 1; i <= 30; ++i)
       body.push_back("Line " + std::to_string(7 + i) + ": " + std::string(i * 4, '=') + ">");
     info.SetBodyLines(body);
@@ -226,8 +233,8 @@ void Gallery() {
     TfrmTextViewer viewer(*SizesIni);
     viewer.SetTitle("Zentrano.channels");
     viewer.SetLines({"[Sources]", "562954320571850=Astra 19.2E\\ARD\\Das Erste HD",
-                     "562954320571860=Astra 19.2E\\ZDFvision\\ZDF HD", "",
-                     "[Targets]", "562954320571851=Astra 19.2E\\ARD\\WDR HD K\xC3\xB6ln", ""});
+                     "562954320571860=Astra 19.2E\\ZDFvision\\ZDF HD", "", "[Targets]",
+                     "562954320571851=Astra 19.2E\\ARD\\WDR HD K\xC3\xB6ln", ""});
     ShootWindow(viewer, "text_viewer");
   }
   {

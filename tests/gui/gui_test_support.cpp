@@ -116,8 +116,12 @@ int ShowModalWhile(wxDialog& dialog, const std::function<void()>& whileShown, in
   return result;
 }
 
-TRealDialogs::TRealDialogs() { g_unexpectedDialogs->AllowAll = true; }
-TRealDialogs::~TRealDialogs() { g_unexpectedDialogs->AllowAll = false; }
+TRealDialogs::TRealDialogs() {
+  g_unexpectedDialogs->AllowAll = true;
+}
+TRealDialogs::~TRealDialogs() {
+  g_unexpectedDialogs->AllowAll = false;
+}
 
 bool FocusAndWait(wxWindow& window) {
   // Without a window manager the keyboard follows the pointer between top-level windows.

@@ -70,9 +70,9 @@ TEST(QuickBox, OnlyYesConfirms) {
     int answer;
     bool result;
   };
-  for (const Case& c : {Case{mbNo, wxID_YES, true}, Case{mbNo, wxID_NO, false},
-                        Case{mbNo, wxID_CANCEL, false}, Case{mbYes, wxID_NO, false},
-                        Case{mbYes, wxID_YES, true}}) {
+  for (const Case& c :
+       {Case{mbNo, wxID_YES, true}, Case{mbNo, wxID_NO, false}, Case{mbNo, wxID_CANCEL, false},
+        Case{mbYes, wxID_NO, false}, Case{mbYes, wxID_YES, true}}) {
     TSeenBox seen;
     bool result = !c.result;
     // Not ASCII: the text must reach the box intact.

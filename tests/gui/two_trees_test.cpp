@@ -176,8 +176,8 @@ TEST_F(TwoTrees, SetChannelNodeImagesOnlyTouchesChannelNodes) {
   // A paired target placed under a source channel (level 3).
   const wxTreeItemId source = FindNode(tree, "Das Erste");
   TDVBVChannel* target = FManager.GetChannelByEPGID(7);
-  const wxTreeItemId copy = tree.AppendItem(source, "Hotbird\\rai\\Rai HD", -1, -1,
-                                            new TChannelNodeData(target));
+  const wxTreeItemId copy =
+      tree.AppendItem(source, "Hotbird\\rai\\Rai HD", -1, -1, new TChannelNodeData(target));
   SetChannelNodeImages(tree, copy, kStatePaired);
   EXPECT_EQ(tree.GetItemImage(copy), 7);
   EXPECT_EQ(tree.GetItemImage(copy, wxTreeItemIcon_Selected), kImageSelectedFavorite);

@@ -45,7 +45,9 @@ void TBevelPanel::OnPaint(wxPaintEvent&) {
   if (!FCaption.empty()) {
     dc.SetFont(GetFont());
     dc.SetTextForeground(GetForegroundColour());
-    dc.DrawLabel(FCaption, wxRect(size).Deflate(FBevelWidth), wxALIGN_CENTER);
+    // Drawn as it is: a caption may hold "&", which is no mnemonic here.
+    const wxSize text = dc.GetTextExtent(FCaption);
+    dc.DrawText(FCaption, (size.x - text.x) / 2, (size.y - text.y) / 2);
   }
   PaintOver(dc);
 }

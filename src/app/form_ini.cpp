@@ -2,6 +2,16 @@
 
 namespace zentrano {
 
+std::unique_ptr<TMemIniFile> SizesIni;
+
+void StartFormIni() {
+  SizesIni = std::make_unique<TMemIniFile>();
+}
+
+void StopFormIni() {
+  SizesIni.reset();
+}
+
 void CopyIniSections(const TMemIniFile& source, TMemIniFile& dest,
                      const std::vector<std::string>& sections) {
   for (const std::string& section : sections) {

@@ -1,0 +1,82 @@
+// Channel trees in a real window (needs a display: run under xvfb-run).
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+
+#include "model/channel_manager.h"
+#include "step1/channel_tree.h"
+#include "step1/channel_trees.h"
+
+wxIMPLEMENT_APP_NO_MAIN(wxApp);
+
+namespace zentrano {
+namespace {
+
+bool StartToolkit() {
+  static const bool started = [] {
+    static int argc = 1;
+    static char arg0[] = "zentrano_bench";
+    static char* argv[] = {arg0, nullptr};
+    return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+  }();
+  return started;
+}
+
+// 50,000 channels: 4 roots, 120 categories each, every combination of flags and roles.
+void FillManager(TChannelManager& manager) {
+  for (int i = 0; i < 50000; ++i) {
+    auto ch = std::make_unique<TDVBVChannel>();
+    ch->rEPGChannelID.ID = i + 1;
+    ch->Root = "Astra " + std::to_string(i % 4) + ".2E";
+    ch->Category = "Provider " + std::to_string(i % 120);
+    ch->Name = "Channel " + std::to_string(i);
+    ch->IsRadio = i & 1;
+    ch->IsEncrypted = i & 2;
+    ch->IsFavorite = i & 4;
+    ch->SourceOrTarget = static_cast<TSourceOrTarget>(i % 3);
+    manager.Add(std::move(ch));
+  }
+  manager.SortChannels();
+}
+
+void BM_TreeDisplayTreeView50k(benchmark::State& state) {
+  if (!StartToolkit()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  TChannelManager manager;
+  FillManager(manager);
+  auto* window = new Tfrm2ChannelTrees("bench", "frmBench");
+  window->Show();
+  for (auto _ : state) DisplayTreeView(manager, *window->tvLeft);
+  state.counters["nodes"] = static_cast<double>(window->tvLeft->GetCount());
+  window->Destroy();
+  wxTheApp->ProcessIdle();
+}
+BENCHMARK(BM_TreeDisplayTreeView50k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TreeFullExpandCollapse50k(benchmark::State& state) {
+  if (!StartToolkit()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  TChannelManager manager;
+  FillManager(manager);
+  auto* window = new Tfrm2ChannelTrees("bench", "frmBench");
+  window->Show();
+  DisplayTreeView(manager, *window->tvLeft);
+  for (auto _ : state) {
+    FullExpandTree(*window->tvLeft);
+    FullCollapseTree(*window->tvLeft);
+  }
+  window->Destroy();
+  wxTheApp->ProcessIdle();
+}
+BENCHMARK(BM_TreeFullExpandCollapse50k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace zentrano

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <wx/panel.h>
+
+namespace zentrano {
+
+// A panel with a raised bevel and an optional caption centred in it, the way the
+// program's bars and tree headers look.
+class TBevelPanel : public wxPanel {
+ public:
+  TBevelPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& caption = wxString(),
+              const wxSize& size = wxDefaultSize);
+
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int width);
+  const wxString& Caption() const { return FCaption; }
+  void SetCaption(const wxString& caption);
+
+ protected:
+  // Draws over the painted panel (background, bevel, caption).
+  virtual void PaintOver(wxDC& /*dc*/) {}
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+
+  int FBevelWidth = 1;
+  wxString FCaption;
+};
+
+}  // namespace zentrano

@@ -1,0 +1,48 @@
+#include "dialogs/quick_box.h"
+
+#include <wx/msgdlg.h>
+
+#include "dialogs/message.h"
+#include "dialogs/quick_text.h"
+#include "dialogs/wx_text.h"
+
+namespace zentrano {
+
+namespace {
+
+int ShowBox(std::string_view msg, const char* caption, long style) {
+  wxMessageDialog box(nullptr, ToWxLines(msg), wxString::FromUTF8(caption), style | wxCENTRE);
+  return box.ShowModal();
+}
+
+}  // namespace
+
+void QuickInfo(std::string_view Msg) {
+  ShowBox(Msg, "Information", wxOK | wxICON_INFORMATION);
+}
+
+void QuickError(std::string_view Msg) {
+  ShowBox(Msg, "Error", wxOK | wxICON_ERROR);
+}
+
+bool QuickYesNo(std::string_view Msg, TMsgDlgBtn DefaultButton) {
+  const long defaultStyle = DefaultButton == mbYes ? wxYES_DEFAULT : wxNO_DEFAULT;
+  return ShowBox(Msg, "Confirm", wxYES_NO | wxICON_QUESTION | defaultStyle) == wxID_YES;
+}
+
+bool QuickExitAnyway(std::string_view Msg, std::string_view Detail) {
+  return QuickYesNo(AnywayQuestion(Msg, Detail, ExitAnywayQuestion), mbNo);
+}
+
+bool QuickCloseAnyway(std::string_view Msg, std::string_view Detail) {
+  return QuickYesNo(AnywayQuestion(Msg, Detail, CloseAnywayQuestion), mbNo);
+}
+
+void ShowMessageInfo(std::string_view Heading, std::string_view Text) {
+  TfrmMessageInfo dialog;
+  dialog.SetHeading(ToWx(Heading));
+  dialog.SetBodyLines(SplitLines(Text));
+  dialog.ShowModal();
+}
+
+}  // namespace zentrano

@@ -1,0 +1,137 @@
+#include "step1/channel_tree.h"
+
+#include <wx/wupdlock.h>
+
+#include "dialogs/wx_text.h"
+#include "model/channel_node_images.h"
+
+namespace zentrano {
+
+namespace {
+
+template <typename Visit>
+void ForEachTopLevel(wxTreeCtrl& tree, Visit visit) {
+  const wxTreeItemId root = tree.GetRootItem();
+  if (!root.IsOk()) return;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId node = tree.GetFirstChild(root, cookie); node.IsOk();
+       node = tree.GetNextChild(root, cookie))
+    visit(node);
+}
+
+}  // namespace
+
+wxTreeItemId GetTreeRoot(wxTreeCtrl& tree) {
+  if (const wxTreeItemId root = tree.GetRootItem(); root.IsOk()) return root;
+  const wxTreeItemId root = tree.AddRoot(wxString());
+  // A new root counts as selected; the hidden root must never be.
+  tree.Unselect();
+  return root;
+}
+
+wxTreeItemId GetSelectedNode(const wxTreeCtrl& tree) {
+  const wxTreeItemId node = tree.GetSelection();
+  return node.IsOk() && node != tree.GetRootItem() ? node : wxTreeItemId();
+}
+
+int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+  if (!node.IsOk()) return -1;
+  int level = -1;
+  for (wxTreeItemId n = node; n.IsOk() && n != tree.GetRootItem(); n = tree.GetItemParent(n))
+    ++level;
+  return level;
+}
+
+TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+  if (!node.IsOk()) return nullptr;
+  auto* data = dynamic_cast<TChannelNodeData*>(tree.GetItemData(node));
+  return data ? data->Channel : nullptr;
+}
+
+void SetNodeStateIndex(wxTreeCtrl& tree, const wxTreeItemId& node, int stateIndex) {
+  tree.SetItemState(node, stateIndex > 0 ? stateIndex : wxTREE_ITEMSTATE_NONE);
+}
+
+int GetNodeStateIndex(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+  const int state = tree.GetItemState(node);
+  return state > 0 ? state : kStateNone;
+}
+
+void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateIndex) {
+  const int level = GetNodeLevel(tree, Node);
+  if (level != 2 && level != 3) return;
+  const TDVBVChannel* channel = GetNodeChannel(tree, Node);
+  if (!channel) return;
+  const TChannelNodeImages images = GetChannelNodeImages(*channel);
+  tree.SetItemImage(Node, images.ImageIndex, wxTreeItemIcon_Normal);
+  tree.SetItemImage(Node, images.SelectedIndex, wxTreeItemIcon_Selected);
+  SetNodeStateIndex(tree, Node, StateIndex);
+}
+
+void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
+  {
+    wxWindowUpdateLocker noUpdates(&TreeView);
+    TreeView.DeleteAllItems();
+    const wxTreeItemId root = GetTreeRoot(TreeView);
+    for (const TRootEntry& rootEntry : manager.Roots()) {
+      const wxTreeItemId rootNode =
+          TreeView.AppendItem(root, ToWx(rootEntry.Name), kImageRoot, kImageRoot);
+      for (const TCategoryEntry& category : rootEntry.Categories) {
+        const wxTreeItemId categoryNode =
+            TreeView.AppendItem(rootNode, ToWx(category.Name), kImageCategory, kImageCategory);
+        for (const TChannelEntry& entry : category.Channels) {
+          // What SetChannelNodeImages does, given as the node is made: each change of a
+          // node afterwards makes the tree measure it again (a third of a second for
+          // 50,000 channels).
+          const TDVBVChannel& ch = *entry.Channel;
+          const TChannelNodeImages images = GetChannelNodeImages(ch);
+          const wxTreeItemId node =
+              TreeView.AppendItem(categoryNode, ToWx(ch.Name), images.ImageIndex,
+                                  images.SelectedIndex, new TChannelNodeData(entry.Channel.get()));
+          // A new node has no state picture yet.
+          if (const int state = manager.GetStateIndex(ch); state > 0)
+            SetNodeStateIndex(TreeView, node, state);
+        }
+      }
+    }
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = TreeView.GetFirstChild(root, cookie);
+    if (first.IsOk()) TreeView.ExpandAllChildren(first);
+  }
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId first = TreeView.GetFirstChild(TreeView.GetRootItem(), cookie);
+  if (first.IsOk()) {
+    TreeView.SelectItem(first);
+    TreeView.EnsureVisible(first);
+  }
+}
+
+void IniToTreeView(wxTreeCtrl& TreeView, const TMemIniFile& MemIniFile) {
+  wxWindowUpdateLocker noUpdates(&TreeView);
+  TreeView.DeleteAllItems();
+  const wxTreeItemId root = GetTreeRoot(TreeView);
+  for (const std::string& section : MemIniFile.ReadSections()) {
+    const wxTreeItemId sectionNode = TreeView.AppendItem(root, ToWx(section));
+    for (const std::string& line : MemIniFile.ReadSectionValues(section))
+      TreeView.AppendItem(sectionNode, ToWx(line));
+  }
+  FullExpandTree(TreeView);
+}
+
+void FullExpandTree(wxTreeCtrl& tree) {
+  wxWindowUpdateLocker noUpdates(&tree);
+  ForEachTopLevel(tree, [&tree](const wxTreeItemId& node) { tree.ExpandAllChildren(node); });
+}
+
+void FullCollapseTree(wxTreeCtrl& tree) {
+  wxWindowUpdateLocker noUpdates(&tree);
+  ForEachTopLevel(tree, [&tree](const wxTreeItemId& node) { tree.CollapseAllChildren(node); });
+}
+
+void SelectNodeAtPoint(wxTreeCtrl& tree, const wxPoint& point) {
+  int flags = 0;
+  const wxTreeItemId node = tree.HitTest(point, flags);
+  if (node.IsOk() && node != tree.GetRootItem()) tree.SelectItem(node);
+}
+
+}  // namespace zentrano

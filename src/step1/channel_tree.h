@@ -1,0 +1,48 @@
+#pragma once
+
+// Filling and reading the program's trees. Trees hide their technical root, so the nodes
+// a user sees at the top are level 0. Channel nodes refer to channel records and never
+// own them: the manager that owns the records must outlive the tree's nodes.
+
+#include <wx/treectrl.h>
+
+#include "app/ini_document.h"
+#include "model/channel.h"
+#include "model/channel_manager.h"
+
+namespace zentrano {
+
+class TChannelNodeData : public wxTreeItemData {
+ public:
+  explicit TChannelNodeData(TDVBVChannel* channel) : Channel(channel) {}
+  TDVBVChannel* Channel;  // not owned
+};
+
+// The hidden root above the top-level nodes; made when the tree has none.
+wxTreeItemId GetTreeRoot(wxTreeCtrl& tree);
+// The selected node, or none (never the hidden root).
+wxTreeItemId GetSelectedNode(const wxTreeCtrl& tree);
+// 0 for a top-level node, 1 for its children, ...; -1 for the hidden root or no node.
+int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node);
+// The channel record a node refers to, or nullptr.
+TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node);
+// The state picture of a node: -1 (or 0) for none, else an index of the state images.
+void SetNodeStateIndex(wxTreeCtrl& tree, const wxTreeItemId& node, int stateIndex);
+int GetNodeStateIndex(const wxTreeCtrl& tree, const wxTreeItemId& node);
+
+// Gives a channel node (level 2 or 3) the pictures of its channel's flags and the state.
+void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateIndex);
+// Rebuilds the tree from the manager: roots, categories, channels in the manager's order;
+// the first root is opened with its categories and selected.
+void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView);
+// Shows an INI document: one top-level node per section with its entries as key=value
+// below it, all opened.
+void IniToTreeView(wxTreeCtrl& TreeView, const TMemIniFile& MemIniFile);
+
+// Open, respectively close, every node of the tree; the tree repaints once.
+void FullExpandTree(wxTreeCtrl& tree);
+void FullCollapseTree(wxTreeCtrl& tree);
+// Selects the node at a point in the tree's client coordinates, if any.
+void SelectNodeAtPoint(wxTreeCtrl& tree, const wxPoint& point);
+
+}  // namespace zentrano

@@ -1,0 +1,28 @@
+#include "step1/channel_trees.h"
+
+#include <wx/imaglist.h>
+
+#include "dialogs/images.h"
+
+namespace zentrano {
+
+Tfrm2ChannelTrees::Tfrm2ChannelTrees(const wxString& caption, const wxString& name)
+    : Tfrm2Trees(caption, name), ilChannels(images::Channels()), ilStates(images::States()) {
+  for (wxTreeCtrl* tree : {tvLeft, tvRight}) {
+    tree->SetImages(ilChannels);
+    tree->AssignStateImageList(wxBitmapBundle::CreateImageList(tree, ilStates));
+  }
+  Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+    event.Skip();
+    UpdateStateImages();
+  });
+}
+
+void Tfrm2ChannelTrees::UpdateStateImages() {
+  for (wxTreeCtrl* tree : {tvLeft, tvRight})
+    // A derived window may have taken a tree's pictures away; leave it so.
+    if (tree->GetStateImageList())
+      tree->AssignStateImageList(wxBitmapBundle::CreateImageList(tree, ilStates));
+}
+
+}  // namespace zentrano

@@ -1,0 +1,172 @@
+#include "step1/two_trees.h"
+
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include "app/form_placement_wx.h"
+#include "dialogs/images.h"
+#include "dialogs/wx_text.h"
+#include "step1/channel_tree.h"
+
+namespace zentrano {
+
+namespace {
+
+constexpr long kTreeStyle = wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE;
+
+wxTreeCtrl* MakeTree(wxWindow* parent, long extraStyle) {
+  auto* tree =
+      new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, kTreeStyle | extraStyle);
+  tree->SetIndent(tree->FromDIP(19));
+  GetTreeRoot(*tree);
+  return tree;
+}
+
+// A tree panel: its header bar above the tree.
+wxPanel* MakeTreePanel(wxWindow* parent, const wxString& caption, long treeStyle,
+                       TBevelPanel*& header, wxTreeCtrl*& tree) {
+  auto* panel = new wxPanel(parent);
+  header = new TBevelPanel(panel, wxID_ANY, caption, wxSize(-1, panel->FromDIP(41)));
+  tree = MakeTree(panel, treeStyle);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(header, 0, wxEXPAND);
+  sizer->Add(tree, 1, wxEXPAND);
+  panel->SetSizer(sizer);
+  return panel;
+}
+
+}  // namespace
+
+Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
+    : wxFrame(nullptr, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL, name),
+      alGeneral(*this, images::Popups()),
+      actCollapseLeft(alGeneral.Add("Collapse tree", wxACCEL_NORMAL, WXK_F5, images::kPopupCollapse,
+                                    [this] { FullCollapseTree(*tvLeft); })),
+      actCollapseRight(alGeneral.Add("Collapse tree", wxACCEL_CTRL, WXK_F5, images::kPopupCollapse,
+                                     [this] { FullCollapseTree(*tvRight); })),
+      actExpandLeft(alGeneral.Add("Expand tree", wxACCEL_NORMAL, WXK_F6, images::kPopupExpand,
+                                  [this] { FullExpandTree(*tvLeft); })),
+      actExpandRight(alGeneral.Add("Expand tree", wxACCEL_CTRL, WXK_F6, images::kPopupExpand,
+                                   [this] { FullExpandTree(*tvRight); })),
+      FRequestedLeftBackWidth(FromDIP(300)) {
+  auto* background = new wxPanel(this);
+
+  pnlLeft = new wxPanel(background, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(185), -1));
+  Splitter1 = new wxSplitterWindow(background, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxSP_LIVE_UPDATE | wxSP_3DSASH | wxSP_NOBORDER);
+  pnlLeftBack = MakeTreePanel(Splitter1, "Left", 0, pnlLeftTop, tvLeft);
+  pnlRightBack = MakeTreePanel(Splitter1, "Right", wxTR_EDIT_LABELS, pnlRightTop, tvRight);
+  tvLeft->SetDoubleBuffered(true);
+  Splitter1->SetMinimumPaneSize(FromDIP(40));
+  // The left panel keeps its width when the window is resized.
+  Splitter1->SetSashGravity(0.0);
+  Splitter1->SplitVertically(pnlLeftBack, pnlRightBack, FRequestedLeftBackWidth);
+
+  plnButtom = new TSizeGripPanel(background, wxID_ANY, wxSize(-1, FromDIP(41)));
+
+  auto* middle = new wxBoxSizer(wxHORIZONTAL);
+  middle->Add(pnlLeft, 0, wxEXPAND);
+  middle->Add(Splitter1, 1, wxEXPAND);
+  auto* main = new wxBoxSizer(wxVERTICAL);
+  main->Add(middle, 1, wxEXPAND);
+  main->Add(plnButtom, 0, wxEXPAND);
+  background->SetSizer(main);
+
+  miCollapseLeft = alGeneral.AppendMenuItem(pmLeft, actCollapseLeft);
+  miExpandLeft = alGeneral.AppendMenuItem(pmLeft, actExpandLeft);
+  miCollapseRight = alGeneral.AppendMenuItem(pmRight, actCollapseRight);
+  miExpandRight = alGeneral.AppendMenuItem(pmRight, actExpandRight);
+
+  tvLeft->Bind(wxEVT_CONTEXT_MENU,
+               [this](wxContextMenuEvent& event) { OnTreeContextMenu(event, *tvLeft, pmLeft); });
+  tvRight->Bind(wxEVT_CONTEXT_MENU,
+                [this](wxContextMenuEvent& event) { OnTreeContextMenu(event, *tvRight, pmRight); });
+  Bind(wxEVT_CLOSE_WINDOW, &Tfrm2Trees::OnClose, this);
+
+  SetMinSize(FromDIP(wxSize(640, 400)));
+  SetClientSize(FromDIP(wxSize(1000, 640)));
+  Layout();
+}
+
+int Tfrm2Trees::GetLeftBackWidth() const {
+  // Before the splitter has a size of its own it only remembers the request.
+  return Splitter1->GetSize().x > 0 && Splitter1->GetSashPosition() > 0
+             ? Splitter1->GetSashPosition()
+             : FRequestedLeftBackWidth;
+}
+
+void Tfrm2Trees::SetLeftBackWidth(int width) {
+  FRequestedLeftBackWidth = width;
+  Splitter1->SetSashPosition(width);
+}
+
+void Tfrm2Trees::RestorePlacement(const TMemIniFile& sizesIni) {
+  RestoreFormPlacement(*this, sizesIni);
+  SetLeftBackWidth(ReadSplitterWidth(sizesIni, FromWx(GetName()), GetLeftBackWidth()));
+}
+
+void Tfrm2Trees::SavePlacement(TMemIniFile& sizesIni) {
+  SaveFormPlacement(*this, sizesIni);
+  WriteSplitterWidth(sizesIni, FromWx(GetName()), GetLeftBackWidth());
+}
+
+void Tfrm2Trees::tvLeftContextPopup(const wxPoint& mousePos) {
+  SelectNodeAtPoint(*tvLeft, mousePos);
+}
+
+void Tfrm2Trees::tvRightContextPopup(const wxPoint& mousePos) {
+  SelectNodeAtPoint(*tvRight, mousePos);
+}
+
+void Tfrm2Trees::OnTreeContextMenu(wxContextMenuEvent& event, wxTreeCtrl& tree, wxMenu& menu) {
+  const wxPoint screen = event.GetPosition();
+  const wxPoint client = screen == wxDefaultPosition ? screen : tree.ScreenToClient(screen);
+  if (&tree == tvLeft)
+    tvLeftContextPopup(client);
+  else
+    tvRightContextPopup(client);
+  PopupTreeMenu(tree, menu, client);
+}
+
+void Tfrm2Trees::PopupTreeMenu(wxTreeCtrl& tree, wxMenu& menu, const wxPoint& clientPos) {
+  wxPoint at = clientPos;
+  if (at == wxDefaultPosition) {
+    // Opened from the keyboard: below the selected node rather than at the mouse.
+    wxRect r;
+    const wxTreeItemId selected = tree.GetSelection();
+    if (selected.IsOk() && tree.GetBoundingRect(selected, r, true)) at = r.GetBottomLeft();
+  }
+  tree.PopupMenu(&menu, at);
+}
+
+void Tfrm2Trees::OnClose(wxCloseEvent& event) {
+  if (event.CanVeto() && !FormCloseQuery()) {
+    event.Veto();
+    return;
+  }
+  if (IsModal())
+    EndModal(wxID_CANCEL);
+  else
+    Destroy();
+}
+
+int Tfrm2Trees::ShowModal() {
+  wxWindowDisabler disableOthers(this);
+  Show();
+  Raise();
+  wxGUIEventLoop loop;
+  FModalLoop = &loop;
+  FModalResult = wxID_CANCEL;
+  loop.Run();
+  FModalLoop = nullptr;
+  Hide();
+  return FModalResult;
+}
+
+void Tfrm2Trees::EndModal(int result) {
+  FModalResult = result;
+  if (FModalLoop) FModalLoop->Exit();
+}
+
+}  // namespace zentrano

@@ -1,0 +1,277 @@
+// Draws every window and dialog of the window kit, one PNG each, for a person to look
+// at. Runs on an X display of its own (scripts/screenshots starts one): each picture is
+// the screen with only that window on it, cut to the window.
+//
+//   zentrano_gallery OUTPUT_FOLDER [SUFFIX]
+
+#include <wx/app.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/form_ini.h"
+#include "dialogs/message.h"
+#include "dialogs/ok_cancel.h"
+#include "dialogs/quick_box.h"
+#include "dialogs/text_viewer.h"
+#include "dvbviewer/ask_to_launch_dvbviewer.h"
+#include "model/channel_node_images.h"
+#include "step1/channel_tree.h"
+#include "step1/channel_trees.h"
+
+namespace zentrano {
+namespace {
+
+std::string g_folder;
+std::string g_suffix;
+int g_failures = 0;
+
+void Pump(int ms) {
+  const wxLongLong end = wxGetLocalTimeMillis() + ms;
+  while (wxGetLocalTimeMillis() < end) {
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(5);
+  }
+}
+
+// The screen, cut to what is on it (the root window is black).
+void Shoot(const std::string& name) {
+  const std::string path = g_folder + "/" + name + g_suffix + ".png";
+  const std::string command =
+      "import -window root png:- | convert png:- -trim +repage '" + path + "'";
+  if (std::system(command.c_str()) == 0) {
+    std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+  } else {
+    std::fprintf(stderr, "zentrano_gallery: could not take %s\n", path.c_str());
+    ++g_failures;
+  }
+}
+
+void ShootWindow(wxTopLevelWindow& window, const std::string& name) {
+  window.Show();
+  window.Raise();
+  Pump(500);
+  Shoot(name);
+  window.Hide();
+  Pump(100);
+}
+
+// Remembers the modal dialog being shown, to close it from outside.
+class TModalWatch : public wxModalDialogHook {
+ public:
+  wxDialog* Shown = nullptr;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    Shown = dialog;
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override { Shown = nullptr; }
+};
+
+TModalWatch* g_modal = nullptr;
+
+// Closes the platform's own message box: it runs a loop of its own that takes no keys
+// from the test display.
+void CloseNativeBox(wxDialog& box) {
+  using ResponseFn = void (*)(void* dialog, int response);
+  static const auto respond =
+      reinterpret_cast<ResponseFn>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+  constexpr int kResponseDeleteEvent = -4;  // GTK_RESPONSE_DELETE_EVENT
+  if (respond) respond(box.GetHandle(), kResponseDeleteEvent);
+}
+
+// For windows that only exist inside a modal loop (the platform's message boxes, open
+// menus): shoot once they are drawn, then close them.
+void ShootDuringModal(const std::string& name, const std::function<void()>& show) {
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    Shoot(name);
+    if (g_modal->Shown)
+      CloseNativeBox(*g_modal->Shown);
+    else
+      wxUIActionSimulator().Char(WXK_ESCAPE);  // a menu has the keyboard
+  });
+  timer.StartOnce(700);
+  show();
+  Pump(200);
+}
+
+std::unique_ptr<TDVBVChannel> Channel(std::int64_t id, const char* root, const char* category,
+                                      const char* name, bool radio, bool encrypted, bool favorite,
+                                      TSourceOrTarget role) {
+  auto ch = std::make_unique<TDVBVChannel>();
+  ch->rEPGChannelID.ID = id;
+  ch->Root = root;
+  ch->Category = category;
+  ch->Name = name;
+  ch->IsRadio = radio;
+  ch->IsEncrypted = encrypted;
+  ch->IsFavorite = favorite;
+  ch->SourceOrTarget = role;
+  return ch;
+}
+
+void FillChannels(TChannelManager& m) {
+  int id = 1000;
+  const auto add = [&](const char* root, const char* category, const char* name, bool radio,
+                       bool encrypted, bool favorite, TSourceOrTarget role) {
+    m.Add(Channel(++id, root, category, name, radio, encrypted, favorite, role));
+  };
+  add("Astra 19.2E", "ARD", "Das Erste HD", false, false, false, sotSource);
+  add("Astra 19.2E", "ARD", "WDR HD K\xC3\xB6ln", false, false, false, sotTarget);
+  add("Astra 19.2E", "ARD", "NDR 2", true, false, false, sotNot);
+  add("Astra 19.2E", "ARD", "Bayern 3", true, false, true, sotSource);
+  add("Astra 19.2E", "ZDFvision", "ZDF HD", false, false, true, sotSource);
+  add("Astra 19.2E", "ZDFvision", "ZDFinfo HD", false, false, false, sotTarget);
+  add("Astra 19.2E", "Sky Deutschland", "Sky Cinema Premieren", false, true, false, sotNot);
+  add("Astra 19.2E", "Sky Deutschland", "Sky Sport Bundesliga 1", false, true, true, sotSource);
+  add("Astra 19.2E", "Sky Deutschland", "Klassik Radio", true, true, false, sotNot);
+  add("Astra 19.2E", "Sky Deutschland", "Sky Radio Lounge", true, true, true, sotTarget);
+  add("Hotbird 13.0E", "RAI", "Rai 1 HD", false, false, false, sotNot);
+  add("DVB-T2 HD", "freenet TV", "RTL HD", false, true, false, sotNot);
+  m.SortChannels();
+}
+
+wxTreeItemId FindNode(const wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& text) {
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId n = tree.GetFirstChild(parent, cookie); n.IsOk();
+       n = tree.GetNextChild(parent, cookie)) {
+    if (tree.GetItemText(n) == text) return n;
+    if (const wxTreeItemId found = FindNode(tree, n, text); found.IsOk()) return found;
+  }
+  return wxTreeItemId();
+}
+
+// The right tree as a legend of every picture.
+void FillLegend(wxTreeCtrl& tree) {
+  static const char* const kNodes[] = {"0 empty",
+                                       "1 TV",
+                                       "2 radio",
+                                       "3 TV, encrypted",
+                                       "4 radio, encrypted",
+                                       "5 TV, favourite",
+                                       "6 radio, favourite",
+                                       "7 TV, encrypted, favourite",
+                                       "8 radio, encrypted, favourite",
+                                       "9 folder",
+                                       "10 folder: root",
+                                       "11 tray: category",
+                                       "12 satellite dish",
+                                       "13 selected channel",
+                                       "14 selected favourite channel"};
+  static const char* const kStates[] = {"1 no role / target not paired", "2 source", "3 target",
+                                        "4 paired target"};
+  const wxTreeItemId root = GetTreeRoot(tree);
+  const wxTreeItemId nodes = tree.AppendItem(root, "Node pictures", kImageFolder, kImageFolder);
+  for (int i = 0; i < kChannelImageCount; ++i)
+    tree.AppendItem(nodes, wxString::FromUTF8(kNodes[i]), i, i);
+  const wxTreeItemId states = tree.AppendItem(root, "State pictures", kImageFolder, kImageFolder);
+  for (int i = 0; i < 4; ++i) {
+    const wxTreeItemId n =
+        tree.AppendItem(states, wxString::FromUTF8(kStates[i]), kImageTV, kImageSelectedChannel);
+    SetNodeStateIndex(tree, n, i + 1);
+  }
+  FullExpandTree(tree);
+}
+
+void Gallery() {
+  TModalWatch modal;
+  modal.Register();
+  g_modal = &modal;
+  StartFormIni();
+  TChannelManager channels;
+  FillChannels(channels);
+
+  auto* trees = new Tfrm2ChannelTrees("Two trees", "frmGallery");
+  trees->SetPosition(wxPoint(0, 0));
+  trees->pnlLeftTop->SetCaption("DVBViewer Channels");
+  trees->pnlRightTop->SetCaption("Pictures");
+  DisplayTreeView(channels, *trees->tvLeft);
+  FullExpandTree(*trees->tvLeft);
+  // A selected favourite shows its selected picture.
+  trees->tvLeft->SelectItem(FindNode(*trees->tvLeft, trees->tvLeft->GetRootItem(), "ZDF HD"));
+  FillLegend(*trees->tvRight);
+  ShootWindow(*trees, "two_trees");
+
+  // Its left tree's menu, opened over the selected node.
+  trees->Show();
+  Pump(300);
+  ShootDuringModal("two_trees_menu", [&] {
+    wxRect r;
+    trees->tvLeft->GetBoundingRect(trees->tvLeft->GetSelection(), r, true);
+    trees->tvLeft->PopupMenu(&trees->pmLeft, r.GetBottomLeft() + wxPoint(20, 0));
+  });
+  trees->Hide();
+  trees->Destroy();
+  Pump(100);
+
+  {
+    TfrmMessageInfo info;
+    info.SetHeading("Zentrano.channels and EPGParingList.txt are not compatible.");
+    std::vector<std::string> body = {
+        "The pairing list names channels that are not sources or targets here.", "",
+        "Line 3: 562954320571850|562954320571851 ; Das Erste HD -> WDR HD K\xC3\xB6ln",
+        "  target 562954320571851 is not a target channel", "Line 7: 123456789 ; unknown source"};
+    for (int i = 1; i <= 30; ++i)
+      body.push_back("Line " + std::to_string(7 + i) + ": " + std::string(i * 4, '=') + ">");
+    info.SetBodyLines(body);
+    ShootWindow(info, "message_info");
+  }
+  {
+    TfrmTextViewer viewer(*SizesIni);
+    viewer.SetTitle("Zentrano.channels");
+    viewer.SetLines({"[Sources]", "562954320571850=Astra 19.2E\\ARD\\Das Erste HD",
+                     "562954320571860=Astra 19.2E\\ZDFvision\\ZDF HD", "", "[Targets]",
+                     "562954320571851=Astra 19.2E\\ARD\\WDR HD K\xC3\xB6ln", ""});
+    ShootWindow(viewer, "text_viewer");
+  }
+  {
+    TfrmOK_Cancel dialog;
+    ShootWindow(dialog, "ok_cancel");
+  }
+  {
+    TfrmAskToLaunchDVBViewer prompt([] { return false; });
+    ShootWindow(prompt, "launch_prompt");
+  }
+  ShootDuringModal("quick_info",
+                   [] { QuickInfo("Auto Pair Session Finished.\r\nPairings Done: 12"); });
+  ShootDuringModal("quick_error", [] { QuickError("Not a legal number"); });
+  ShootDuringModal("quick_exit_anyway",
+                   [] { QuickExitAnyway("Source and Target settings not saved", ""); });
+  StopFormIni();
+}
+
+class TGalleryApp : public wxApp {
+ public:
+  bool OnInit() override {
+    if (argc < 2) {
+      std::fprintf(stderr, "usage: zentrano_gallery OUTPUT_FOLDER [SUFFIX]\n");
+      return false;
+    }
+    g_folder = argv[1].utf8_string();
+    if (argc > 2) g_suffix = argv[2].utf8_string();
+    CallAfter([this] {
+      Gallery();
+      ExitMainLoop();
+    });
+    return true;
+  }
+  int OnExit() override { return g_failures ? 1 : 0; }
+};
+
+}  // namespace
+}  // namespace zentrano
+
+wxIMPLEMENT_APP(zentrano::TGalleryApp);

@@ -1,0 +1,64 @@
+#pragma once
+
+// The one wx application of the window tests, and helpers to drive it.
+//
+// Every modal dialog must be expected: wrap the code in wxTEST_DIALOG(code,
+// wxExpectModal<...>(...)). A dialog nobody expected fails the test and is answered with
+// Cancel instead of waiting for a user. ShowModalWhile really shows a dialog of ours.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class TTestModalHook;
+#define wxTEST_DIALOG_HOOK_CLASS TTestModalHook
+#include <wx/testing.h>
+
+#include <wx/dialog.h>
+#include <wx/window.h>
+
+// Test failures instead of wx's assertion dialogs; unexpected dialogs answered Cancel.
+class TTestModalHook : public wxTestingModalHook {
+ public:
+  TTestModalHook(const char* file, int line, const char* func)
+      : wxTestingModalHook(file, line, func), FFile(file), FLine(line) {}
+
+ protected:
+  int Enter(wxDialog* dialog) override;
+  void ReportFailure(const wxString& message) override;
+
+ private:
+  const char* FFile;
+  int FLine;
+};
+
+namespace zentrano::testing {
+
+// Runs pending events and idle handlers for `ms` milliseconds.
+void Pump(int ms = 50);
+// Pumps until `done` answers true or `timeoutMs` has passed; answers `done()`.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+
+// Shows `dialog` modally for real and runs `whileShown` from inside its event loop. A
+// dialog still open after `timeoutMs` fails the test and is ended with wxID_ABORT.
+int ShowModalWhile(wxDialog& dialog, const std::function<void()>& whileShown,
+                   int timeoutMs = 10000);
+
+// While it exists, modal dialogs outside wxTEST_DIALOG are really shown.
+class TRealDialogs {
+ public:
+  TRealDialogs();
+  ~TRealDialogs();
+  TRealDialogs(const TRealDialogs&) = delete;
+  TRealDialogs& operator=(const TRealDialogs&) = delete;
+};
+
+// Gives `window` the keyboard focus and waits until it has it.
+bool FocusAndWait(wxWindow& window);
+
+// Sends a key to the window as if it had been pressed in it (the char-hook stage).
+void SendCharHook(wxWindow& window, int keyCode, int modifiers = wxMOD_NONE);
+// Clicks a button through its own event.
+void ClickButton(wxWindow& button);
+
+}  // namespace zentrano::testing

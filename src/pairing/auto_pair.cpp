@@ -1,0 +1,341 @@
+#include "pairing/auto_pair.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/error.h"
+#include "platform/int_parse.h"
+#include "platform/text.h"
+#include "platform/utf8.h"
+
+namespace zentrano {
+
+namespace {
+
+using Id = std::uint32_t;
+
+bool IsSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
+
+struct Name {
+  std::u16string Norm;  // as compared: spaces and dashes removed when asked
+  std::u16string Key;   // Norm, case-folded when case is ignored
+  // Holds a supplementary character whose case changes. Folding a piece that cuts such
+  // a character in half differs from cutting the folded name, so the pieces of these
+  // names are compared one by one, as UStrings does, instead of through the indexes.
+  bool Exotic = false;
+};
+
+Name MakeName(const std::string& utf8, const TAutoPairSettings& settings) {
+  Name n;
+  n.Norm = utf8::ToUtf16(utf8);
+  if (settings.IgnoreSpaces) n.Norm = RemoveSpacesAndDashes(n.Norm);
+  if (!settings.IgnoreCase) {
+    n.Key = n.Norm;
+    return n;
+  }
+  n.Key = text::FoldCase(n.Norm);
+  for (std::size_t i = 0; i < n.Norm.size() && !n.Exotic; ++i)
+    n.Exotic = IsSurrogate(n.Norm[i]) && n.Key[i] != n.Norm[i];
+  return n;
+}
+
+struct ViewHash {
+  std::size_t operator()(std::u16string_view s) const noexcept {
+    std::uint64_t h = 0xCBF29CE484222325ull ^ s.size();
+    for (const char16_t c : s) h = (h ^ c) * 0x100000001B3ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+
+// Key piece -> the targets holding it, ascending. Paired targets are dropped lazily.
+using Index = std::unordered_map<std::u16string_view, std::vector<Id>, ViewHash>;
+
+// The free targets in order; finding the next one skips paired runs in near-constant time.
+class FreeTargets {
+ public:
+  explicit FreeTargets(const std::vector<bool>& paired) : next_(paired.size() + 1) {
+    for (std::size_t j = 0; j < paired.size(); ++j) {
+      next_[j] = paired[j] ? static_cast<Id>(j + 1) : static_cast<Id>(j);
+      count_ += paired[j] ? 0 : 1;
+    }
+    next_[paired.size()] = static_cast<Id>(paired.size());
+  }
+  Id End() const { return static_cast<Id>(next_.size() - 1); }
+  std::size_t Count() const { return count_; }
+  bool IsFree(Id j) const { return next_[j] == j; }
+  // The first free target at `j` or after it, End() if none.
+  Id From(Id j) {
+    while (next_[j] != j) {
+      next_[j] = next_[next_[j]];
+      j = next_[j];
+    }
+    return j;
+  }
+  void Take(Id j) {
+    next_[j] = j + 1;
+    --count_;
+  }
+
+ private:
+  std::vector<Id> next_;
+  std::size_t count_ = 0;
+};
+
+constexpr std::size_t kGram = 3;  // piece length of the source-in-target index
+
+class Engine {
+ public:
+  Engine(const std::vector<std::string>& sourceNames, const std::vector<std::string>& targetNames,
+         const std::vector<bool>& targetPaired, const TAutoPairSettings& settings,
+         const TAskAutoPair& ask, const TAutoPairMade& made)
+      : settings_(settings), ask_(ask), made_(made), free_(targetPaired) {
+    sources_.reserve(sourceNames.size());
+    for (const std::string& s : sourceNames) sources_.push_back(MakeName(s, settings));
+    targets_.reserve(targetNames.size());
+    for (const std::string& t : targetNames) targets_.push_back(MakeName(t, settings));
+    stamp_.assign(targets_.size(), 0);
+    for (Id j = 0; j < targets_.size(); ++j)
+      if (targets_[j].Exotic) exotic_.push_back(j);
+  }
+
+  TAutoPairResult Run() {
+    for (int type = 0; type < kMatchTypes && !result_.Stopped; ++type) {
+      if (settings_.Criteria[type]) Pass(type);
+    }
+    return std::move(result_);
+  }
+
+ private:
+  void Pass(int type) {
+    if (sources_.empty() || free_.Count() == 0) return;  // no test, so no count either
+    if (type == 3) n_ = ConvertCount(settings_.FirstChars);
+    if (type == 4) n_ = ConvertCount(settings_.AnyChars);
+    BuildIndex(type);
+    for (Id s = 0; s < sources_.size() && free_.Count() > 0; ++s) {
+      Candidates(type, s);
+      for (const Id j : cands_) {
+        const TPairAnswer answer =
+            settings_.Ask[type] && ask_ ? ask_(s, j, type) : TPairAnswer::Yes;
+        if (answer == TPairAnswer::Stop) {
+          result_.Stopped = true;
+          return;
+        }
+        if (answer != TPairAnswer::Yes) continue;
+        free_.Take(j);
+        result_.Pairings.push_back(TAutoPairing{s, j, type});
+        if (made_) made_(result_.Pairings.back());
+      }
+    }
+  }
+
+  // Whether the type's indexes are bypassed: every free target is tested in turn.
+  bool Scans(int type, const Name& s) const {
+    if (type == 0) return false;
+    if (s.Exotic) return true;
+    if (type == 1) return s.Key.size() < kGram;
+    return n_ <= 0 && (type == 3 || type == 4);  // everything matches
+  }
+
+  void BuildIndex(int type) {
+    index_.clear();
+    lengths_.clear();
+    const std::size_t n = n_ > 0 ? static_cast<std::size_t>(n_) : 0;
+    for (Id j = free_.From(0); j != free_.End(); j = free_.From(j + 1)) {
+      const Name& t = targets_[j];
+      if (t.Exotic && type != 0) continue;
+      const std::u16string_view key = t.Key;
+      switch (type) {
+        case 0:
+        case 2:
+          index_[key].push_back(j);
+          break;
+        case 1:
+          AddPieces(key, kGram, j);
+          break;
+        case 3:
+          if (n > 0 && key.size() >= n) index_[key.substr(0, n)].push_back(j);
+          break;
+        case 4:
+          if (n > 0) AddPieces(key, n, j);
+          break;
+      }
+    }
+    if (type == 2) {
+      for (const auto& [key, ids] : index_) lengths_.push_back(key.size());
+      std::sort(lengths_.begin(), lengths_.end());
+      lengths_.erase(std::unique(lengths_.begin(), lengths_.end()), lengths_.end());
+    }
+  }
+
+  void AddPieces(std::u16string_view key, std::size_t len, Id j) {
+    for (std::size_t p = 0; p + len <= key.size(); ++p) {
+      std::vector<Id>& ids = index_[key.substr(p, len)];
+      if (ids.empty() || ids.back() != j) ids.push_back(j);
+    }
+  }
+
+  // The free targets that match source `s` under `type`, ascending, into cands_.
+  void Candidates(int type, Id s) {
+    cands_.clear();
+    ++stampNow_;
+    const Name& src = sources_[s];
+    if (Scans(type, src)) {
+      for (Id j = free_.From(0); j != free_.End(); j = free_.From(j + 1))
+        if (Test(type, src, targets_[j])) cands_.push_back(j);
+      return;
+    }
+    const std::u16string_view key = src.Key;
+    const std::size_t n = static_cast<std::size_t>(std::max(n_, 0));
+    switch (type) {
+      case 0:
+        Collect(key, nullptr);
+        break;
+      case 1: {
+        // The rarest piece of the source narrows the targets down; each is then checked.
+        std::vector<Id>* best = nullptr;
+        for (std::size_t p = 0; p + kGram <= key.size(); ++p) {
+          const auto it = index_.find(key.substr(p, kGram));
+          if (it == index_.end()) {
+            best = nullptr;
+            break;
+          }
+          if (!best || it->second.size() < best->size()) best = &it->second;
+        }
+        if (best) Collect(*best, &src);
+        break;
+      }
+      case 2:
+        for (const std::size_t len : lengths_) {
+          if (len > key.size()) break;
+          for (std::size_t p = 0; p + len <= key.size(); ++p) Collect(key.substr(p, len), nullptr);
+        }
+        break;
+      case 3:
+        if (key.size() >= n) Collect(key.substr(0, n), nullptr);
+        break;
+      case 4:
+        for (std::size_t p = 0; p + n <= key.size(); ++p) Collect(key.substr(p, n), nullptr);
+        break;
+    }
+    if (type != 0) {
+      for (const Id j : exotic_)
+        if (free_.IsFree(j) && Test(type, src, targets_[j])) Add(j);
+    }
+    std::sort(cands_.begin(), cands_.end());
+  }
+
+  void Collect(std::u16string_view piece, const Name* verifyContains) {
+    const auto it = index_.find(piece);
+    if (it != index_.end()) Collect(it->second, verifyContains);
+  }
+
+  // Adds the free targets of a posting list, dropping the paired ones from it for good.
+  void Collect(std::vector<Id>& ids, const Name* verifyContains) {
+    std::erase_if(ids, [this](Id j) { return !free_.IsFree(j); });
+    for (const Id j : ids) {
+      if (verifyContains && std::u16string_view(targets_[j].Key).find(verifyContains->Key) ==
+                                std::u16string_view::npos)
+        continue;
+      Add(j);
+    }
+  }
+
+  void Add(Id j) {
+    if (stamp_[j] == stampNow_) return;
+    stamp_[j] = stampNow_;
+    cands_.push_back(j);
+  }
+
+  // One test of (source, target) without indexes.
+  bool Test(int type, const Name& s, const Name& t) const {
+    const bool ic = settings_.IgnoreCase;
+    if (type != 0 && (s.Exotic || t.Exotic)) {
+      switch (type) {
+        case 1:
+          return IsContainedIn(s.Norm, t.Norm, ic);
+        case 2:
+          return IsContainedIn(t.Norm, s.Norm, ic);
+        case 3:
+          return FirstCharsMatch(s.Norm, t.Norm, n_, ic);
+        case 4:
+          return AnyCharsMatch(s.Norm, t.Norm, n_, ic);
+      }
+    }
+    const std::u16string_view a = s.Key;
+    const std::u16string_view b = t.Key;
+    const std::size_t n = static_cast<std::size_t>(std::max(n_, 0));
+    switch (type) {
+      case 0:
+        return a == b;
+      case 1:
+        return b.find(a) != std::u16string_view::npos;
+      case 2:
+        return a.find(b) != std::u16string_view::npos;
+      case 3:
+        return a.size() >= n && b.size() >= n && a.substr(0, n) == b.substr(0, n);
+      case 4: {
+        if (a.size() < n || b.size() < n) return false;
+        const std::u16string_view shorter = b.size() >= a.size() ? a : b;
+        const std::u16string_view longer = b.size() >= a.size() ? b : a;
+        for (std::size_t p = 0; p + n <= shorter.size(); ++p)
+          if (longer.find(shorter.substr(p, n)) != std::u16string_view::npos) return true;
+        return false;
+      }
+    }
+    return false;
+  }
+
+  const TAutoPairSettings& settings_;
+  const TAskAutoPair& ask_;
+  const TAutoPairMade& made_;
+  std::vector<Name> sources_;
+  std::vector<Name> targets_;
+  std::vector<Id> exotic_;  // targets compared piece by piece
+  FreeTargets free_;
+  std::int32_t n_ = 0;  // the count of the current type 3 or 4 pass
+  Index index_;
+  std::vector<std::size_t> lengths_;  // key lengths in index_ (type 2)
+  std::vector<Id> cands_;
+  std::vector<std::uint32_t> stamp_;
+  std::uint32_t stampNow_ = 0;
+  TAutoPairResult result_;
+};
+
+}  // namespace
+
+std::int32_t ConvertCount(const std::string& text) {
+  const std::optional<std::int32_t> n = ParseInt32(text);
+  if (!n) throw Error("\"" + text + "\" is not a valid integer value.");
+  return *n;
+}
+
+std::string MatchTypeText(int matchType, const TAutoPairSettings& settings) {
+  switch (matchType) {
+    case 0:
+      return "Exact";
+    case 1:
+      return "Source name in Target name";
+    case 2:
+      return "Target name in Source name";
+    case 3:
+      return "First " + settings.FirstChars + " Characters";
+    case 4:
+      return "Any " + settings.AnyChars + " Characters";
+  }
+  return std::string();
+}
+
+TAutoPairResult RunAutoPair(const std::vector<std::string>& sourceNames,
+                            const std::vector<std::string>& targetNames,
+                            const std::vector<bool>& targetPaired,
+                            const TAutoPairSettings& settings, const TAskAutoPair& ask,
+                            const TAutoPairMade& made) {
+  std::vector<bool> paired = targetPaired;
+  paired.resize(targetNames.size(), false);
+  return Engine(sourceNames, targetNames, paired, settings, ask, made).Run();
+}
+
+}  // namespace zentrano

@@ -154,6 +154,18 @@ TEST(AutoPair, AnswersNoAndStop) {
   EXPECT_EQ(o.result.Pairings, Pairs({{0, 0, 0}}));
 }
 
+TEST(AutoPair, PiecesCuttingASupplementaryCharacterCompareAsCut) {
+  // U+10428 folds to U+10400, whose low half equals that of the caseless U+10800. A
+  // piece that starts inside the character keeps its own low half.
+  TAutoPairSettings s = Only(4);
+  s.AnyChars = "2";
+  const std::string deseretSmall = "\xF0\x90\x90\xA8", deseretCapital = "\xF0\x90\x90\x80";
+  const std::string cypriot = "\xF0\x90\xA0\x80";
+  EXPECT_TRUE(Engine({deseretSmall + "z"}, {cypriot + "z"}, s).result.Pairings.empty());
+  EXPECT_EQ(Engine({deseretSmall + "z"}, {"y" + deseretCapital + "z"}, s).result.Pairings.size(),
+            1u);
+}
+
 TEST(AutoPair, TargetsPairedBeforeAreNeverProposed) {
   const Outcome o = Engine({"ARD"}, {"ARD", "ARD"}, TAutoPairSettings{}, {}, {true, false});
   EXPECT_EQ(o.result.Pairings, Pairs({{0, 1, 0}}));
@@ -216,21 +228,14 @@ void ExpectSameRun(const Names& sources, const Names& targets, const std::vector
 TEST(AutoPairDifferential, RandomNames) {
   // Few letters, so names collide often; letters in two cases inside and outside ASCII,
   // blanks and dashes, and supplementary characters with and without case.
-  const std::vector<std::string> letters = {"a",
-                                            "A",
-                                            "b",
-                                            "B",
-                                            " ",
-                                            "-",
-                                            "\xC3\xA4",
-                                            "\xC3\x84",
-                                            "x",
-                                            "\xF0\x90\x90\xA8",
-                                            "\xF0\x90\x90\x80",
-                                            "\xF0\x9F\x93\xBA",
-                                            "\xCE\xA3",
-                                            "\xCF\x83",
-                                            "\xCF\x82"};
+  // clang-format off
+  const std::vector<std::string> letters = {
+      "a", "A", "b", "B", " ", "-", "x",
+      "\xC3\xA4", "\xC3\x84",                      // a and A with diaeresis
+      "\xCE\xA3", "\xCF\x83", "\xCF\x82",          // sigma: capital, small, final
+      "\xF0\x90\x90\xA8", "\xF0\x90\x90\x80",    // U+10428 and its capital U+10400
+      "\xF0\x90\xA0\x80", "\xF0\x9F\x93\xBA"};   // caseless U+10800, U+1F4FA
+  // clang-format on
   std::mt19937 rng(20240611);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   const char* counts[] = {"1", "2", "3", "4", "5", "0", "-1", "+2", "x"};
@@ -258,9 +263,9 @@ TEST(AutoPairDifferential, RandomNames) {
     }
     s.IgnoreSpaces = pick(2);
     s.IgnoreCase = pick(4) != 0;
-    s.FirstChars = counts[pick(trial % 10 == 0 ? 9 : 8)];
-    s.AnyChars = counts[pick(trial % 10 == 5 ? 9 : 8)];
-    ExpectSameRun(sources, targets, paired, s, HashedAnswers(trial, 5),
+    s.FirstChars = counts[pick(9)];
+    s.AnyChars = counts[pick(9)];
+    ExpectSameRun(sources, targets, paired, s, HashedAnswers(trial, 20),
                   "trial " + std::to_string(trial));
   }
 }

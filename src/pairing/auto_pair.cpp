@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 
 #include "platform/error.h"
 #include "platform/int_parse.h"
@@ -42,16 +41,109 @@ Name MakeName(const std::string& utf8, const TAutoPairSettings& settings) {
   return n;
 }
 
-struct ViewHash {
-  std::size_t operator()(std::u16string_view s) const noexcept {
-    std::uint64_t h = 0xCBF29CE484222325ull ^ s.size();
-    for (const char16_t c : s) h = (h ^ c) * 0x100000001B3ull;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+// Open addressing with linear probing over 64-bit keys: a run makes millions of lookups,
+// which node-based maps spend on cache misses. Keys may repeat; the caller's `same`
+// tells the entries of one key apart.
+class FlatTable {
+ public:
+  static constexpr Id kEmpty = ~Id{0};
+
+  void Clear() {
+    slots_.assign(16, Slot{});
+    size_ = 0;
   }
+
+  // The value stored under `key` for which same(value) holds, or kEmpty.
+  template <typename Same>
+  Id Find(std::uint64_t key, Same&& same) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.value == kEmpty) return kEmpty;
+      if (slot.key == key && same(slot.value)) return slot.value;
+    }
+  }
+
+  // Stores `value` under `key`; the caller has made sure it is not there yet.
+  void Insert(std::uint64_t key, Id value) {
+    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    Place(key, value);
+    ++size_;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;
+    Id value = kEmpty;
+  };
+
+  static std::size_t Mix(std::uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xFF51AFD7ED558CCDull;
+    k ^= k >> 33;
+    return static_cast<std::size_t>(k);
+  }
+
+  void Place(std::uint64_t key, Id value) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Mix(key) & mask;
+    while (slots_[i].value != kEmpty) i = (i + 1) & mask;
+    slots_[i] = Slot{key, value};
+  }
+
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& slot : old)
+      if (slot.value != kEmpty) Place(slot.key, slot.value);
+  }
+
+  std::vector<Slot> slots_ = std::vector<Slot>(16);
+  std::size_t size_ = 0;
 };
 
+std::uint64_t HashUnits(std::u16string_view s) {
+  std::uint64_t h = 0x243F6A8885A308D3ull ^ s.size();
+  for (const char16_t c : s) {
+    h = (h ^ c) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
 // Key piece -> the targets holding it, ascending. Paired targets are dropped lazily.
-using Index = std::unordered_map<std::u16string_view, std::vector<Id>, ViewHash>;
+class Index {
+ public:
+  void Clear() {
+    table_.Clear();
+    lists_.clear();
+  }
+
+  void Add(std::u16string_view piece, Id j) {
+    const std::uint64_t h = HashUnits(piece);
+    Id list = table_.Find(h, [&](Id l) { return lists_[l].piece == piece; });
+    if (list == FlatTable::kEmpty) {
+      list = static_cast<Id>(lists_.size());
+      lists_.push_back(Posting{piece, {}});
+      table_.Insert(h, list);
+    }
+    std::vector<Id>& ids = lists_[list].ids;
+    if (ids.empty() || ids.back() != j) ids.push_back(j);
+  }
+
+  std::vector<Id>* Find(std::u16string_view piece) {
+    const Id list = table_.Find(HashUnits(piece), [&](Id l) { return lists_[l].piece == piece; });
+    return list == FlatTable::kEmpty ? nullptr : &lists_[list].ids;
+  }
+
+ private:
+  struct Posting {
+    std::u16string_view piece;
+    std::vector<Id> ids;
+  };
+  FlatTable table_;
+  std::vector<Posting> lists_;
+};
 
 // The free targets in order; finding the next one skips paired runs in near-constant time.
 class FreeTargets {
@@ -84,7 +176,102 @@ class FreeTargets {
   std::size_t count_ = 0;
 };
 
-constexpr std::size_t kGram = 3;  // piece length of the source-in-target index
+// Every target key found inside a text in one pass over it (Aho-Corasick): the index of
+// the target-in-source test, whatever the lengths of the names.
+class KeyAutomaton {
+ public:
+  void Clear() {
+    nodes_.assign(1, Node{});
+    next_.Clear();
+    lists_.clear();
+  }
+
+  // Adds a non-empty key.
+  void Add(std::u16string_view key, Id j) {
+    Id state = 0;
+    for (const char16_t c : key) {
+      Id child = Step(state, c);
+      if (child == kNone) {
+        child = static_cast<Id>(nodes_.size());
+        next_.Insert(Edge(state, c), child);
+        nodes_[state].children.push_back(child);
+        nodes_.push_back(Node{});
+        nodes_.back().unit = c;
+      }
+      state = child;
+    }
+    Node& n = nodes_[state];
+    if (n.list == kNone) {
+      n.list = static_cast<Id>(lists_.size());
+      lists_.emplace_back();
+    }
+    lists_[n.list].push_back(j);
+  }
+
+  // Links every state to its longest proper suffix that is a state, and to the nearest
+  // state on that chain that ends a key.
+  void Finish() {
+    std::vector<Id> queue(nodes_[0].children);
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const Id u = queue[q];
+      Node& n = nodes_[u];
+      n.terminal = n.list != kNone ? u : nodes_[n.fail].terminal;
+      for (const Id v : n.children) {
+        const char16_t c = nodes_[v].unit;
+        Id f = n.fail;
+        Id w = Step(f, c);
+        while (w == kNone && f != 0) {
+          f = nodes_[f].fail;
+          w = Step(f, c);
+        }
+        nodes_[v].fail = w == kNone ? 0 : w;
+        queue.push_back(v);
+      }
+      n.children.clear();
+      n.children.shrink_to_fit();
+    }
+  }
+
+  // Calls visit(ids) for the targets of every key ending at each position of `text`.
+  template <typename Visit>
+  void ForEachMatch(std::u16string_view text, Visit&& visit) {
+    Id state = 0;
+    for (const char16_t c : text) {
+      Id w = Step(state, c);
+      while (w == kNone && state != 0) {
+        state = nodes_[state].fail;
+        w = Step(state, c);
+      }
+      state = w == kNone ? 0 : w;
+      for (Id v = nodes_[state].terminal; v != 0; v = nodes_[nodes_[v].fail].terminal)
+        visit(lists_[nodes_[v].list]);
+    }
+  }
+
+ private:
+  static constexpr Id kNone = FlatTable::kEmpty;
+  struct Node {
+    Id fail = 0;
+    Id terminal = 0;  // this state or the nearest on its suffix chain ending a key; 0: none
+    Id list = kNone;  // targets whose key ends here
+    char16_t unit = 0;
+    std::vector<Id> children;  // needed until Finish only
+  };
+  static std::uint64_t Edge(Id state, char16_t c) {
+    return (static_cast<std::uint64_t>(state) << 16) | c;
+  }
+  Id Step(Id state, char16_t c) const {
+    return next_.Find(Edge(state, c), [](Id) { return true; });
+  }
+
+  std::vector<Node> nodes_{1};
+  FlatTable next_;  // (state, unit) -> state
+  std::vector<std::vector<Id>> lists_;
+};
+
+// The source-in-target index holds every piece of up to kGram code units: a source that
+// short is looked up whole, a longer one by its rarest piece and then checked.
+constexpr std::size_t kGram = 3;
 
 class Engine {
  public:
@@ -135,13 +322,13 @@ class Engine {
   bool Scans(int type, const Name& s) const {
     if (type == 0) return false;
     if (s.Exotic) return true;
-    if (type == 1) return s.Key.size() < kGram;
+    if (type == 1) return s.Key.empty();         // in every target
     return n_ <= 0 && (type == 3 || type == 4);  // everything matches
   }
 
   void BuildIndex(int type) {
-    index_.clear();
-    lengths_.clear();
+    index_.Clear();
+    if (type == 2) automaton_.Clear();
     const std::size_t n = n_ > 0 ? static_cast<std::size_t>(n_) : 0;
     for (Id j = free_.From(0); j != free_.End(); j = free_.From(j + 1)) {
       const Name& t = targets_[j];
@@ -149,31 +336,31 @@ class Engine {
       const std::u16string_view key = t.Key;
       switch (type) {
         case 0:
+          index_.Add(key, j);
+          break;
         case 2:
-          index_[key].push_back(j);
+          if (key.empty())
+            index_.Add(key, j);  // in every source
+          else
+            automaton_.Add(key, j);
           break;
         case 1:
-          AddPieces(key, kGram, j);
+          for (std::size_t len = 1; len <= kGram; ++len) AddPieces(key, len, j);
           break;
         case 3:
-          if (n > 0 && key.size() >= n) index_[key.substr(0, n)].push_back(j);
+          if (n > 0 && key.size() >= n) index_.Add(key.substr(0, n), j);
           break;
         case 4:
           if (n > 0) AddPieces(key, n, j);
           break;
       }
     }
-    if (type == 2) {
-      for (const auto& [key, ids] : index_) lengths_.push_back(key.size());
-      std::sort(lengths_.begin(), lengths_.end());
-      lengths_.erase(std::unique(lengths_.begin(), lengths_.end()), lengths_.end());
-    }
+    if (type == 2) automaton_.Finish();
   }
 
   void AddPieces(std::u16string_view key, std::size_t len, Id j) {
     for (std::size_t p = 0; p + len <= key.size(); ++p) {
-      std::vector<Id>& ids = index_[key.substr(p, len)];
-      if (ids.empty() || ids.back() != j) ids.push_back(j);
+      index_.Add(key.substr(p, len), j);
     }
   }
 
@@ -194,24 +381,26 @@ class Engine {
         Collect(key, nullptr);
         break;
       case 1: {
+        if (key.size() <= kGram) {
+          Collect(key, nullptr);
+          break;
+        }
         // The rarest piece of the source narrows the targets down; each is then checked.
         std::vector<Id>* best = nullptr;
         for (std::size_t p = 0; p + kGram <= key.size(); ++p) {
-          const auto it = index_.find(key.substr(p, kGram));
-          if (it == index_.end()) {
+          std::vector<Id>* ids = index_.Find(key.substr(p, kGram));
+          if (!ids) {
             best = nullptr;
             break;
           }
-          if (!best || it->second.size() < best->size()) best = &it->second;
+          if (!best || ids->size() < best->size()) best = ids;
         }
         if (best) Collect(*best, &src);
         break;
       }
       case 2:
-        for (const std::size_t len : lengths_) {
-          if (len > key.size()) break;
-          for (std::size_t p = 0; p + len <= key.size(); ++p) Collect(key.substr(p, len), nullptr);
-        }
+        Collect(std::u16string_view(), nullptr);
+        automaton_.ForEachMatch(key, [this](std::vector<Id>& ids) { Collect(ids, nullptr); });
         break;
       case 3:
         if (key.size() >= n) Collect(key.substr(0, n), nullptr);
@@ -228,8 +417,7 @@ class Engine {
   }
 
   void Collect(std::u16string_view piece, const Name* verifyContains) {
-    const auto it = index_.find(piece);
-    if (it != index_.end()) Collect(it->second, verifyContains);
+    if (std::vector<Id>* ids = index_.Find(piece)) Collect(*ids, verifyContains);
   }
 
   // Adds the free targets of a posting list, dropping the paired ones from it for good.
@@ -297,7 +485,7 @@ class Engine {
   FreeTargets free_;
   std::int32_t n_ = 0;  // the count of the current type 3 or 4 pass
   Index index_;
-  std::vector<std::size_t> lengths_;  // key lengths in index_ (type 2)
+  KeyAutomaton automaton_;  // type 2
   std::vector<Id> cands_;
   std::vector<std::uint32_t> stamp_;
   std::uint32_t stampNow_ = 0;

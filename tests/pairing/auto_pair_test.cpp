@@ -122,6 +122,9 @@ TEST(AutoPair, EmptyNamesAndOrder) {
             Pairs({{0, 0, 1}, {0, 1, 1}}));
   EXPECT_EQ(Engine({"a", "b"}, {" "}, Only(2)).result.Pairings, Pairs({{0, 0, 2}}));
   EXPECT_EQ(Engine({""}, {" - "}, Only(0)).result.Pairings, Pairs({{0, 0, 0}}));
+  // Targets inside a source, also one ending inside another and one inside twice.
+  EXPECT_EQ(Engine({"xaba"}, {"ab", "b", "a", "c"}, Only(2)).result.Pairings,
+            Pairs({{0, 0, 2}, {0, 1, 2}, {0, 2, 2}}));
   // One target, two matching sources: the higher source wins; a source takes many.
   EXPECT_EQ(Engine({"ZDF", "ZDF HD", "ZDF"}, {"ZDF HD", "ZDF", "zdf"}, TAutoPairSettings{})
                 .result.Pairings,
@@ -260,6 +263,10 @@ TEST(AutoPairDifferential, RandomNames) {
     for (int t = 0; t < kMatchTypes; ++t) {
       s.Criteria[t] = pick(10) < 7;
       s.Ask[t] = pick(10) < 3;
+    }
+    if (pick(3) == 0) {  // one type alone, so no earlier type takes its targets away
+      s.Criteria = {};
+      s.Criteria[pick(kMatchTypes)] = true;
     }
     s.IgnoreSpaces = pick(2);
     s.IgnoreCase = pick(4) != 0;

@@ -228,25 +228,42 @@ void BM_PairingListWrite_10k(benchmark::State& state) {
 }
 BENCHMARK(BM_PairingListWrite_10k)->Unit(benchmark::kMillisecond);
 
-// Huge input: the time per byte stays flat from 1 MB to 128 MB, for one endless line (with
-// a quoted item, blanks and a comment) and for a file of many ordinary lines.
+// Huge input: the time per byte stays flat from 1 MB to 128 MB, for one endless line (quoted
+// items, blanks and tabs among the commas, a comment) and for a file of many lines. Every
+// ID is new and names a channel (even: source, odd: target), so nothing is reported and
+// the sets of IDs seen grow with the input.
 std::string HugeText(std::size_t bytes, bool oneLine) {
-  const std::string unit =
-      oneLine ? "12345, \"678\"  0x9ab,\t" : "1234567,89012345  //a\\b\\c -> d\r\n";
   std::string text;
-  text.reserve(bytes + unit.size() + 8);
-  while (text.size() < bytes) text += unit;
-  if (oneLine) text += "1 // the end // really";
+  text.reserve(bytes + 64);
+  if (oneLine) {
+    text = "0";
+    static const char* separators[] = {",", ", ", " ", "\t,", ",\""};
+    for (std::int64_t id = 1; text.size() < bytes; id += 2) {
+      const char* sep = separators[id % 5];
+      text += sep;
+      text += std::to_string(id);
+      if (sep[1] == '"') text += '"';
+    }
+    text += "  // the end // really";
+  } else {
+    for (std::int64_t id = 0; text.size() < bytes; id += 2) {
+      text += std::to_string(id) + "," + std::to_string(id + 1) +
+              "  //Sat\\News\\Channel -> \"Cable\\Info\\Channel HD\"\r\n";
+    }
+  }
   return text;
 }
 
 void BM_PairingListRead_Huge(benchmark::State& state, bool oneLine) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
   const std::string text = HugeText(bytes, oneLine);
-  const TEPGIDLookup none = [](std::int64_t) { return false; };
+  const TEPGIDLookup isSource = [](std::int64_t id) { return id % 2 == 0; };
+  const TEPGIDLookup isTarget = [](std::int64_t id) { return id % 2 != 0; };
   for (auto _ : state) {
-    const TPairingListLoad load = LoadPairingLines(SplitPairingListText(text, "huge"), none, none);
-    benchmark::DoNotOptimize(load.ErrorReport.data());
+    const TPairingListLoad load =
+        LoadPairingLines(SplitPairingListText(text, "huge"), isSource, isTarget);
+    if (!load.ErrorReport.empty()) state.SkipWithError("unexpected report");
+    benchmark::DoNotOptimize(load.Pairings.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.SetComplexityN(static_cast<std::int64_t>(text.size()));

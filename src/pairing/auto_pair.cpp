@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "pairing/flat_table.h"
 #include "platform/error.h"
 #include "platform/int_parse.h"
 #include "platform/text.h"
@@ -40,67 +41,6 @@ Name MakeName(const std::string& utf8, const TAutoPairSettings& settings) {
     n.Exotic = IsSurrogate(n.Norm[i]) && n.Key[i] != n.Norm[i];
   return n;
 }
-
-// Open addressing with linear probing over 64-bit keys: a run makes millions of lookups,
-// which node-based maps spend on cache misses. Keys may repeat; the caller's `same`
-// tells the entries of one key apart.
-class FlatTable {
- public:
-  static constexpr Id kEmpty = ~Id{0};
-
-  void Clear() {
-    slots_.assign(16, Slot{});
-    size_ = 0;
-  }
-
-  // The value stored under `key` for which same(value) holds, or kEmpty.
-  template <typename Same>
-  Id Find(std::uint64_t key, Same&& same) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
-      const Slot& slot = slots_[i];
-      if (slot.value == kEmpty) return kEmpty;
-      if (slot.key == key && same(slot.value)) return slot.value;
-    }
-  }
-
-  // Stores `value` under `key`; the caller has made sure it is not there yet.
-  void Insert(std::uint64_t key, Id value) {
-    if ((size_ + 1) * 2 > slots_.size()) Grow();
-    Place(key, value);
-    ++size_;
-  }
-
- private:
-  struct Slot {
-    std::uint64_t key = 0;
-    Id value = kEmpty;
-  };
-
-  static std::size_t Mix(std::uint64_t k) {
-    k ^= k >> 33;
-    k *= 0xFF51AFD7ED558CCDull;
-    k ^= k >> 33;
-    return static_cast<std::size_t>(k);
-  }
-
-  void Place(std::uint64_t key, Id value) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Mix(key) & mask;
-    while (slots_[i].value != kEmpty) i = (i + 1) & mask;
-    slots_[i] = Slot{key, value};
-  }
-
-  void Grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& slot : old)
-      if (slot.value != kEmpty) Place(slot.key, slot.value);
-  }
-
-  std::vector<Slot> slots_ = std::vector<Slot>(16);
-  std::size_t size_ = 0;
-};
 
 std::uint64_t HashUnits(std::u16string_view s) {
   std::uint64_t h = 0x243F6A8885A308D3ull ^ s.size();

@@ -172,14 +172,13 @@ bool TPairingListReader::ReadLine(std::string_view line) {
 }
 
 TEpgIdError TPairingListReader::CheckItem(const std::string& item, std::int64_t& id,
-                                          std::unordered_set<std::string>& seen,
-                                          const TEPGIDLookup& exists, TEpgIdError duplicate,
-                                          TEpgIdError notFound) {
+                                          FlatTextSet& seen, const TEPGIDLookup& exists,
+                                          TEpgIdError duplicate, TEpgIdError notFound) {
   const std::optional<std::int64_t> value = ParseInt64(item);
   id = value.value_or(0);
   if (!value) return eeInvalidInt;
   // Converted items are ASCII; the fold only matters for the letters of hex numbers.
-  if (!seen.insert(text::FoldKey(item)).second) return duplicate;
+  if (!seen.Insert(text::FoldKey(item))) return duplicate;
   if (!exists(id)) return notFound;
   return eeOK;
 }
@@ -229,7 +228,7 @@ std::vector<std::int64_t> TPairingApplier::ApplyLine(const TFileLineRec& rec) {
   std::vector<std::int64_t> targets;
   if (!rec.IsApplicable()) return targets;
   for (std::size_t i = 0; i < rec.TargetEpgIds.size(); ++i) {
-    if (rec.TargetEpgIdsErrors[i] == eeOK && FPaired.insert(rec.TargetEpgIds[i]).second)
+    if (rec.TargetEpgIdsErrors[i] == eeOK && FPaired.Insert(rec.TargetEpgIds[i]))
       targets.push_back(rec.TargetEpgIds[i]);
   }
   return targets;

@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "model/channel.h"
+#include "pairing/flat_table.h"
 
 namespace zentrano {
 
@@ -93,9 +93,8 @@ class TPairingListReader {
   std::vector<std::string> TakeErrorReport() { return std::move(FErrorReport); }
 
  private:
-  TEpgIdError CheckItem(const std::string& item, std::int64_t& id,
-                        std::unordered_set<std::string>& seen, const TEPGIDLookup& exists,
-                        TEpgIdError duplicate, TEpgIdError notFound);
+  TEpgIdError CheckItem(const std::string& item, std::int64_t& id, FlatTextSet& seen,
+                        const TEPGIDLookup& exists, TEpgIdError duplicate, TEpgIdError notFound);
 
   TEPGIDLookup FSourceExists;
   TEPGIDLookup FTargetExists;
@@ -103,8 +102,8 @@ class TPairingListReader {
   std::string FDataPart;
   std::vector<std::string> FItems;
   // Case folds of the item texts that converted, sources and targets apart.
-  std::unordered_set<std::string> FSourceSeen;
-  std::unordered_set<std::string> FTargetSeen;
+  FlatTextSet FSourceSeen;
+  FlatTextSet FTargetSeen;
   TFileLineRec FRec;
   std::vector<std::string> FErrorReport;
 };
@@ -116,10 +115,10 @@ class TPairingApplier {
   // paired yet, in item order (of two items converting to the same ID the second is
   // ignored). Empty for a line that is not applicable.
   std::vector<std::int64_t> ApplyLine(const TFileLineRec& rec);
-  bool IsPaired(std::int64_t targetEpgId) const { return FPaired.contains(targetEpgId); }
+  bool IsPaired(std::int64_t targetEpgId) const { return FPaired.Contains(targetEpgId); }
 
  private:
-  std::unordered_set<std::int64_t> FPaired;
+  FlatIdSet FPaired;
 };
 
 // One source with the targets paired under it, in pairing order.

@@ -17,7 +17,8 @@ namespace zentrano::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zentrano-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zentrano-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }

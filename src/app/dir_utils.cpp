@@ -48,12 +48,16 @@ std::string GetIniFileName() {
   return paths::ChangeExt(GetExecutablePath(), ".ini", kPathDelimiter);
 }
 
-std::string GetExeFolder() { return paths::FolderOf(GetExecutablePath(), kPathDelimiter); }
+std::string GetExeFolder() {
+  return paths::FolderOf(GetExecutablePath(), kPathDelimiter);
+}
 
 std::string GetExePathWithoutExt() {
   return paths::WithoutExt(GetExecutablePath(), kPathDelimiter);
 }
 
-std::string GetExeBaseName() { return paths::FileNameOf(GetExePathWithoutExt(), kPathDelimiter); }
+std::string GetExeBaseName() {
+  return paths::FileNameOf(GetExePathWithoutExt(), kPathDelimiter);
+}
 
 }  // namespace zentrano

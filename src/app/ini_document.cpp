@@ -10,7 +10,9 @@ namespace zentrano {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -156,8 +158,7 @@ std::int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view
   return ParseInt32(e->Value).value_or(defaultValue);
 }
 
-void TMemIniFile::WriteInteger(std::string_view section, std::string_view key,
-                               std::int32_t value) {
+void TMemIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
   WriteString(section, key, std::to_string(value));
 }
 

@@ -28,7 +28,9 @@ void TChannelManager::Add(std::unique_ptr<TDVBVChannel> ch) {
   category.Channels.push_back(TChannelEntry{std::move(name), std::move(ch)});
 }
 
-void TChannelManager::SortChannels() { FSearcher.SortChannels(); }
+void TChannelManager::SortChannels() {
+  FSearcher.SortChannels();
+}
 
 TDVBVChannel* TChannelManager::GetChannelByEPGID(std::int64_t EPGID) const {
   return FSearcher.GetChannel(EPGID);
@@ -53,9 +55,13 @@ int TChannelManager::GetStateIndex(const TDVBVChannel& ch) const {
   return static_cast<int>(ch.SourceOrTarget) + 1;
 }
 
-int TSourceChannelManager::GetStateIndex(const TDVBVChannel&) const { return -1; }
+int TSourceChannelManager::GetStateIndex(const TDVBVChannel&) const {
+  return -1;
+}
 
-int TTargetChannelManager::GetStateIndex(const TDVBVChannel&) const { return 1; }
+int TTargetChannelManager::GetStateIndex(const TDVBVChannel&) const {
+  return 1;
+}
 
 void TChannelManager::SourceAndTargetToMemIniFile(TMemIniFile& MemIniFile) const {
   MemIniFile.Clear();

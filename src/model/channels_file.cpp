@@ -41,7 +41,9 @@ void StopChannelModel() {
   DVBViewerDataFolder.clear();
 }
 
-std::string GetChannelsFileName() { return GetExeBaseName() + ".channels"; }
+std::string GetChannelsFileName() {
+  return GetExeBaseName() + ".channels";
+}
 
 TSourceOrTarget GetSourceOrTarget(const TMemIniFile& channelsIni, TEPGChannelID id) {
   const std::string key = EPGIDToStr(id.ID);
@@ -50,7 +52,9 @@ TSourceOrTarget GetSourceOrTarget(const TMemIniFile& channelsIni, TEPGChannelID 
   return sotNot;
 }
 
-TSourceOrTarget GetSourceOrTarget(TEPGChannelID id) { return GetSourceOrTarget(*ChannelsIni, id); }
+TSourceOrTarget GetSourceOrTarget(TEPGChannelID id) {
+  return GetSourceOrTarget(*ChannelsIni, id);
+}
 
 void SaveChannelsFile() {
   AllChannels->SourceAndTargetToMemIniFile(*ChannelsIni);

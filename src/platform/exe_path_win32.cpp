@@ -13,7 +13,8 @@ std::string GetExecutablePath() {
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, reinterpret_cast<LPWSTR>(buffer.data()),
                                        static_cast<DWORD>(buffer.size()));
-    if (n == 0) throw Error("GetModuleFileNameW failed with error " + std::to_string(GetLastError()));
+    if (n == 0)
+      throw Error("GetModuleFileNameW failed with error " + std::to_string(GetLastError()));
     if (n < buffer.size()) {
       buffer.resize(n);
       return utf8::FromUtf16(buffer);

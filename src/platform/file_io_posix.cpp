@@ -12,7 +12,9 @@ namespace zentrano::fileio {
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) {
+  return "\"" + path + "\"";
+}
 
 class Fd {
  public:

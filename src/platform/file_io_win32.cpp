@@ -18,11 +18,12 @@ std::wstring Wide(const std::string& path) {
 }
 
 [[noreturn]] void ThrowLastError(const std::string& what) {
-  throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                          what);
+  throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
 }
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) {
+  return "\"" + path + "\"";
+}
 
 }  // namespace
 
@@ -73,7 +74,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
                             "Cannot write " + Quoted(path));
   }
   // Replacing fails with ERROR_ACCESS_DENIED for a read-only or locked target.
-  if (!MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExW(tmp.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD e = GetLastError();
     DeleteFileW(tmp.c_str());
     throw std::system_error(static_cast<int>(e), std::system_category(),

@@ -78,7 +78,9 @@ std::string UpperCase(std::string_view utf8) {
   return utf8::FromUtf16(FoldCase(utf8::ToUtf16(utf8)));
 }
 
-std::string FoldKey(std::string_view utf8) { return UpperCase(utf8); }
+std::string FoldKey(std::string_view utf8) {
+  return UpperCase(utf8);
+}
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a == b) return true;

@@ -35,8 +35,8 @@ TEST(IniDocument, LoadingRules) {
       "Key=duplicate\r\n");
   EXPECT_EQ(ini.ReadSections(), (Lines{"First", "second"}));
   EXPECT_EQ(ini.ReadSectionValues("first"),
-            (Lines{"key=value with = sign", "spaced=text", "bare line=",
-                   "more=continues the first section", "Key=duplicate"}));
+            (Lines{"key=value with = sign", "spaced=text",
+                   "bare line=", "more=continues the first section", "Key=duplicate"}));
   EXPECT_EQ(ini.ReadString("FIRST", "KEY", "?"), "value with = sign");  // the first one answers
   EXPECT_EQ(ini.ReadString("First", "bare line", "?"), "");
   EXPECT_TRUE(ini.ValueExists("SECOND", "A"));
@@ -60,15 +60,16 @@ TEST(IniDocument, WriteStringAppendsOrReplacesInPlace) {
 
 TEST(IniDocument, Integers) {
   TMemIniFile ini;
-  ini.SetText("[G]\ndec=-12\nhex1=$1F\nhex2=0x10\nhex3=x7fffffff\nword=true\nbig=99999999999\n"
-              "empty=\n");
+  ini.SetText(
+      "[G]\ndec=-12\nhex1=$1F\nhex2=0x10\nhex3=x7fffffff\nword=true\nbig=99999999999\n"
+      "empty=\n");
   struct Case {
     const char* key;
     int value;
   };
-  for (const Case& c : {Case{"dec", -12}, Case{"hex1", 31}, Case{"hex2", 16},
-                        Case{"hex3", 0x7fffffff}, Case{"word", 77}, Case{"big", 77},
-                        Case{"empty", 77}, Case{"missing", 77}})
+  for (const Case& c :
+       {Case{"dec", -12}, Case{"hex1", 31}, Case{"hex2", 16}, Case{"hex3", 0x7fffffff},
+        Case{"word", 77}, Case{"big", 77}, Case{"empty", 77}, Case{"missing", 77}})
     EXPECT_EQ(ini.ReadInteger("G", c.key, 77), c.value) << c.key;
   EXPECT_TRUE(ini.ReadBool("G", "dec", false));
   EXPECT_FALSE(ini.ReadBool("G", "word", false));
@@ -144,8 +145,7 @@ TEST(IniDocument, CopyIniSectionsMergesNamedSections) {
   sizes.WriteString("Sizes", "frmMain.Left", "7");
   sizes.WriteString("Sizes", "FRMMAIN.TOP", "1");
   CopyIniSections(settings, sizes, {std::string(SizesSection)});
-  EXPECT_EQ(sizes.GetStrings(),
-            (Lines{"[Sizes]", "frmMain.Left=7", "FRMMAIN.TOP=5", "x=a=b", ""}));
+  EXPECT_EQ(sizes.GetStrings(), (Lines{"[Sizes]", "frmMain.Left=7", "FRMMAIN.TOP=5", "x=a=b", ""}));
   EXPECT_FALSE(sizes.SectionExists("Globals"));
 }
 

@@ -23,15 +23,15 @@ TEST(ChannelManager, GroupsIgnoringCaseInArrivalOrderKeepingFirstForm) {
   TChannelManager m;
   m.Add(MakeChannel(1, "News", "ARD", "Das Erste"));
   m.Add(MakeChannel(2, "Astra", "ZDF", "ZDF"));
-  m.Add(MakeChannel(3, "NEWS", "ard", "Das Erste"));   // same root and category, same name
-  m.Add(MakeChannel(4, "News ", "ARD", "Trailing"));   // a trailing blank is another root
+  m.Add(MakeChannel(3, "NEWS", "ard", "Das Erste"));  // same root and category, same name
+  m.Add(MakeChannel(4, "News ", "ARD", "Trailing"));  // a trailing blank is another root
   m.Add(MakeChannel(5, "astra", "Zdf", "ZDFinfo"));
   m.Add(MakeChannel(6, "Ärzte", "x", "a"));
   m.Add(MakeChannel(7, "ÄRZTE", "X", "b"));
   m.Add(nullptr);
-  EXPECT_EQ(Walk(m), (std::vector<std::string>{
-                         "News/ARD/Das Erste", "News/ARD/Das Erste", "Astra/ZDF/ZDF",
-                         "Astra/ZDF/ZDFinfo", "News /ARD/Trailing", "Ärzte/x/a", "Ärzte/x/b"}));
+  EXPECT_EQ(Walk(m), (std::vector<std::string>{"News/ARD/Das Erste", "News/ARD/Das Erste",
+                                               "Astra/ZDF/ZDF", "Astra/ZDF/ZDFinfo",
+                                               "News /ARD/Trailing", "Ärzte/x/a", "Ärzte/x/b"}));
   m.SortChannels();
   ASSERT_NE(m.GetChannelByEPGID(1), nullptr);
   ASSERT_NE(m.GetChannelByEPGID(3), nullptr);

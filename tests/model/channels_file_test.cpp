@@ -75,10 +75,11 @@ TEST_F(ChannelsFile, SaveWritesWalkOrderByteForByteAndDropsOrphans) {
   AllChannels->SortChannels();
   CollectOrphans();
   SaveChannelsFile();
-  EXPECT_EQ(ReadBytes(file_), kBom +
-                                  "[Targets]\r\n562954320571851=Root A\\News\\Channel One HD\r\n\r\n"
-                                  "[Sources]\r\n562954320571850=Root A\\News\\Channel One\r\n"
-                                  "1=Root A\\News\\A=B\r\n\r\n");
+  EXPECT_EQ(ReadBytes(file_),
+            kBom +
+                "[Targets]\r\n562954320571851=Root A\\News\\Channel One HD\r\n\r\n"
+                "[Sources]\r\n562954320571850=Root A\\News\\Channel One\r\n"
+                "1=Root A\\News\\A=B\r\n\r\n");
   EXPECT_EQ(OrphansIni->ReadString("Sources", "555", "?"), "Old\\Orphan\\Channel");
 
   // Read back: the name with "=" survives and the roles come back.

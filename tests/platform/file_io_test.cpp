@@ -42,8 +42,7 @@ TEST(FileIo, ReadOnlyTargetFailsWithReasonAndStaysWhole) {
 
 TEST(FileIo, MissingFolderFails) {
   TempDir dir;
-  EXPECT_THROW(fileio::WriteFileAtomically(dir.File("no/such/folder.txt"), "x"),
-               std::system_error);
+  EXPECT_THROW(fileio::WriteFileAtomically(dir.File("no/such/folder.txt"), "x"), std::system_error);
 }
 
 TEST(FileIo, KeepsPermissionsOfTheReplacedFile) {

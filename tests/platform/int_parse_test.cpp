@@ -26,7 +26,7 @@ TEST(IntParse, Int64Grammar) {
       {"0x1F", 31},
       {"0X1f", 31},
       {"-$10", -16},
-      {"$FFFFFFFFFFFFFFFF", -1},            // hex gives the bit pattern
+      {"$FFFFFFFFFFFFFFFF", -1},  // hex gives the bit pattern
       {"$8000000000000000", kMin},
       {"$10000000000000000", std::nullopt},  // more than 64 bits
       {"9223372036854775807", kMax},

@@ -16,11 +16,11 @@ TEST(Text, SameTextIgnoresLetterCaseOnly) {
   const Case cases[] = {
       {"News", "NEWS", true},
       {"news", "News", true},
-      {"Müller", "MÜLLER", true},           // non-ASCII letters
-      {"ΑΘΗΝΑ", "αθηνα", true},             // Greek
-      {"News", "News ", false},             // a trailing blank is not case
+      {"Müller", "MÜLLER", true},  // non-ASCII letters
+      {"ΑΘΗΝΑ", "αθηνα", true},    // Greek
+      {"News", "News ", false},    // a trailing blank is not case
       {"Das Erste", "DasErste", false},
-      {"straße", "STRASSE", false},         // different lengths never match
+      {"straße", "STRASSE", false},  // different lengths never match
       {"", "", true},
       {"a", "", false},
       {"\xF0\x9D\x90\x80", "\xF0\x9D\x90\x80", true},  // supplementary plane
@@ -54,11 +54,11 @@ TEST(Utf8, FindInvalidReportsTheFirstBadByte) {
       {"plain ascii", std::string::npos},
       {"\xEF\xBB\xBF[S]\r\nk=Grüße", std::string::npos},
       {"abc\xFF", 3},
-      {"ab\xC3", 2},                        // truncated sequence at the end
-      {"a\xC0\x80", 1},                     // overlong NUL
-      {"xy\xED\xA0\x80", 2},                // UTF-16 surrogate
-      {"\xF4\x90\x80\x80", 0},              // above U+10FFFF
-      {"12345678901234\x80", 14},           // after the ASCII fast path
+      {"ab\xC3", 2},               // truncated sequence at the end
+      {"a\xC0\x80", 1},            // overlong NUL
+      {"xy\xED\xA0\x80", 2},       // UTF-16 surrogate
+      {"\xF4\x90\x80\x80", 0},     // above U+10FFFF
+      {"12345678901234\x80", 14},  // after the ASCII fast path
   };
   for (const Case& c : cases) EXPECT_EQ(utf8::FindInvalid(c.text), c.offset) << c.text;
 }

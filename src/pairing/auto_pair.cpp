@@ -258,12 +258,9 @@ class Engine {
     }
   }
 
-  // Whether the type's indexes are bypassed: every free target is tested in turn.
-  bool Scans(int type, const Name& s) const {
-    if (type == 0) return false;
-    if (s.Exotic) return true;
-    if (type == 1) return s.Key.empty();         // in every target
-    return n_ <= 0 && (type == 3 || type == 4);  // everything matches
+  // An empty source name is in every target name; a count of 0 or less asks for nothing.
+  bool MatchesEveryTarget(int type, const Name& s) const {
+    return (type == 1 && s.Norm.empty()) || ((type == 3 || type == 4) && n_ <= 0);
   }
 
   void BuildIndex(int type) {
@@ -309,9 +306,9 @@ class Engine {
     cands_.clear();
     ++stampNow_;
     const Name& src = sources_[s];
-    if (Scans(type, src)) {
+    if (MatchesEveryTarget(type, src) || (src.Exotic && type != 0)) {
       for (Id j = free_.From(0); j != free_.End(); j = free_.From(j + 1))
-        if (Test(type, src, targets_[j])) cands_.push_back(j);
+        if (!src.Exotic || TestPieceByPiece(type, src, targets_[j])) cands_.push_back(j);
       return;
     }
     const std::u16string_view key = src.Key;
@@ -351,7 +348,7 @@ class Engine {
     }
     if (type != 0) {
       for (const Id j : exotic_)
-        if (free_.IsFree(j) && Test(type, src, targets_[j])) Add(j);
+        if (free_.IsFree(j) && TestPieceByPiece(type, src, targets_[j])) Add(j);
     }
     std::sort(cands_.begin(), cands_.end());
   }
@@ -377,41 +374,19 @@ class Engine {
     cands_.push_back(j);
   }
 
-  // One test of (source, target) without indexes.
-  bool Test(int type, const Name& s, const Name& t) const {
+  // The test of (source, target) as UStrings makes it, for the names the indexes cannot
+  // serve (types 1 to 4).
+  bool TestPieceByPiece(int type, const Name& s, const Name& t) const {
     const bool ic = settings_.IgnoreCase;
-    if (type != 0 && (s.Exotic || t.Exotic)) {
-      switch (type) {
-        case 1:
-          return IsContainedIn(s.Norm, t.Norm, ic);
-        case 2:
-          return IsContainedIn(t.Norm, s.Norm, ic);
-        case 3:
-          return FirstCharsMatch(s.Norm, t.Norm, n_, ic);
-        case 4:
-          return AnyCharsMatch(s.Norm, t.Norm, n_, ic);
-      }
-    }
-    const std::u16string_view a = s.Key;
-    const std::u16string_view b = t.Key;
-    const std::size_t n = static_cast<std::size_t>(std::max(n_, 0));
     switch (type) {
-      case 0:
-        return a == b;
       case 1:
-        return b.find(a) != std::u16string_view::npos;
+        return IsContainedIn(s.Norm, t.Norm, ic);
       case 2:
-        return a.find(b) != std::u16string_view::npos;
+        return IsContainedIn(t.Norm, s.Norm, ic);
       case 3:
-        return a.size() >= n && b.size() >= n && a.substr(0, n) == b.substr(0, n);
-      case 4: {
-        if (a.size() < n || b.size() < n) return false;
-        const std::u16string_view shorter = b.size() >= a.size() ? a : b;
-        const std::u16string_view longer = b.size() >= a.size() ? b : a;
-        for (std::size_t p = 0; p + n <= shorter.size(); ++p)
-          if (longer.find(shorter.substr(p, n)) != std::u16string_view::npos) return true;
-        return false;
-      }
+        return FirstCharsMatch(s.Norm, t.Norm, n_, ic);
+      case 4:
+        return AnyCharsMatch(s.Norm, t.Norm, n_, ic);
     }
     return false;
   }

@@ -51,7 +51,8 @@ struct TAutoPairResult {
   bool Stopped = false;
 };
 
-// Asks whether to pair (source, target) matched by `matchType`: Yes, No or Stop.
+// Asks whether to pair (source, target) matched by `matchType`: Yes, No or Stop. An empty
+// function answers Yes.
 using TAskAutoPair =
     std::function<TPairAnswer(std::size_t source, std::size_t target, int matchType)>;
 // Told of every pairing the moment it is made.

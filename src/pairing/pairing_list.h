@@ -69,6 +69,7 @@ std::string_view TrimBlanks(std::string_view s);
 
 // Whether a channel with this EPG ID exists (GetChannelByEPGID answers one).
 using TEPGIDLookup = std::function<bool(std::int64_t EPGID)>;
+// The lookup of a channel manager, which must outlive it.
 TEPGIDLookup LookupIn(const TChannelManager& channels);
 
 // Reads the lines of one load in order, validating each against the source and target

@@ -161,6 +161,7 @@ TPairingListReader::TPairingListReader(TEPGIDLookup sourceExists, TEPGIDLookup t
     : FSourceExists(std::move(sourceExists)), FTargetExists(std::move(targetExists)) {}
 
 bool TPairingListReader::ReadLine(std::string_view line) {
+  FLineReportStart = FErrorReport.size();
   const std::string_view trimmed = TrimBlanks(line);
   if (trimmed.empty() || trimmed.starts_with("//")) return false;
   FTrimmedLine.assign(trimmed);

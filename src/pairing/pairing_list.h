@@ -90,6 +90,10 @@ class TPairingListReader {
   void ReportLine();
 
   const TFileLineRec& Rec() const { return FRec; }
+  // The report lines the last line read added (none for a good or skipped line).
+  std::span<const std::string> LineReport() const {
+    return std::span<const std::string>(FErrorReport).subspan(FLineReportStart);
+  }
   const std::vector<std::string>& ErrorReport() const { return FErrorReport; }
   std::vector<std::string> TakeErrorReport() { return std::move(FErrorReport); }
 
@@ -107,6 +111,7 @@ class TPairingListReader {
   FlatTextSet FTargetSeen;
   TFileLineRec FRec;
   std::vector<std::string> FErrorReport;
+  std::size_t FLineReportStart = 0;
 };
 
 // What applying parsed lines pairs, on plain data: every target is paired at most once.

@@ -247,15 +247,24 @@ TEST(PairingList, WhatALoadPairs) {
   ASSERT_EQ(l.pairings.size(), 2u);
   EXPECT_EQ(l.pairings[1], (TPairingsOfSource{kNews24HD, {kNews24Cable}}));
 
-  // Not applicable: every target faulty.
-  TPairingListReader reader(InSet({kNews24HD}), InSet({}));
-  ASSERT_TRUE(reader.ReadLine("4295032833,1,2"));
+  // Line by line: the record and the report lines of each line.
+  TPairingListReader reader(InSet({kNews24HD}), InSet({kNews24Sat}));
+  ASSERT_TRUE(reader.ReadLine("4295032833,1,4295032834 // a"));
+  EXPECT_TRUE(reader.Rec().IsApplicable());
+  EXPECT_EQ(reader.Rec().SourceEpgId, kNews24HD);
+  EXPECT_EQ(reader.Rec().TargetEpgIds, (std::vector<std::int64_t>{1, kNews24Sat}));
+  EXPECT_EQ(reader.Rec().TargetEpgIdsErrors, (std::vector<TEpgIdError>{eeNotFoundInTarget, eeOK}));
+  EXPECT_EQ(Lines(reader.LineReport().begin(), reader.LineReport().end()),
+            (Lines{"4295032833,1,4295032834 // a", "  EPGID not found in Target channels: 1"}));
+  ASSERT_FALSE(reader.ReadLine(" // comment"));
+  EXPECT_TRUE(reader.LineReport().empty());
+  ASSERT_TRUE(reader.ReadLine("+4295032833,2"));  // not applicable: every target faulty
   EXPECT_FALSE(reader.Rec().IsApplicable());
-  EXPECT_EQ(reader.Rec().TargetEpgIdsErrors,
-            (std::vector<TEpgIdError>{eeNotFoundInTarget, eeNotFoundInTarget}));
   ASSERT_TRUE(reader.ReadLine("4295032833"));
   EXPECT_EQ(reader.Rec().SourceEpgIdError, eeInValidLine);
   EXPECT_FALSE(reader.Rec().IsApplicable());
+  EXPECT_EQ(reader.LineReport().size(), 2u);
+  EXPECT_EQ(reader.ErrorReport().size(), 6u);
 }
 
 TEST(PairingList, WritingQuotesNamePathsByTheCommaTextRule) {

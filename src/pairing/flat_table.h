@@ -37,7 +37,7 @@ class FlatTable {
 
   // Stores `value` (not kEmpty) under `key`; the caller has made sure it is not there.
   void Insert(std::uint64_t key, Value value) {
-    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
     Place(key, value);
     ++size_;
   }

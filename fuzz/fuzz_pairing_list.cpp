@@ -20,8 +20,12 @@ void Check(bool ok) {
 }
 
 // Every third ID is a source channel, the next one a target channel.
-bool IsSource(std::int64_t id) { return id % 3 == 0; }
-bool IsTarget(std::int64_t id) { return id % 3 == 1 || id % 3 == -2; }
+bool IsSource(std::int64_t id) {
+  return id % 3 == 0;
+}
+bool IsTarget(std::int64_t id) {
+  return id % 3 == 1 || id % 3 == -2;
+}
 
 }  // namespace
 
@@ -69,9 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tree.push_back(std::move(node));
   }
   const std::vector<std::string> written = BuildPairingLines(tree);
-  const TPairingListLoad again =
-      LoadPairingLines(SplitPairingListText(PairingListBytes(written), "again"), IsSource,
-                       IsTarget);
+  const TPairingListLoad again = LoadPairingLines(
+      SplitPairingListText(PairingListBytes(written), "again"), IsSource, IsTarget);
   Check(again.ErrorReport.empty());
   Check(again.Original == written);
   Check(again.Pairings.size() == order.size());

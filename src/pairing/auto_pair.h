@@ -1,0 +1,74 @@
+#pragma once
+
+// One auto-pair run over the source and target channel names: for the match types 0 to 4
+// in order, each source (in order) takes every free target (in order) whose name
+// matches, asking first where the type's Ask box is ticked. A target paired once is
+// never proposed again; Stop ends the run at once.
+//
+// Candidates come from indexes over the targets' normalised, case-folded names, so a
+// run over ten thousand names on each side takes well under a second, with exactly the
+// pairings, in the order and with the questions, of testing every source against every
+// free target with the UStrings tests.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pairing/ustrings.h"
+
+namespace zentrano {
+
+inline constexpr int kMatchTypes = 5;
+
+// What the criteria dialog says, as the run reads it.
+struct TAutoPairSettings {
+  // Exact, source in target, target in source, first N, any N.
+  std::array<bool, kMatchTypes> Criteria{true, true, true, true, true};
+  std::array<bool, kMatchTypes> Ask{false, false, false, true, true};
+  bool IgnoreSpaces = true;
+  bool IgnoreCase = true;
+  // The count boxes' texts, converted when a test of their type first runs.
+  std::string FirstChars = "3";
+  std::string AnyChars = "5";
+};
+
+// The caption part naming the match type ("Exact", "First 3 Characters", ...), with the
+// count boxes' texts as typed.
+std::string MatchTypeText(int matchType, const TAutoPairSettings& settings);
+
+struct TAutoPairing {
+  std::size_t Source = 0;
+  std::size_t Target = 0;
+  int MatchType = 0;
+  friend bool operator==(const TAutoPairing&, const TAutoPairing&) = default;
+};
+
+struct TAutoPairResult {
+  std::vector<TAutoPairing> Pairings;  // in the order they were made
+  bool Stopped = false;
+};
+
+// Asks whether to pair (source, target) matched by `matchType`: Yes, No or Stop. An empty
+// function answers Yes.
+using TAskAutoPair =
+    std::function<TPairAnswer(std::size_t source, std::size_t target, int matchType)>;
+// Told of every pairing the moment it is made.
+using TAutoPairMade = std::function<void(const TAutoPairing&)>;
+
+// Runs one auto pair. `targetPaired` gives the targets already paired (never proposed);
+// indices in the result and the callbacks refer to the two name lists. A count text
+// that does not convert throws zentrano::Error at the first test of its type; the
+// pairings made before stay made (`made` has heard of them).
+TAutoPairResult RunAutoPair(const std::vector<std::string>& sourceNames,
+                            const std::vector<std::string>& targetNames,
+                            const std::vector<bool>& targetPaired,
+                            const TAutoPairSettings& settings, const TAskAutoPair& ask,
+                            const TAutoPairMade& made = {});
+
+// The count of a type 3 or 4 test; throws zentrano::Error when the text is not a number.
+std::int32_t ConvertCount(const std::string& text);
+
+}  // namespace zentrano

@@ -1,0 +1,86 @@
+#pragma once
+
+// The auto-pair run as designed, loop for loop: every source against every free target,
+// in order, with the UStrings tests and the names normalised at each test. Slow by
+// construction; RunAutoPair must give the same pairings, in the same order, after the
+// same questions. Shared by the tests and the benchmarks.
+
+#include <string>
+#include <vector>
+
+#include "pairing/auto_pair.h"
+#include "pairing/ustrings.h"
+#include "platform/utf8.h"
+
+namespace zentrano::reference {
+
+inline TPairAnswer Decide(int type, std::size_t s, std::size_t t, const std::u16string& sourceName,
+                          const std::u16string& targetName, const TAutoPairSettings& settings,
+                          const TAskAutoPair& ask) {
+  const bool ic = settings.IgnoreCase;
+  TPairAnswer test = TPairAnswer::NoMatch;
+  switch (type) {
+    case 0:
+      test = SamePiece(sourceName, targetName, ic) ? TPairAnswer::Yes : TPairAnswer::NoMatch;
+      break;
+    case 1:
+      test = IsContainedInDecision(sourceName, targetName, ic);
+      break;
+    case 2:
+      test = IsContainedInDecision(targetName, sourceName, ic);
+      break;
+    case 3:
+      test = FirstCharsMatchDecision(sourceName, targetName, ConvertCount(settings.FirstChars), ic);
+      break;
+    case 4:
+      test = AnyCharsMatchDecision(sourceName, targetName, ConvertCount(settings.AnyChars), ic);
+      break;
+  }
+  if (test == TPairAnswer::Yes && settings.Ask[type] && ask) return ask(s, t, type);
+  return test;
+}
+
+inline TAutoPairResult RunAutoPairReference(const std::vector<std::string>& sourceNames,
+                                            const std::vector<std::string>& targetNames,
+                                            const std::vector<bool>& targetPaired,
+                                            const TAutoPairSettings& settings,
+                                            const TAskAutoPair& ask,
+                                            const TAutoPairMade& made = {}) {
+  std::vector<std::u16string> sources;
+  for (const std::string& n : sourceNames) sources.push_back(utf8::ToUtf16(n));
+  std::vector<std::u16string> targets;
+  for (const std::string& n : targetNames) targets.push_back(utf8::ToUtf16(n));
+  std::vector<bool> paired = targetPaired;
+  paired.resize(targets.size(), false);
+
+  TAutoPairResult result;
+  bool stop = false;
+  for (int type = 0; type < kMatchTypes; ++type) {
+    if (stop) break;
+    if (!settings.Criteria[type]) continue;
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+      const std::u16string sourceName =
+          settings.IgnoreSpaces ? RemoveSpacesAndDashes(sources[s]) : sources[s];
+      for (std::size_t t = 0; t < targets.size(); ++t) {
+        if (paired[t]) continue;
+        const std::u16string targetName =
+            settings.IgnoreSpaces ? RemoveSpacesAndDashes(targets[t]) : targets[t];
+        const TPairAnswer decision = Decide(type, s, t, sourceName, targetName, settings, ask);
+        if (decision == TPairAnswer::Stop) {
+          stop = true;
+          break;
+        }
+        if (decision == TPairAnswer::Yes) {
+          paired[t] = true;
+          result.Pairings.push_back(TAutoPairing{s, t, type});
+          if (made) made(result.Pairings.back());
+        }
+      }
+      if (stop) break;
+    }
+  }
+  result.Stopped = stop;
+  return result;
+}
+
+}  // namespace zentrano::reference

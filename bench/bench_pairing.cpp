@@ -179,18 +179,14 @@ const Channels& TenThousandEach() {
   return *channels;
 }
 
-// 10,000 sources, each with one to three of the 10,000 targets (each target once), a
-// hundred faulty lines among them and some comments: the lines Save would write.
+// 10,000 lines: each of the 10,000 sources with its own one of the 10,000 targets, a hundred
+// of the lines made faulty: the lines Save would write.
 std::vector<std::string> TenThousandLines() {
   const Channels& ch = TenThousandEach();
   std::vector<TSourceWithTargets> tree;
-  int t = 0;
-  for (int i = 0; i < k10k && t < k10k; ++i) {
-    TSourceWithTargets node{ch.sources.GetChannelByEPGID(SourceId(i)), {}};
-    for (int k = 0; k <= i % 3 && t < k10k; ++k)
-      node.Targets.push_back(ch.targets.GetChannelByEPGID(TargetId(t++)));
-    tree.push_back(std::move(node));
-  }
+  for (int i = 0; i < k10k; ++i)
+    tree.push_back({ch.sources.GetChannelByEPGID(SourceId(i)),
+                    {ch.targets.GetChannelByEPGID(TargetId(i))}});
   std::vector<std::string> lines = BuildPairingLines(tree);
   for (std::size_t i = 0; i < lines.size(); i += 100) lines[i].insert(0, "x");  // faulty
   return lines;

@@ -30,6 +30,15 @@ std::string_view TrimLeft(std::string_view s) {
   return s;
 }
 
+// A file line holds one entry, so a line break written inside a key or a value (a
+// channel name from DVBViewer, say) would be read back as further entries or sections.
+std::string OnOneLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line)
+    if (c == '\r' || c == '\n') c = ' ';
+  return line;
+}
+
 }  // namespace
 
 TMemIniFile::TMemIniFile(std::string fileName) : FFileName(std::move(fileName)) {
@@ -104,11 +113,12 @@ const TMemIniFile::Entry* TMemIniFile::FindEntry(std::string_view section,
 void TMemIniFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
   Section& s = AddOrGetSection(section);
-  const auto it = s.Index.find(text::FoldKey(key));
+  std::string oneLineKey = OnOneLine(key);
+  const auto it = s.Index.find(text::FoldKey(oneLineKey));
   if (it != s.Index.end()) {
-    s.Entries[it->second].Value = std::string(value);
+    s.Entries[it->second].Value = OnOneLine(value);
   } else {
-    AddEntry(s, std::string(key), std::string(value));
+    AddEntry(s, std::move(oneLineKey), OnOneLine(value));
   }
 }
 

@@ -31,6 +31,7 @@ class TMemIniFile {
   void SetText(std::string_view text);
 
   void Clear();
+  // Line breaks in the key or the value become blanks: an entry is one line of the file.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;

@@ -100,6 +100,31 @@ TEST(IniDocument, UpdateFileIsByteExactAndRoundTrips) {
   EXPECT_EQ(again.GetFileBytes(), ReadBytes(path));
 }
 
+TEST(IniDocument, LineBreaksInWrittenTextCannotAddLines) {
+  // One entry is one line of the file: a line break inside a key or a value (a channel
+  // name from outside, say) must not smuggle in entries or sections on reading back.
+  const struct {
+    const char* what;
+    std::string key;
+    std::string value;
+    std::string line;
+  } cases[] = {
+      {"CR LF in the value", "1", "Name\r\n2=Injected", "1=Name  2=Injected"},
+      {"LF in the value", "1", "Name\n[Other]", "1=Name [Other]"},
+      {"CR in the value", "1", "Name\r3=x", "1=Name 3=x"},
+      {"LF in the key", "1\n4", "v", "1 4=v"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMemIniFile ini;
+    ini.WriteString("Sources", c.key, c.value);
+    EXPECT_EQ(ini.GetStrings(), (Lines{"[Sources]", c.line, ""}));
+    TMemIniFile again;
+    again.SetText(ini.GetFileBytes());
+    EXPECT_EQ(again.GetStrings(), ini.GetStrings());
+  }
+}
+
 TEST(IniDocument, InMemoryDocumentNeverTouchesAFile) {
   TMemIniFile ini;
   ini.WriteString("S", "k", "v");

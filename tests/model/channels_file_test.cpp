@@ -89,6 +89,18 @@ TEST_F(ChannelsFile, SaveWritesWalkOrderByteForByteAndDropsOrphans) {
   EXPECT_EQ(GetSourceOrTarget(TEPGChannelID{562954320571851}), sotTarget);
 }
 
+TEST_F(ChannelsFile, ALineBreakInANameGivesNoOtherChannelARole) {
+  Start("");
+  AllChannels->Add(MakeChannel(1, "Sat", "News", "One\r\n2=Two", sotSource));
+  AllChannels->Add(MakeChannel(2, "Sat", "News", "Two"));
+  AllChannels->SortChannels();
+  SaveChannelsFile();
+  StopChannelModel();
+  StartChannelModel(file_);
+  EXPECT_EQ(GetSourceOrTarget(TEPGChannelID{1}), sotSource);
+  EXPECT_EQ(GetSourceOrTarget(TEPGChannelID{2}), sotNot);
+}
+
 TEST_F(ChannelsFile, SaveWithNoMarkedChannelsWritesOnlyTheBom) {
   Start("[Sources]\n1=x\n");
   AllChannels->Add(MakeChannel(1, "R", "C", "N"));

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "platform/error.h"
@@ -74,7 +75,17 @@ std::string ReadFile(const std::string& path) {
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+void WriteFileAtomically(const std::string& linkOrPath, std::string_view bytes) {
+  // Write through a symbolic link: the user's link stays, the file it names is replaced.
+  std::string path = linkOrPath;
+  struct stat lst;
+  if (::lstat(linkOrPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* real = ::realpath(linkOrPath.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+  }
+
   // A file the user made read-only stays read-only: refuse it as Windows would, even
   // for a user (such as root) whom the permission bits would not stop.
   struct stat st;

@@ -58,7 +58,8 @@ std::string ReadFile(const std::string& path) {
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const std::wstring target = Wide(path);
-  const std::wstring tmp = target + L".tmp";
+  // Unique per process, so two running copies never share a temporary file.
+  const std::wstring tmp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   // A rename may replace a read-only file on some file systems (and under Wine), so
   // the read-only mark is checked here rather than left to MoveFileExW.
   const DWORD attributes = GetFileAttributesW(target.c_str());

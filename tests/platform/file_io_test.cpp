@@ -59,6 +59,21 @@ TEST(FileIo, KeepsPermissionsOfTheReplacedFile) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+#ifndef _WIN32
+TEST(FileIo, WritesThroughASymbolicLinkAndKeepsIt) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "real");
+  const std::string real = dir.File("real/list.txt");
+  const std::string link = dir.File("list.txt");
+  WriteBytes(real, "old");
+  std::filesystem::create_symlink(real, link);
+  fileio::WriteFileAtomically(link, "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(real), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "real"), {}), 1);
+}
+#endif
+
 TEST(FileIo, ReadMissingAndUnreadable) {
   TempDir dir;
   std::string bytes = "stale";

@@ -80,6 +80,8 @@ TfrmMessageInfo::TfrmMessageInfo() {
   imHeading->SetBitmap(images::Information());
   btnOK = new wxButton(SizeGripPanel1, wxID_ANY, "&OK");
   FButtons->Insert(0, btnOK, 0, wxALIGN_CENTER_VERTICAL);
+  // Tab follows the buttons as they are seen: OK at the left, then Copy.
+  btnOK->MoveBeforeInTabOrder(btnCopy);
   SizeGripPanel1->Layout();
   btnOK->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(*this, wxID_OK); });
 }

@@ -159,6 +159,21 @@ TEST(MessageInfo, EscapeWithoutModifiersClosesWithCancel) {
   EXPECT_EQ(ShowModalWhile(other, [&] { ClickButton(*other.btnOK); }), wxID_OK);
 }
 
+TEST(MessageInfo, TabReachesTheButtonsLeftToRight) {
+  TfrmMessageInfo dialog;
+  dialog.SetBodyLines({"body"});
+  ShowModalWhile(dialog, [&] {
+    ASSERT_TRUE(FocusAndWait(*dialog.reText));
+    for (wxWindow* next :
+         {static_cast<wxWindow*>(dialog.btnOK), static_cast<wxWindow*>(dialog.btnCopy)}) {
+      wxUIActionSimulator().Char(WXK_TAB);
+      EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == next; }, 1000))
+          << (next == dialog.btnOK ? "OK" : "Copy") << " should have the focus";
+    }
+    dialog.EndModal(wxID_OK);
+  });
+}
+
 TEST(MessageInfo, CopyPutsTheWholeBodyOnTheClipboard) {
   TfrmMessageInfo dialog;
   std::vector<std::string> lines;

@@ -338,6 +338,17 @@ TEST_F(TwoTrees, KeyboardOpensTheTreeMenuAndKeepsTheSelection) {
   }
 }
 
+TEST_F(TwoTrees, TabGoesFromTreeToTreeWithoutStoppingAtTheHeaders) {
+  FWindow->Show();
+  Pump();
+  ASSERT_TRUE(FocusAndWait(*FWindow->tvLeft));
+  wxUIActionSimulator sim;
+  sim.Char(WXK_TAB);
+  EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == FWindow->tvRight; }, 1000));
+  sim.Char(WXK_TAB, wxMOD_SHIFT);
+  EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == FWindow->tvLeft; }, 1000));
+}
+
 TEST_F(TwoTrees, MenusCarryTheCommandsWithShortcutsAndPictures) {
   struct Case {
     wxMenuItem* item;

@@ -9,6 +9,8 @@ TBevelPanel::TBevelPanel(wxWindow* parent, wxWindowID id, const wxString& captio
                          const wxSize& size)
     : wxPanel(parent, id, wxDefaultPosition, size, wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE),
       FCaption(caption) {
+  // A bar takes no focus itself, only its controls do: it could not show it.
+  m_container.DisableSelfFocus();
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &TBevelPanel::OnPaint, this);
 }

@@ -16,11 +16,6 @@ class TBevelPanel : public wxPanel {
   const wxString& Caption() const { return FCaption; }
   void SetCaption(const wxString& caption);
 
-  // A bar without controls is no stop for Tab: it could show no focus.
-  bool AcceptsFocusFromKeyboard() const override {
-    return !GetChildren().empty() && wxPanel::AcceptsFocusFromKeyboard();
-  }
-
  protected:
   // Draws over the painted panel (background, bevel, caption).
   virtual void PaintOver(wxDC& /*dc*/) {}

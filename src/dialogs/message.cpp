@@ -12,7 +12,7 @@ TfrmMessage::TfrmMessage()
   // Escape is handled below, with its modifiers checked.
   SetEscapeId(wxID_NONE);
 
-  Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, FromDIP(81)));
+  Panel1 = new TContainerPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, FromDIP(81)));
   imHeading = new wxStaticBitmap(Panel1, wxID_ANY, wxBitmapBundle(), wxDefaultPosition,
                                  FromDIP(wxSize(64, 64)));
   lblHeading = new wxStaticText(Panel1, wxID_ANY, wxString());

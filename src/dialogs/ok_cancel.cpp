@@ -2,22 +2,12 @@
 
 #include <wx/app.h>
 
+#include "dialogs/bevel_panel.h"
 #include "dialogs/modal.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/quick_text.h"
 
 namespace zentrano {
-
-namespace {
-
-// Holds the derived dialog's controls; takes no focus itself, so Tab and the first focus
-// go to a control.
-class TContentPanel : public wxPanel {
- public:
-  explicit TContentPanel(wxWindow* parent) : wxPanel(parent) { m_container.DisableSelfFocus(); }
-};
-
-}  // namespace
 
 TfrmOK_Cancel::TfrmOK_Cancel(const wxString& caption, bool okIsDefault)
     : wxDialog(nullptr, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
@@ -29,7 +19,7 @@ TfrmOK_Cancel::TfrmOK_Cancel(const wxString& caption, bool okIsDefault)
   btnCancel = new wxButton(this, wxID_ANY, "&Cancel");
   if (okIsDefault) btnOK->SetDefault();
 
-  FContent = new TContentPanel(this);
+  FContent = new TContainerPanel(this);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
   buttons->Add(btnOK, 0, wxRIGHT, FromDIP(8));

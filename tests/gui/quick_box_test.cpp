@@ -159,16 +159,17 @@ TEST(MessageInfo, EscapeWithoutModifiersClosesWithCancel) {
   EXPECT_EQ(ShowModalWhile(other, [&] { ClickButton(*other.btnOK); }), wxID_OK);
 }
 
-TEST(MessageInfo, TabReachesTheButtonsLeftToRight) {
+TEST(MessageInfo, TabGoesRoundBodyOKAndCopy) {
   TfrmMessageInfo dialog;
   dialog.SetBodyLines({"body"});
   ShowModalWhile(dialog, [&] {
     ASSERT_TRUE(FocusAndWait(*dialog.reText));
-    for (wxWindow* next :
-         {static_cast<wxWindow*>(dialog.btnOK), static_cast<wxWindow*>(dialog.btnCopy)}) {
+    const std::pair<wxWindow*, const char*> stops[] = {
+        {dialog.btnOK, "OK"}, {dialog.btnCopy, "Copy"}, {dialog.reText, "the body"}};
+    for (const auto& [next, what] : stops) {
       wxUIActionSimulator().Char(WXK_TAB);
       EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == next; }, 1000))
-          << (next == dialog.btnOK ? "OK" : "Copy") << " should have the focus";
+          << what << " should have the focus";
     }
     dialog.EndModal(wxID_OK);
   });

@@ -36,7 +36,8 @@ wxRect GetNormalRect(wxTopLevelWindow& window) {
 
 void SetNormalRect(wxTopLevelWindow& window, const wxRect& rect) {
   if (!window.IsMaximized() && !window.IsIconized()) {
-    window.SetSize(rect);
+    // -1 is a position like any other here, not "leave as it is".
+    window.SetSize(rect.x, rect.y, rect.width, rect.height, wxSIZE_ALLOW_MINUS_ONE);
     return;
   }
   const HWND hwnd = static_cast<HWND>(window.GetHWND());

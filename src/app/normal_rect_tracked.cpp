@@ -60,7 +60,9 @@ wxRect GetNormalRect(wxTopLevelWindow& window) {
 
 void SetNormalRect(wxTopLevelWindow& window, const wxRect& rect) {
   TNormalRectTracker& tracker = Tracker(window);
-  if (!window.IsMaximized() && !window.IsIconized()) window.SetSize(rect);
+  // -1 is a position like any other here, not "leave as it is".
+  if (!window.IsMaximized() && !window.IsIconized())
+    window.SetSize(rect.x, rect.y, rect.width, rect.height, wxSIZE_ALLOW_MINUS_ONE);
   tracker.Set(ToScreenRect(rect));
 }
 

@@ -7,7 +7,8 @@ namespace zentrano {
 
 TBevelPanel::TBevelPanel(wxWindow* parent, wxWindowID id, const wxString& caption,
                          const wxSize& size)
-    : wxPanel(parent, id, wxDefaultPosition, size, wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE),
+    : TContainerPanel(parent, id, wxDefaultPosition, size,
+                      wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE),
       FCaption(caption) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &TBevelPanel::OnPaint, this);

@@ -4,9 +4,21 @@
 
 namespace zentrano {
 
+// A panel that holds controls and never takes the focus itself (it could not show it):
+// Tab and a window's first focus go to its controls.
+class TContainerPanel : public wxPanel {
+ public:
+  explicit TContainerPanel(wxWindow* parent, wxWindowID id = wxID_ANY,
+                           const wxPoint& pos = wxDefaultPosition,
+                           const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL)
+      : wxPanel(parent, id, pos, size, style) {
+    m_container.DisableSelfFocus();
+  }
+};
+
 // A panel with a raised bevel and an optional caption centred in it, the way the
 // program's bars and tree headers look.
-class TBevelPanel : public wxPanel {
+class TBevelPanel : public TContainerPanel {
  public:
   TBevelPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxString& caption = wxString(),
               const wxSize& size = wxDefaultSize);

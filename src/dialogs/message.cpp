@@ -12,7 +12,7 @@ TfrmMessage::TfrmMessage()
   // Escape is handled below, with its modifiers checked.
   SetEscapeId(wxID_NONE);
 
-  Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, FromDIP(81)));
+  Panel1 = new TContainerPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, FromDIP(81)));
   imHeading = new wxStaticBitmap(Panel1, wxID_ANY, wxBitmapBundle(), wxDefaultPosition,
                                  FromDIP(wxSize(64, 64)));
   lblHeading = new wxStaticText(Panel1, wxID_ANY, wxString());
@@ -80,6 +80,8 @@ TfrmMessageInfo::TfrmMessageInfo() {
   imHeading->SetBitmap(images::Information());
   btnOK = new wxButton(SizeGripPanel1, wxID_ANY, "&OK");
   FButtons->Insert(0, btnOK, 0, wxALIGN_CENTER_VERTICAL);
+  // Tab follows the buttons as they are seen: OK at the left, then Copy.
+  btnOK->MoveBeforeInTabOrder(btnCopy);
   SizeGripPanel1->Layout();
   btnOK->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(*this, wxID_OK); });
 }

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 
+#include "dialogs/bevel_panel.h"
 #include "dialogs/modal.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/quick_text.h"
@@ -18,7 +19,7 @@ TfrmOK_Cancel::TfrmOK_Cancel(const wxString& caption, bool okIsDefault)
   btnCancel = new wxButton(this, wxID_ANY, "&Cancel");
   if (okIsDefault) btnOK->SetDefault();
 
-  FContent = new wxPanel(this);
+  FContent = new TContainerPanel(this);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
   buttons->Add(btnOK, 0, wxRIGHT, FromDIP(8));

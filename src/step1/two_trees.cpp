@@ -82,6 +82,19 @@ Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
                [this](wxContextMenuEvent& event) { OnTreeContextMenu(event, *tvLeft, pmLeft); });
   tvRight->Bind(wxEVT_CONTEXT_MENU,
                 [this](wxContextMenuEvent& event) { OnTreeContextMenu(event, *tvRight, pmRight); });
+#ifdef wxHAS_GENERIC_TREECTRL
+  // The generic tree keeps the menu key to itself; open the menu as from the keyboard.
+  for (wxTreeCtrl* tree : {tvLeft, tvRight})
+    tree->Bind(wxEVT_KEY_DOWN, [tree](wxKeyEvent& event) {
+      if (event.GetKeyCode() != WXK_MENU || event.GetModifiers() != wxMOD_NONE) {
+        event.Skip();
+        return;
+      }
+      wxContextMenuEvent menuEvent(wxEVT_CONTEXT_MENU, tree->GetId(), wxDefaultPosition);
+      menuEvent.SetEventObject(tree);
+      tree->GetEventHandler()->ProcessEvent(menuEvent);
+    });
+#endif
   Bind(wxEVT_CLOSE_WINDOW, &Tfrm2Trees::OnClose, this);
 
   SetMinSize(FromDIP(wxSize(640, 400)));

@@ -85,6 +85,20 @@ TEST(FormPlacementGui, StoredStatesOtherThanMaximizedOpenNormal) {
   }
 }
 
+TEST(FormPlacementGui, PositionsAreAppliedAsStoredMinusOneIncluded) {
+  for (const wxPoint stored : {wxPoint(-1, -1), wxPoint(-1, 50), wxPoint(40, -1)}) {
+    SCOPED_TRACE(std::to_string(stored.x) + "," + std::to_string(stored.y));
+    TMemIniFile sizes;
+    sizes.WriteInteger("Sizes", "frmGeometry.Left", stored.x);
+    sizes.WriteInteger("Sizes", "frmGeometry.Top", stored.y);
+    TFrame w(wxRect(100, 120, 500, 400));
+    RestoreFormPlacement(*w.Frame, sizes);
+    w.Frame->Show();
+    Pump();
+    EXPECT_EQ(w.Frame->GetRect(), wxRect(stored, wxSize(500, 400)));
+  }
+}
+
 TEST(FormPlacementGui, BadValuesKeepTheDesignedGeometry) {
   TMemIniFile sizes;
   sizes.SetText(

@@ -203,6 +203,26 @@ TEST(LaunchPrompt, RealPromptCancelsAtOnceWhileWaiting) {
   EXPECT_EQ(ShowModalWhile(prompt, [&] { ClickButton(*prompt.btnCancel); }), wxID_CANCEL);
 }
 
+TEST(LaunchPrompt, TabGoesOnlyToTheButtonsThatCanAct) {
+  TPresence presence{true};
+  TfrmAskToLaunchDVBViewer prompt(presence.Check());
+  ShowModalWhile(prompt, [&] {
+    ASSERT_TRUE(FocusAndWait(*prompt.btnCancel));
+    const auto tabTo = [&](wxWindow* expected, const char* what) {
+      wxUIActionSimulator().Char(WXK_TAB);
+      Pump(50);
+      EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == expected; }, 1000)) << what;
+    };
+    tabTo(prompt.btnCancel, "OK disabled: Cancel is the only stop");
+    prompt.timerCheckDVBViewerTimer();
+    prompt.timerCheckDVBViewerTimer();
+    ASSERT_TRUE(prompt.btnOK->IsEnabled());
+    tabTo(prompt.btnOK, "then OK");
+    tabTo(prompt.btnCancel, "then Cancel again");
+    prompt.EndModal(wxID_CANCEL);
+  });
+}
+
 TEST(LaunchPrompt, RealPromptAsksOnceOKIsAvailable) {
   TPresence presence{true};
   TfrmAskToLaunchDVBViewer prompt(presence.Check());

@@ -159,6 +159,22 @@ TEST(MessageInfo, EscapeWithoutModifiersClosesWithCancel) {
   EXPECT_EQ(ShowModalWhile(other, [&] { ClickButton(*other.btnOK); }), wxID_OK);
 }
 
+TEST(MessageInfo, TabGoesRoundBodyOKAndCopy) {
+  TfrmMessageInfo dialog;
+  dialog.SetBodyLines({"body"});
+  ShowModalWhile(dialog, [&] {
+    ASSERT_TRUE(FocusAndWait(*dialog.reText));
+    const std::pair<wxWindow*, const char*> stops[] = {
+        {dialog.btnOK, "OK"}, {dialog.btnCopy, "Copy"}, {dialog.reText, "the body"}};
+    for (const auto& [next, what] : stops) {
+      wxUIActionSimulator().Char(WXK_TAB);
+      EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == next; }, 1000))
+          << what << " should have the focus";
+    }
+    dialog.EndModal(wxID_OK);
+  });
+}
+
 TEST(MessageInfo, CopyPutsTheWholeBodyOnTheClipboard) {
   TfrmMessageInfo dialog;
   std::vector<std::string> lines;

@@ -310,6 +310,45 @@ TEST_F(TwoTrees, ContextMenuSelectsTheNodeUnderTheMouse) {
   }
 }
 
+TEST_F(TwoTrees, KeyboardOpensTheTreeMenuAndKeepsTheSelection) {
+  DisplayTreeView(FManager, *FWindow->tvLeft);
+  DisplayTreeView(FManager, *FWindow->tvRight);
+  FWindow->Show();
+  Pump();
+  wxUIActionSimulator sim;
+  struct Case {
+    int key;
+    int modifiers;
+  };
+  for (wxTreeCtrl* tree : {FWindow->tvLeft, FWindow->tvRight}) {
+    wxMenu* menu = tree == FWindow->tvLeft ? &FWindow->pmLeft : &FWindow->pmRight;
+    const wxTreeItemId selected = FindNode(*tree, "Sky Radio");
+    tree->SelectItem(selected);
+    for (const Case& c : {Case{WXK_MENU, wxMOD_NONE}, Case{WXK_F10, wxMOD_SHIFT}}) {
+      SCOPED_TRACE(std::string(tree == FWindow->tvLeft ? "left" : "right") + ", key " +
+                   std::to_string(c.key));
+      ASSERT_TRUE(FocusAndWait(*tree));
+      FWindow->Popped = nullptr;
+      sim.Char(c.key, c.modifiers);
+      Pump(100);
+      EXPECT_EQ(FWindow->Popped, menu);
+      EXPECT_EQ(FWindow->PoppedIn, tree);
+      EXPECT_EQ(tree->GetSelection(), selected);
+    }
+  }
+}
+
+TEST_F(TwoTrees, TabGoesFromTreeToTreeWithoutStoppingAtTheHeaders) {
+  FWindow->Show();
+  Pump();
+  ASSERT_TRUE(FocusAndWait(*FWindow->tvLeft));
+  wxUIActionSimulator sim;
+  sim.Char(WXK_TAB);
+  EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == FWindow->tvRight; }, 1000));
+  sim.Char(WXK_TAB, wxMOD_SHIFT);
+  EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == FWindow->tvLeft; }, 1000));
+}
+
 TEST_F(TwoTrees, MenusCarryTheCommandsWithShortcutsAndPictures) {
   struct Case {
     wxMenuItem* item;

@@ -1,5 +1,6 @@
 // The size grip on Windows: the standard grip symbol, and the panel answers the hit-test
-// query over the grip as the bottom-right sizing corner, so the system sizes the window.
+// query over the grip as the bottom-right sizing corner and passes a press there on to the
+// top-level window, so the system sizes the window.
 
 #include <commctrl.h>
 #include <windows.h>
@@ -27,6 +28,15 @@ LRESULT CALLBACK GripProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UIN
       const auto* panel = reinterpret_cast<const TSizeGripPanel*>(data);
       return panel->IsInGrip(wxPoint(pt.x, pt.y)) ? HTBOTTOMRIGHT : hit;
     }
+    case WM_NCLBUTTONDOWN:
+      // A child window cannot size its top-level window itself: hand the press on as
+      // a press on the top-level window's own sizing corner (screen coordinates).
+      if (wParam == HTBOTTOMRIGHT) {
+        ReleaseCapture();
+        SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, lParam);
+        return 0;
+      }
+      break;
     case WM_NCDESTROY:
       RemoveWindowSubclass(hwnd, GripProc, id);
       break;

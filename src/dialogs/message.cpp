@@ -68,7 +68,7 @@ void TfrmMessage::btnCopyClick() {
 }
 
 void TfrmMessage::FormKeyDown(wxKeyEvent& event) {
-  if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+  if (IsPlainEscape(event))
     CloseDialog(*this, wxID_CANCEL);
   else
     event.Skip();

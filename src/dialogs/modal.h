@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/event.h>
 
 namespace zentrano {
 
@@ -12,6 +13,12 @@ inline void CloseDialog(wxDialog& dialog, int result) {
     dialog.SetReturnCode(result);
     dialog.Hide();
   }
+}
+
+// Escape without modifier keys closes or cancels the program's own dialogs; Shift+Escape
+// and Ctrl+Escape do not.
+inline bool IsPlainEscape(const wxKeyEvent& event) {
+  return event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE;
 }
 
 }  // namespace zentrano

@@ -63,7 +63,7 @@ void TfrmOK_Cancel::CloseWith(int result) {
 }
 
 void TfrmOK_Cancel::FormKeyDown(wxKeyEvent& event) {
-  if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+  if (IsPlainEscape(event))
     CloseWith(wxID_CANCEL);
   else
     event.Skip();

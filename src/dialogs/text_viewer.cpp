@@ -59,7 +59,7 @@ void TfrmTextViewer::btnCopyClick() {
 }
 
 void TfrmTextViewer::FormKeyDown(wxKeyEvent& event) {
-  if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+  if (IsPlainEscape(event))
     CloseDialog(*this, wxID_CANCEL);
   else
     event.Skip();

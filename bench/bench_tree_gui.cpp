@@ -43,38 +43,40 @@ void FillManager(TChannelManager& manager) {
   manager.SortChannels();
 }
 
-void BM_TreeDisplayTreeView50k(benchmark::State& state) {
-  if (!StartToolkit()) {
-    state.SkipWithError("no display");
-    return;
+// A shown two-tree window and 50,000 channels for it; the window goes with the fixture.
+class TreeBench {
+ public:
+  TreeBench() {
+    FillManager(manager);
+    window = new Tfrm2ChannelTrees("bench", "frmBench");
+    window->Show();
   }
+  ~TreeBench() {
+    window->Destroy();
+    wxTheApp->ProcessIdle();
+  }
+  wxTreeCtrl& tree() { return *window->tvLeft; }
+
   TChannelManager manager;
-  FillManager(manager);
-  auto* window = new Tfrm2ChannelTrees("bench", "frmBench");
-  window->Show();
-  for (auto _ : state) DisplayTreeView(manager, *window->tvLeft);
-  state.counters["nodes"] = static_cast<double>(window->tvLeft->GetCount());
-  window->Destroy();
-  wxTheApp->ProcessIdle();
+  Tfrm2ChannelTrees* window;
+};
+
+void BM_TreeDisplayTreeView50k(benchmark::State& state) {
+  if (!StartToolkit()) return state.SkipWithError("no display");
+  TreeBench bench;
+  for (auto _ : state) DisplayTreeView(bench.manager, bench.tree());
+  state.counters["nodes"] = static_cast<double>(bench.tree().GetCount());
 }
 BENCHMARK(BM_TreeDisplayTreeView50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TreeFullExpandCollapse50k(benchmark::State& state) {
-  if (!StartToolkit()) {
-    state.SkipWithError("no display");
-    return;
-  }
-  TChannelManager manager;
-  FillManager(manager);
-  auto* window = new Tfrm2ChannelTrees("bench", "frmBench");
-  window->Show();
-  DisplayTreeView(manager, *window->tvLeft);
+  if (!StartToolkit()) return state.SkipWithError("no display");
+  TreeBench bench;
+  DisplayTreeView(bench.manager, bench.tree());
   for (auto _ : state) {
-    FullExpandTree(*window->tvLeft);
-    FullCollapseTree(*window->tvLeft);
+    FullExpandTree(bench.tree());
+    FullCollapseTree(bench.tree());
   }
-  window->Destroy();
-  wxTheApp->ProcessIdle();
 }
 BENCHMARK(BM_TreeFullExpandCollapse50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 

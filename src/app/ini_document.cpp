@@ -1,5 +1,6 @@
 #include "app/ini_document.h"
 
+#include "platform/blanks.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
 #include "platform/int_parse.h"
@@ -9,26 +10,6 @@
 namespace zentrano {
 
 namespace {
-
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view TrimLeft(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
 
 // A file line holds one entry, so a line break written inside a key or a value (a
 // channel name from DVBViewer, say) would be read back as further entries or sections.
@@ -59,7 +40,7 @@ void TMemIniFile::SetText(std::string_view text) {
   while (pos <= text.size()) {
     std::size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = Trim(text.substr(pos, end - pos));
+    const std::string_view line = TrimBlanks(text.substr(pos, end - pos));
     if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
       pos = end + 2;
     else
@@ -67,7 +48,7 @@ void TMemIniFile::SetText(std::string_view text) {
 
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-      current = &AddOrGetSection(Trim(line.substr(1, line.size() - 2)));
+      current = &AddOrGetSection(TrimBlanks(line.substr(1, line.size() - 2)));
       continue;
     }
     if (!current) continue;
@@ -75,8 +56,8 @@ void TMemIniFile::SetText(std::string_view text) {
     if (eq == std::string_view::npos) {
       AddEntry(*current, std::string(line), std::string());
     } else {
-      AddEntry(*current, std::string(TrimRight(line.substr(0, eq))),
-               std::string(TrimLeft(line.substr(eq + 1))));
+      AddEntry(*current, std::string(TrimRightBlanks(line.substr(0, eq))),
+               std::string(TrimLeftBlanks(line.substr(eq + 1))));
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "app/dir_utils.h"
 #include "app/ini_document.h"
 #include "model/load_channels.h"
+#include "platform/blanks.h"
 #include "platform/int_parse.h"
 
 namespace zentrano {
@@ -13,16 +14,6 @@ std::unique_ptr<TChannelManager> AllChannels;
 std::unique_ptr<TSourceChannelManager> SourceChannels;
 std::unique_ptr<TTargetChannelManager> TargetChannels;
 std::string DVBViewerDataFolder;
-
-namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
 
 void StartChannelModel(const std::string& channelsFileName) {
   OrphansIni = std::make_unique<TMemIniFile>();
@@ -64,7 +55,7 @@ void SaveChannelsFile() {
 void CollectOrphans() {
   for (const std::string_view section : {SourcesSection, TargetsSection}) {
     for (const std::string& key : ChannelsIni->ReadSection(section)) {
-      const auto number = ParseInt64(Trim(key));
+      const auto number = ParseInt64(TrimBlanks(key));
       if (!number || AllChannels->GetChannelByEPGID(*number)) continue;
       const std::string text = EPGIDToStr(*number);
       OrphansIni->WriteString(section, text, ChannelsIni->ReadString(section, text, ""));

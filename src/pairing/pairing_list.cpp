@@ -4,6 +4,7 @@
 
 #include "model/channel_manager.h"
 #include "pairing/ustrings.h"
+#include "platform/blanks.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
 #include "platform/int_parse.h"
@@ -14,9 +15,6 @@ namespace zentrano {
 
 namespace {
 
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
 // Codes 1 to 32: what the item reader skips between items.
 bool IsSkippable(char c) {
   return c != '\0' && IsBlank(c);
@@ -108,12 +106,6 @@ bool TFileLineRec::IsApplicable() const {
   for (const TEpgIdError e : TargetEpgIdsErrors)
     if (e == eeOK) return true;
   return false;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 void SplitItems(std::string_view dataPart, std::vector<std::string>& items) {

@@ -64,9 +64,6 @@ struct TFileLineRec {
 // separating items like commas, a trailing comma giving an empty last item.
 void SplitItems(std::string_view dataPart, std::vector<std::string>& items);
 
-// Codes 32 and below off both ends.
-std::string_view TrimBlanks(std::string_view s);
-
 // Whether a channel with this EPG ID exists (GetChannelByEPGID answers one).
 using TEPGIDLookup = std::function<bool(std::int64_t EPGID)>;
 // The lookup of a channel manager, which must outlive it.

@@ -1,9 +1,9 @@
 #include "app/ini_document.h"
 
 #include "platform/blanks.h"
-#include "platform/error.h"
 #include "platform/file_io.h"
 #include "platform/int_parse.h"
+#include "platform/lines.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
 
@@ -25,10 +25,7 @@ std::string OnOneLine(std::string_view text) {
 TMemIniFile::TMemIniFile(std::string fileName) : FFileName(std::move(fileName)) {
   std::string bytes;
   if (!fileio::ReadFileIfExists(FFileName, bytes)) return;
-  if (const std::size_t bad = utf8::FindInvalid(bytes); bad != std::string::npos) {
-    throw Error("The file \"" + FFileName + "\" is not valid UTF-8 (byte offset " +
-                std::to_string(bad) + ").");
-  }
+  utf8::CheckFileText(bytes, FFileName);
   SetText(bytes);
 }
 
@@ -36,16 +33,8 @@ void TMemIniFile::SetText(std::string_view text) {
   Clear();
   if (text.starts_with(utf8::kBom)) text.remove_prefix(utf8::kBom.size());
   Section* current = nullptr;
-  std::size_t pos = 0;
-  while (pos <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = TrimBlanks(text.substr(pos, end - pos));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-      pos = end + 2;
-    else
-      pos = end + 1;
-
+  for (const std::string_view rawLine : SplitLineViews(text)) {
+    const std::string_view line = TrimBlanks(rawLine);
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
       current = &AddOrGetSection(TrimBlanks(line.substr(1, line.size() - 2)));

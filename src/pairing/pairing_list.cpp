@@ -5,9 +5,9 @@
 #include "model/channel_manager.h"
 #include "pairing/ustrings.h"
 #include "platform/blanks.h"
-#include "platform/error.h"
 #include "platform/file_io.h"
 #include "platform/int_parse.h"
+#include "platform/lines.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
 
@@ -74,25 +74,11 @@ std::string GetPairingListPath(const std::string& dataFolder) {
 // Reading
 
 std::vector<std::string> SplitPairingListText(std::string_view bytes, const std::string& fileName) {
-  if (const std::size_t bad = utf8::FindInvalid(bytes); bad != std::string_view::npos) {
-    throw Error("The file \"" + fileName + "\" is not valid UTF-8 (byte offset " +
-                std::to_string(bad) + ").");
-  }
+  utf8::CheckFileText(bytes, fileName);
   if (bytes.starts_with(utf8::kBom)) bytes.remove_prefix(utf8::kBom.size());
   if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
     bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
-
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  const std::size_t n = bytes.size();
-  while (start < n) {
-    std::size_t end = start;
-    while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    lines.emplace_back(bytes.substr(start, end - start));
-    if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  return lines;
+  return SplitLines(bytes);
 }
 
 std::optional<std::vector<std::string>> ReadPairingListFile(const std::string& path) {

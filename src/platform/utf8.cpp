@@ -1,5 +1,7 @@
 #include "platform/utf8.h"
 
+#include "platform/error.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -55,6 +57,13 @@ std::size_t FindInvalid(std::string_view text) {
     i += len;
   }
   return std::string_view::npos;
+}
+
+void CheckFileText(std::string_view bytes, const std::string& fileName) {
+  if (const std::size_t bad = FindInvalid(bytes); bad != std::string_view::npos) {
+    throw Error("The file \"" + fileName + "\" is not valid UTF-8 (byte offset " +
+                std::to_string(bad) + ").");
+  }
 }
 
 std::u16string ToUtf16(std::string_view text) {

@@ -13,6 +13,10 @@ inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // malformed), or npos when the whole text is valid.
 std::size_t FindInvalid(std::string_view text);
 
+// Throws zentrano::Error naming `fileName` and the byte offset when `bytes` is not
+// valid UTF-8: files the program rewrites must not have bytes replaced.
+void CheckFileText(std::string_view bytes, const std::string& fileName);
+
 // Conversions between valid UTF-8 and UTF-16. Malformed input is replaced by
 // U+FFFD; callers that must not lose data validate first.
 std::u16string ToUtf16(std::string_view text);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "model/channel_manager.h"
-#include "step1/channel_tree.h"
-#include "step1/channel_trees.h"
+#include "trees/channel_tree.h"
+#include "trees/channel_trees.h"
 
 wxIMPLEMENT_APP_NO_MAIN(wxApp);
 

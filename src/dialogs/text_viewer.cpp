@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "app/form_ini.h"
-#include "app/form_placement_wx.h"
+#include "dialogs/form_placement_wx.h"
 #include "dialogs/modal.h"
 #include "dialogs/wx_text.h"
 

@@ -3,8 +3,8 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 
-#include "app/form_placement_wx.h"
-#include "step1/two_trees.h"
+#include "dialogs/form_placement_wx.h"
+#include "trees/two_trees.h"
 
 namespace zentrano {
 namespace {

@@ -23,10 +23,10 @@
 #include "dialogs/ok_cancel.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/text_viewer.h"
-#include "dvbviewer/ask_to_launch_dvbviewer.h"
+#include "dialogs/ask_to_launch_dvbviewer.h"
 #include "model/channel_node_images.h"
-#include "step1/channel_tree.h"
-#include "step1/channel_trees.h"
+#include "trees/channel_tree.h"
+#include "trees/channel_trees.h"
 
 namespace zentrano {
 namespace {

@@ -3,7 +3,7 @@
 #include <wx/uiaction.h>
 
 #include "dialogs/ok_cancel.h"
-#include "dvbviewer/ask_to_launch_dvbviewer.h"
+#include "dialogs/ask_to_launch_dvbviewer.h"
 
 namespace zentrano {
 namespace {

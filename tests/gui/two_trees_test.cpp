@@ -5,8 +5,8 @@
 
 #include "model/channel_node_images.h"
 #include "model/model_fixtures.h"
-#include "step1/channel_tree.h"
-#include "step1/channel_trees.h"
+#include "trees/channel_tree.h"
+#include "trees/channel_trees.h"
 
 namespace zentrano {
 namespace {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "app/form_placement.h"
-#include "app/normal_rect.h"
+#include "dialogs/normal_rect.h"
 
 namespace zentrano {
 

@@ -6,7 +6,7 @@
 
 #include <wx/toplevel.h>
 
-#include "app/normal_rect.h"
+#include "dialogs/normal_rect.h"
 
 namespace zentrano {
 

@@ -3,7 +3,7 @@
 #include <wx/bmpbndl.h>
 #include <wx/vector.h>
 
-#include "step1/two_trees.h"
+#include "trees/two_trees.h"
 
 namespace zentrano {
 

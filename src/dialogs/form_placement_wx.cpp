@@ -1,10 +1,10 @@
-#include "app/form_placement_wx.h"
+#include "dialogs/form_placement_wx.h"
 
 #include <wx/display.h>
 
 #include <vector>
 
-#include "app/normal_rect.h"
+#include "dialogs/normal_rect.h"
 #include "dialogs/wx_text.h"
 
 namespace zentrano {

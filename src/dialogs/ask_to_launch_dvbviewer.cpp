@@ -1,4 +1,4 @@
-#include "dvbviewer/ask_to_launch_dvbviewer.h"
+#include "dialogs/ask_to_launch_dvbviewer.h"
 
 #include <wx/sizer.h>
 

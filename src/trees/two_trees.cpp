@@ -1,12 +1,12 @@
-#include "step1/two_trees.h"
+#include "trees/two_trees.h"
 
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "app/form_placement_wx.h"
+#include "dialogs/form_placement_wx.h"
 #include "dialogs/images.h"
 #include "dialogs/wx_text.h"
-#include "step1/channel_tree.h"
+#include "trees/channel_tree.h"
 
 namespace zentrano {
 

@@ -1,4 +1,4 @@
-#include "step1/channel_tree.h"
+#include "trees/channel_tree.h"
 
 #include <wx/wupdlock.h>
 

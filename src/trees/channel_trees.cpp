@@ -1,4 +1,4 @@
-#include "step1/channel_trees.h"
+#include "trees/channel_trees.h"
 
 #include <wx/imaglist.h>
 

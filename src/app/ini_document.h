@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/live_count.h"
+
 namespace zentrano {
 
 // An INI document held wholly in memory. Sections and keys keep their order and are
@@ -13,7 +15,7 @@ namespace zentrano {
 // file name, it loads that file at once when it exists; nothing is written until
 // UpdateFile. Files are UTF-8; a file that is not valid UTF-8 is refused, since the
 // program rewrites these files and must not replace what it cannot read.
-class TMemIniFile {
+class TMemIniFile : public TLiveCount<TMemIniFile> {
  public:
   // An in-memory document that never touches a file.
   TMemIniFile() = default;

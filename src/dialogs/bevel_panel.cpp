@@ -3,6 +3,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+#include <utility>
+
 namespace zentrano {
 
 TBevelPanel::TBevelPanel(wxWindow* parent, wxWindowID id, const wxString& caption,
@@ -19,6 +21,11 @@ void TBevelPanel::SetBevelWidth(int width) {
   Refresh();
 }
 
+void TBevelPanel::SetLowered(bool lowered) {
+  FLowered = lowered;
+  Refresh();
+}
+
 void TBevelPanel::SetCaption(const wxString& caption) {
   FCaption = caption;
   Refresh();
@@ -30,8 +37,9 @@ void TBevelPanel::OnPaint(wxPaintEvent&) {
   dc.SetBackground(wxBrush(GetBackgroundColour()));
   dc.Clear();
 
-  const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
-  const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+  wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+  wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+  if (FLowered) std::swap(light, dark);
   for (int i = 0; i < FBevelWidth; ++i) {
     const int right = size.x - 1 - i;
     const int bottom = size.y - 1 - i;

@@ -25,6 +25,9 @@ class TBevelPanel : public TContainerPanel {
 
   int BevelWidth() const { return FBevelWidth; }
   void SetBevelWidth(int width);
+  // A lowered bevel looks pressed in: dark above and left, light below and right.
+  bool Lowered() const { return FLowered; }
+  void SetLowered(bool lowered);
   const wxString& Caption() const { return FCaption; }
   void SetCaption(const wxString& caption);
 
@@ -36,6 +39,7 @@ class TBevelPanel : public TContainerPanel {
   void OnPaint(wxPaintEvent& event);
 
   int FBevelWidth = 1;
+  bool FLowered = false;
   wxString FCaption;
 };
 

@@ -157,6 +157,22 @@ wxVector<wxBitmapBundle> Channels() {
   return All(kChannelImageCount, Channel);
 }
 
+// A magnifying glass over a sheet of a list, drawn on 48 x 48.
+constexpr std::string_view kSearch =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">
+       <defs><radialGradient id="lens" cx="18" cy="16" r="14" gradientUnits="userSpaceOnUse">
+       <stop offset="0" stop-color="#ffffff"/><stop offset="1" stop-color="#9fd3f5"/>
+       </radialGradient></defs>
+       <rect x="4" y="5" width="26" height="33" rx="2" fill="#f4f4f4" stroke="#8a8a8a"/>
+       <path d="M9,12 H25 M9,17 H25 M9,22 H20 M9,27 H18 M9,32 H16" stroke="#b4b4b4"
+       stroke-width="2"/>
+       <path d="M30.5,30.5 L43,43" stroke="#5b3a1a" stroke-width="6" stroke-linecap="round"/>
+       <path d="M30.5,30.5 L43,43" stroke="#9a6a3a" stroke-width="3" stroke-linecap="round"/>
+       <circle cx="24" cy="24" r="11" fill="url(#lens)" fill-opacity="0.85" stroke="#3c4a57"
+       stroke-width="3.2"/>
+       <path d="M17.5,21 A7.5,7.5 0 0 1 22,16.8" fill="none" stroke="#ffffff" stroke-width="2.2"
+       stroke-linecap="round"/></svg>)svg";
+
 wxBitmapBundle State(int index) {
   switch (index) {
     case kStateNoRole:
@@ -187,6 +203,10 @@ wxVector<wxBitmapBundle> Popups() {
 
 wxBitmapBundle Information() {
   return wxBitmapBundle::FromSVG(std::string(kInformation).c_str(), wxSize(64, 64));
+}
+
+wxBitmapBundle Search() {
+  return wxBitmapBundle::FromSVG(std::string(kSearch).c_str(), wxSize(48, 48));
 }
 
 }  // namespace zentrano::images

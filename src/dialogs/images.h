@@ -25,4 +25,7 @@ wxVector<wxBitmapBundle> Popups();
 // The information symbol of the information dialog (64 x 64 by default).
 wxBitmapBundle Information();
 
+// The magnifying glass of the search dialog (48 x 48 by default).
+wxBitmapBundle Search();
+
 }  // namespace zentrano::images

@@ -2,6 +2,8 @@
 
 #include <wx/msgdlg.h>
 
+#include <exception>
+
 #include "dialogs/message.h"
 #include "dialogs/quick_text.h"
 #include "dialogs/wx_text.h"
@@ -43,6 +45,16 @@ void ShowMessageInfo(std::string_view Heading, std::string_view Text) {
   dialog.SetHeading(ToWx(Heading));
   dialog.SetBodyLines(SplitLines(Text));
   dialog.ShowModal();
+}
+
+void ShowStandardError() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    QuickError(e.what());
+  } catch (...) {
+    QuickError("An unknown error occurred.");
+  }
 }
 
 }  // namespace zentrano

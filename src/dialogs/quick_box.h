@@ -23,4 +23,8 @@ bool QuickCloseAnyway(std::string_view Msg, std::string_view Detail);
 // read-only body that can be copied.
 void ShowMessageInfo(std::string_view Heading, std::string_view Text);
 
+// The program's standard error handling: shows the exception being handled (call it
+// inside a catch block) in the error box, its message naming what failed and why.
+void ShowStandardError();
+
 }  // namespace zentrano

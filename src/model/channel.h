@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/live_count.h"
+
 namespace zentrano {
 
 // The 64-bit EPG channel identifier with its views:
@@ -56,7 +58,7 @@ enum class TSourceOrTarget : std::uint8_t { sotNot = 0, sotSource = 1, sotTarget
 using enum TSourceOrTarget;
 
 // One channel.
-class TDVBVChannel {
+class TDVBVChannel : public TLiveCount<TDVBVChannel> {
  public:
   TEPGChannelID rEPGChannelID;
   TSourceOrTarget SourceOrTarget = sotNot;

@@ -1,0 +1,138 @@
+#include "main/startup.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/toplevel.h>
+
+#include <string>
+
+#include "app/dir_utils.h"
+#include "app/form_ini.h"
+#include "app/settings.h"
+#include "dialogs/ask_to_launch_dvbviewer.h"
+#include "dialogs/quick_box.h"
+#include "dvbviewer/automation.h"
+#include "dvbviewer/dvbviewer_server.h"
+#include "dvbviewer/presence.h"
+#include "model/channels_file.h"
+#include "model/load_channels.h"
+#include "step1/main_window.h"
+
+namespace zentrano {
+
+namespace {
+
+// Which modules started, so that exactly those stop, in reverse order.
+struct TStartedModules {
+  bool LoadChannels = false;
+  bool FormIni = false;
+  bool Globals = false;
+};
+
+// Stops the modules that started; true when all of them stopped cleanly.
+bool StopModules(TStartedModules& started) {
+  bool clean = true;
+  // The application's component goes with its windows.
+  StopDVBViewerServer();
+  if (started.Globals) {
+    started.Globals = false;
+    try {
+      StopGlobals();
+    } catch (...) {
+      ShowStandardError();
+      clean = false;
+    }
+  }
+  if (started.FormIni) {
+    started.FormIni = false;
+    StopFormIni();
+  }
+  if (started.LoadChannels) {
+    started.LoadChannels = false;
+    StopChannelModel();
+  }
+  return clean;
+}
+
+void ReportLeaks() {
+  std::string report = "What this run still held at its end:\r\n";
+  report += "Channel records: " + std::to_string(TDVBVChannel::Alive()) + "\r\n";
+  report += "INI documents: " + std::to_string(TMemIniFile::Alive()) + "\r\n";
+  report += "Windows: " + std::to_string(wxTopLevelWindows.GetCount());
+  QuickInfo(report);
+}
+
+// Runs the Step 1 window until it is gone; true when its first showing failed.
+bool RunMainWindow(const TStartupEnvironment& environment) {
+  auto* frmMain = new TfrmMain(environment.ExeFolder);
+  if (environment.OnMainWindowCreated) environment.OnMainWindowCreated(*frmMain);
+  wxTheApp->SetTopWindow(frmMain);
+
+  wxGUIEventLoop loop;
+  bool firstShowFailed = false;
+  frmMain->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() != frmMain) return;
+    firstShowFailed = frmMain->FirstShowFailed();
+    loop.ScheduleExit();
+  });
+  frmMain->Show();
+  loop.Run();
+  // Windows closed last are deleted at idle time.
+  wxTheApp->ProcessIdle();
+  return firstShowFailed;
+}
+
+}  // namespace
+
+TStartupEnvironment TStartupEnvironment::Platform() {
+  TStartupEnvironment environment;
+  environment.ChannelsFileName = GetChannelsFileName();
+  environment.SettingsFileName = GetIniFileName();
+  environment.ExeFolder = GetExeFolder();
+  environment.IsDVBViewerRunning = [] { return zentrano::IsDVBViewerRunning(); };
+  environment.AskToLaunchDVBViewer = [] {
+    return zentrano::AskToLaunchDVBViewer([] { return zentrano::IsDVBViewerRunning(); });
+  };
+  environment.CreateClient = CreateDVBViewerClient;
+  return environment;
+}
+
+int RunZentrano(const TStartupEnvironment& environment) {
+  TStartedModules started;
+  try {
+    started.LoadChannels = true;
+    StartChannelModel(environment.ChannelsFileName);
+    if (!EnsureDVBViewerRunning(environment.IsDVBViewerRunning, environment.AskToLaunchDVBViewer)) {
+      // Refused: nothing else starts, and the settings file is left alone.
+      StopModules(started);
+      return 0;
+    }
+    StartDVBViewerServer(environment.CreateClient());
+
+    started.FormIni = true;
+    StartFormIni();
+
+    StartGlobals(environment.SettingsFileName);
+    started.Globals = true;
+  } catch (...) {
+    StopModules(started);
+    ShowStandardError();
+    return 1;
+  }
+
+  bool failed = false;
+  try {
+    failed = RunMainWindow(environment);
+  } catch (...) {
+    ShowStandardError();
+    failed = true;
+  }
+
+  const bool report = ReportMemoryLeaksOnShutdown;
+  if (!StopModules(started)) failed = true;
+  if (report) ReportLeaks();
+  return failed ? 1 : 0;
+}
+
+}  // namespace zentrano

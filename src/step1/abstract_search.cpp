@@ -1,0 +1,233 @@
+#include "step1/abstract_search.h"
+
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "dialogs/images.h"
+#include "dialogs/modal.h"
+#include "dialogs/wx_text.h"
+#include "model/channel_search.h"
+#include "trees/channel_tree.h"
+
+namespace zentrano {
+
+namespace {
+
+struct TListedNode {
+  wxTreeItemId Node;
+  int Level;
+};
+
+// Every node of the tree in display order, those in collapsed branches included.
+// Children are walked with the tree's cookies: asking a node for its next sibling costs
+// a search among its siblings in some tree implementations.
+void ListNodes(const wxTreeCtrl& tree, const wxTreeItemId& parent, int level,
+               std::vector<TListedNode>& list) {
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();
+       child = tree.GetNextChild(parent, cookie)) {
+    list.push_back({child, level});
+    if (tree.ItemHasChildren(child)) ListNodes(tree, child, level + 1, list);
+  }
+}
+
+}  // namespace
+
+TfrmAbstractSearch::TfrmAbstractSearch(const wxString& name)
+    : wxDialog(nullptr, wxID_ANY, "Search", wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, name) {
+  // Escape is handled with the other keys, its modifiers checked.
+  SetEscapeId(wxID_NONE);
+
+  auto* images = new wxBoxSizer(wxHORIZONTAL);
+  for (wxStaticBitmap** image : {&Image1, &Image2, &Image4, &Image5, &Image3}) {
+    *image = new wxStaticBitmap(this, wxID_ANY, wxBitmapBundle(), wxDefaultPosition,
+                                FromDIP(wxSize(48, 48)));
+    images->Add(*image, 0, wxRIGHT, FromDIP(8));
+  }
+
+  auto* settings = new wxStaticBoxSizer(wxVERTICAL, this, "Search Settings");
+  gbSearchSettings = settings->GetStaticBox();
+  Label3 = new wxStaticText(gbSearchSettings, wxID_ANY, "Channel &Name:");
+  edtChannelName = new wxTextCtrl(gbSearchSettings, wxID_ANY);
+  Label2 = new wxStaticText(gbSearchSettings, wxID_ANY, "&Category");
+  edtCategory = new wxTextCtrl(gbSearchSettings, wxID_ANY);
+  Label1 = new wxStaticText(gbSearchSettings, wxID_ANY, "&Root:");
+  edtRoot = new wxTextCtrl(gbSearchSettings, wxID_ANY);
+  chbIgnoreCase = new wxCheckBox(gbSearchSettings, wxID_ANY, "&Ignore Upper/Lower case");
+  chbIgnoreCase->SetValue(true);
+  const int gap = FromDIP(4);
+  for (auto [label, edit] : {std::pair{Label3, edtChannelName}, std::pair{Label2, edtCategory},
+                             std::pair{Label1, edtRoot}}) {
+    settings->Add(label, 0, wxLEFT | wxRIGHT | wxTOP, gap);
+    settings->Add(edit, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
+  }
+  settings->Add(chbIgnoreCase, 0, wxALL, gap);
+
+  auto* navigation = new wxStaticBoxSizer(wxHORIZONTAL, this, "Navigation");
+  gbNavigation = navigation->GetStaticBox();
+  btnPrev = new wxButton(gbNavigation, wxID_ANY, "&Previous (F7)");
+  btnNext = new wxButton(gbNavigation, wxID_ANY, "Ne&xt (F8)");
+  navigation->Add(btnPrev, 0, wxALL, gap);
+  navigation->AddStretchSpacer();
+  navigation->Add(btnNext, 0, wxALL, gap);
+
+  btnClose = new wxButton(this, wxID_ANY, "Cl&ose (ESC)");
+
+  const int border = FromDIP(8);
+  auto* main = new wxBoxSizer(wxVERTICAL);
+  main->Add(images, 0, wxALL, border);
+  main->Add(settings, 0, wxEXPAND | wxLEFT | wxRIGHT, border);
+  main->Add(navigation, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
+  FExtraRow = new wxBoxSizer(wxVERTICAL);
+  main->Add(FExtraRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
+  main->Add(btnClose, 0, wxALIGN_RIGHT | wxALL, border);
+  SetSizer(main);
+  SetMinClientSize(FromDIP(wxSize(320, -1)));
+  Fit();
+
+  btnPrev->Disable();
+  btnNext->Disable();
+
+  AttachEditsChange();
+  chbIgnoreCase->Bind(wxEVT_CHECKBOX, &TfrmAbstractSearch::OnEditsChange, this);
+  btnNext->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnNextClick(); });
+  btnPrev->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnPrevClick(); });
+  btnClose->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnCloseClick(); });
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) { FormKeyDown(event); });
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseDialog(*this, wxID_CANCEL); });
+}
+
+void TfrmAbstractSearch::AttachEditsChange() {
+  for (wxTextCtrl* edit : {edtChannelName, edtCategory, edtRoot})
+    edit->Bind(wxEVT_TEXT, &TfrmAbstractSearch::OnEditsChange, this);
+}
+
+void TfrmAbstractSearch::DetachEditsChange() {
+  for (wxTextCtrl* edit : {edtChannelName, edtCategory, edtRoot})
+    edit->Unbind(wxEVT_TEXT, &TfrmAbstractSearch::OnEditsChange, this);
+}
+
+void TfrmAbstractSearch::OnEditsChange(wxCommandEvent&) {
+  EditsChange();
+}
+
+wxTreeItemId TfrmAbstractSearch::FirstNode() const {
+  if (!Tree || !Tree->GetRootItem().IsOk()) return wxTreeItemId();
+  wxTreeItemIdValue cookie;
+  return Tree->GetFirstChild(Tree->GetRootItem(), cookie);
+}
+
+wxTreeItemId TfrmAbstractSearch::SelectedNode() const {
+  return Tree ? GetSelectedNode(*Tree) : wxTreeItemId();
+}
+
+bool TfrmAbstractSearch::DoSearch(const wxTreeItemId& TN, bool Increasing, bool DoGoTo) {
+  if (!Tree || !TN.IsOk() || !Tree->GetRootItem().IsOk()) return false;
+  const TChannelFilter filter(FromWx(edtRoot->GetValue()), FromWx(edtCategory->GetValue()),
+                              FromWx(edtChannelName->GetValue()), chbIgnoreCase->GetValue());
+  std::vector<TListedNode> list;
+  ListNodes(*Tree, Tree->GetRootItem(), 0, list);
+  const auto at =
+      std::find_if(list.begin(), list.end(), [&TN](const TListedNode& n) { return n.Node == TN; });
+  if (at == list.end()) return false;
+  const auto matches = [this, &filter](const TListedNode& n) {
+    if (n.Level != SearchLevel) return false;
+    const TDVBVChannel* channel = GetNodeChannel(*Tree, n.Node);
+    return channel && filter.Matches(*channel);
+  };
+  wxTreeItemId found;
+  if (Increasing) {
+    const auto match = std::find_if(at + 1, list.end(), matches);
+    if (match != list.end()) found = match->Node;
+  } else {
+    const auto match = std::find_if(std::make_reverse_iterator(at), list.rend(), matches);
+    if (match != list.rend()) found = match->Node;
+  }
+  if (!found.IsOk()) return false;
+  if (DoGoTo) {
+    Tree->EnsureVisible(found);
+    Tree->SelectItem(found);
+  }
+  return true;
+}
+
+void TfrmAbstractSearch::UpdateButtons() {
+  const wxTreeItemId selected = SelectedNode();
+  btnPrev->Enable(DoSearch(selected, false, false));
+  btnNext->Enable(DoSearch(selected, true, false));
+}
+
+int TfrmAbstractSearch::ShowModal() {
+  FormShow();
+  return wxDialog::ShowModal();
+}
+
+void TfrmAbstractSearch::FormShow() {
+  const wxBitmapBundle picture = images::Search();
+  for (wxStaticBitmap* image : {Image1, Image2, Image4, Image5, Image3}) image->SetBitmap(picture);
+  if (ForceSearch) ValidSearch = DoSearch(FirstNode(), true, true);
+  UpdateButtons();
+}
+
+void TfrmAbstractSearch::EditsChange() {
+  ValidSearch = DoSearch(FirstNode(), true, true);
+  UpdateButtons();
+}
+
+void TfrmAbstractSearch::btnNextClick() {
+  DoSearch(SelectedNode(), true, true);
+  UpdateButtons();
+}
+
+void TfrmAbstractSearch::btnPrevClick() {
+  DoSearch(SelectedNode(), false, true);
+  UpdateButtons();
+}
+
+void TfrmAbstractSearch::btnCloseClick() {
+  CloseDialog(*this, wxID_CANCEL);
+}
+
+bool TfrmAbstractSearch::HandleLabelAccelerator(const wxKeyEvent& event) {
+  if (event.GetModifiers() != wxMOD_ALT) return false;
+  for (auto [label, edit] : {std::pair{Label3, edtChannelName}, std::pair{Label2, edtCategory},
+                             std::pair{Label1, edtRoot}}) {
+    const wxString caption = label->GetLabel();
+    const int amp = caption.Find('&');
+    if (amp == wxNOT_FOUND || amp + 1 >= static_cast<int>(caption.length())) continue;
+    if (wxToupper(caption[amp + 1]) != wxToupper(event.GetKeyCode())) continue;
+    edit->SetFocus();
+    edit->SelectAll();
+    return true;
+  }
+  return false;
+}
+
+void TfrmAbstractSearch::FormKeyDown(wxKeyEvent& event) {
+  if (event.GetModifiers() != wxMOD_NONE) {
+    if (!HandleLabelAccelerator(event)) event.Skip();
+    return;
+  }
+  switch (event.GetKeyCode()) {
+    case WXK_ESCAPE:
+      // Closes, and no text box sees the Escape.
+      CloseDialog(*this, wxID_CANCEL);
+      return;
+    case WXK_F7:
+      if (btnPrev->IsEnabled()) DoSearch(SelectedNode(), false, true);
+      break;
+    case WXK_F8:
+      if (btnNext->IsEnabled()) DoSearch(SelectedNode(), true, true);
+      break;
+    default:
+      break;
+  }
+  UpdateButtons();
+  event.Skip();
+}
+
+}  // namespace zentrano

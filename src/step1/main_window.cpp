@@ -1,0 +1,329 @@
+#include "step1/main_window.h"
+
+#include <wx/busyinfo.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+#include <wx/wupdlock.h>
+
+#include "app/dir_utils.h"
+#include "app/form_ini.h"
+#include "dialogs/quick_box.h"
+#include "dialogs/text_viewer.h"
+#include "dialogs/wx_text.h"
+#include "dvbviewer/channel_import.h"
+#include "model/channel_node_images.h"
+#include "model/channel_search.h"
+#include "model/channels_file.h"
+#include "model/load_channels.h"
+#include "platform/exe_path.h"
+#include "platform/file_io.h"
+#include "platform/lines.h"
+#include "platform/utf8.h"
+#include "step1/search.h"
+#include "trees/channel_tree.h"
+
+namespace zentrano {
+
+namespace {
+
+constexpr const char* kNoteFileName = "Orphants.txt";
+
+// A step panel: white, pressed in, its green heading above its buttons.
+TBevelPanel* MakeStepPanel(wxWindow* parent, const wxString& heading, wxStaticText*& label) {
+  auto* panel = new TBevelPanel(parent);
+  panel->SetLowered(true);
+  panel->SetBackgroundColour(*wxWHITE);
+  label = new wxStaticText(panel, wxID_ANY, heading);
+  label->SetForegroundColour(wxColour(0x00, 0x80, 0x00));
+  label->SetFont(label->GetFont().Bold().Scaled(1.15f));
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(label, 0, wxLEFT | wxTOP | wxBOTTOM, panel->FromDIP(8));
+  panel->SetSizer(sizer);
+  return panel;
+}
+
+void AddStepButton(TBevelPanel& panel, wxButton* button) {
+  panel.GetSizer()->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, panel.FromDIP(8));
+}
+
+wxTextCtrl* MakeCountBox(wxWindow* parent) {
+  auto* box = new wxTextCtrl(parent, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
+                             wxTE_READONLY | wxTE_RIGHT);
+  box->SetMinSize(wxSize(parent->FromDIP(90), -1));
+  return box;
+}
+
+void ShowCount(wxTextCtrl& box, std::int32_t count) {
+  const wxString text = wxString::Format("%d", count);
+  if (box.GetValue() != text) box.ChangeValue(text);
+}
+
+}  // namespace
+
+void ShellOpen(const std::string& path) {
+  wxLaunchDefaultApplication(ToWx(path));
+}
+
+TfrmMain::TfrmMain(std::string exeFolder)
+    : Tfrm2ChannelTrees("Define EPG Source and Target Channels - Step 1", "frmMain"),
+      actSaveSourceOrTarget(
+          alGeneral.Add("&Save Channels", 0, 0, -1, [this] { actSaveSourceOrTargetExecute(); })),
+      actClearAll(alGeneral.Add("Clear &All", 0, 0, -1, [this] { actClearAllExecute(); })),
+      actChannelPairing(
+          alGeneral.Add("&Channel Pairing", 0, 0, -1, [this] { actChannelPairingExecute(); })),
+      FExeFolder(std::move(exeFolder)) {
+  for (TAction* action : {&actSaveSourceOrTarget, &actClearAll, &actChannelPairing})
+    action->Enabled = false;
+  alGeneral.OnUpdate = [this](TAction&) { UpdateVisuals(); };
+
+  const int gap = FromDIP(8);
+
+  pnlStep1 = MakeStepPanel(pnlLeft, "Step 1", lblStep1);
+  btnSearch = new wxButton(pnlStep1, wxID_ANY, "S&earch...");
+  btnPreview = new wxButton(pnlStep1, wxID_ANY, "&Preview...");
+  btnClearAll = alGeneral.CreateButton(pnlStep1, actClearAll);
+  btnSaveSourceOrTarget = alGeneral.CreateButton(pnlStep1, actSaveSourceOrTarget);
+  for (wxButton* button : {btnSearch, btnPreview, btnClearAll, btnSaveSourceOrTarget})
+    AddStepButton(*pnlStep1, button);
+
+  pnlStep2 = MakeStepPanel(pnlLeft, "Step 2", lblStep2);
+  btnChannelPairing = alGeneral.CreateButton(pnlStep2, actChannelPairing);
+  AddStepButton(*pnlStep2, btnChannelPairing);
+
+  auto* counts = new wxStaticBoxSizer(wxVERTICAL, pnlLeft, "Souce/Target  Counts");
+  gbSouceTargetCounts = counts->GetStaticBox();
+  const wxSize pictureSize = FromDIP(wxSize(16, 16));
+  imgSource = new wxStaticBitmap(gbSouceTargetCounts, wxID_ANY, wxBitmapBundle(), wxDefaultPosition,
+                                 pictureSize);
+  edtSourceCount = MakeCountBox(gbSouceTargetCounts);
+  imgTarget = new wxStaticBitmap(gbSouceTargetCounts, wxID_ANY, wxBitmapBundle(), wxDefaultPosition,
+                                 pictureSize);
+  edtTargetCount = MakeCountBox(gbSouceTargetCounts);
+  for (auto [picture, box] :
+       {std::pair{imgSource, edtSourceCount}, std::pair{imgTarget, edtTargetCount}}) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(picture, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    row->Add(box, 1, wxALIGN_CENTER_VERTICAL);
+    counts->Add(row, 0, wxEXPAND | wxALL, FromDIP(4));
+  }
+
+  auto* left = new wxBoxSizer(wxVERTICAL);
+  left->Add(pnlStep1, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
+  left->Add(pnlStep2, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
+  left->Add(counts, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
+  pnlLeft->SetSizer(left);
+
+  btnHelp = new wxButton(plnButtom, wxID_ANY, "&Help");
+  btnExit = new wxButton(plnButtom, wxID_ANY, "E&xit");
+  auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+  bottom->Add(btnExit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+  bottom->AddStretchSpacer();
+  bottom->Add(btnHelp, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(32));
+  plnButtom->SetSizer(bottom);
+
+  pnlLeftTop->SetCaption("DVBViewer Channels");
+  pnlRightTop->SetCaption("Orphants");
+  // Orphan entries are plain text.
+  tvRight->SetImages(wxVector<wxBitmapBundle>());
+  tvRight->AssignStateImageList(nullptr);
+  meOrphants = new wxTextCtrl(pnlRightBack, wxID_ANY, wxString(), wxDefaultPosition,
+                              wxSize(-1, FromDIP(160)),
+                              wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL | wxTE_WORDWRAP);
+  pnlRightBack->GetSizer()->Add(meOrphants, 0, wxEXPAND);
+
+  miFindAlike = pmLeft.Insert(0, wxID_ANY, "Find alike...");
+  miTryToLocate = pmRight.Insert(0, wxID_ANY, "Try To Locate...");
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { miFindAlikeClick(); }, miFindAlike->GetId());
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { miTryToLocateClick(); }, miTryToLocate->GetId());
+
+  btnSearch->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnSearchClick(); });
+  btnPreview->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnPreviewClick(); });
+  btnHelp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnHelpClick(); });
+  btnExit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnExitClick(); });
+  tvLeft->Bind(wxEVT_TREE_STATE_IMAGE_CLICK,
+               [this](wxTreeEvent& event) { tvLeftClick(event.GetItem()); });
+  tvLeft->Bind(wxEVT_KEY_DOWN, &TfrmMain::tvLeftKeyDown, this);
+  Bind(wxEVT_SHOW, &TfrmMain::OnShow, this);
+
+  Layout();
+  if (SizesIni) RestorePlacement(*SizesIni);
+}
+
+TfrmMain::~TfrmMain() {
+  if (SizesIni) SavePlacement(*SizesIni);
+}
+
+void TfrmMain::OnShow(wxShowEvent& event) {
+  event.Skip();
+  // Shown again after being hidden or restored: the channels are here already.
+  if (!event.IsShown() || FFirstShowDone) return;
+  FFirstShowDone = true;
+  FormShow();
+}
+
+void TfrmMain::FormShow() {
+  try {
+    {
+      wxBusyCursor busy;
+      ImportDVBViewerChannels();
+      DisplayTreeView(*AllChannels, *tvLeft);
+      CollectOrphans();
+      IniToTreeView(*tvRight, *OrphansIni);
+      const std::string notePath = FExeFolder + kNoteFileName;
+      const std::string note = fileio::ReadFile(notePath);
+      utf8::CheckFileText(note, notePath);
+      meOrphants->ChangeValue(JoinLinesWx(SplitLines(note)));
+    }
+    imgSource->SetBitmap(ilStates[kStateSource]);
+    imgTarget->SetBitmap(ilStates[kStateTarget]);
+    UpdateVisuals();
+    tvLeft->SetFocus();
+  } catch (...) {
+    FFirstShowFailed = true;
+    ShowStandardError();
+    // The program ends; closing from here would destroy the window inside its own
+    // show handler.
+    CallAfter([this] { Close(true); });
+  }
+}
+
+void TfrmMain::ToggleState(const wxTreeItemId& TN) {
+  if (!TN.IsOk()) return;
+  if (GetNodeLevel(*tvLeft, TN) == 2) {
+    if (TDVBVChannel* channel = GetNodeChannel(*tvLeft, TN)) {
+      int s = GetNodeStateIndex(*tvLeft, TN) + 1;
+      if (s > kStateTarget || s < kStateNoRole) s = kStateNoRole;
+      channel->SourceOrTarget = static_cast<TSourceOrTarget>(s - 1);
+      SetNodeStateIndex(*tvLeft, TN, s);
+    }
+  }
+  actSaveSourceOrTarget.Enabled = true;
+}
+
+void TfrmMain::UpdateVisuals() {
+  if (AllChannels) AllChannels->GetSourceAndTargetCounts(FSourceCount, FTargetCount);
+  actClearAll.Enabled = FSourceCount > 0 || FTargetCount > 0;
+  actChannelPairing.Enabled = FSourceCount > 0 && FTargetCount > 0;
+  ShowCount(*edtSourceCount, FSourceCount);
+  ShowCount(*edtTargetCount, FTargetCount);
+}
+
+void TfrmMain::tvLeftClick(const wxTreeItemId& node) {
+  // The click was on the node's state picture; it selects the node too.
+  if (!node.IsOk()) return;
+  tvLeft->SelectItem(node);
+  ToggleState(node);
+}
+
+void TfrmMain::tvLeftKeyDown(wxKeyEvent& event) {
+  const int modifiers = event.GetModifiers();
+  if (event.GetKeyCode() != WXK_SPACE || (modifiers != wxMOD_NONE && modifiers != wxMOD_SHIFT)) {
+    event.Skip();
+    return;
+  }
+  // The tree does not see the space.
+  ToggleState(GetSelectedNode(*tvLeft));
+}
+
+void TfrmMain::actSaveSourceOrTargetExecute() {
+  try {
+    SaveChannelsFile();
+  } catch (...) {
+    // The marks stay unsaved: Save remains available.
+    ShowStandardError();
+    return;
+  }
+  actSaveSourceOrTarget.Enabled = false;
+}
+
+void TfrmMain::actClearAllExecute() {
+  if (!QuickYesNo("Do you want to clear all Source/Target definitions?", mbNo)) return;
+  wxWindowUpdateLocker noUpdates(tvLeft);
+  const wxTreeItemId root = tvLeft->GetRootItem();
+  if (!root.IsOk()) return;
+  wxTreeItemIdValue rootCookie;
+  for (wxTreeItemId rootNode = tvLeft->GetFirstChild(root, rootCookie); rootNode.IsOk();
+       rootNode = tvLeft->GetNextChild(root, rootCookie)) {
+    wxTreeItemIdValue categoryCookie;
+    for (wxTreeItemId category = tvLeft->GetFirstChild(rootNode, categoryCookie); category.IsOk();
+         category = tvLeft->GetNextChild(rootNode, categoryCookie)) {
+      wxTreeItemIdValue channelCookie;
+      for (wxTreeItemId node = tvLeft->GetFirstChild(category, channelCookie); node.IsOk();
+           node = tvLeft->GetNextChild(category, channelCookie)) {
+        TDVBVChannel* channel = GetNodeChannel(*tvLeft, node);
+        if (!channel) continue;
+        if (channel->SourceOrTarget != sotNot) actSaveSourceOrTarget.Enabled = true;
+        channel->SourceOrTarget = sotNot;
+        // Each change makes the tree measure the node again: change only what differs.
+        if (GetNodeStateIndex(*tvLeft, node) != kStateNoRole)
+          SetNodeStateIndex(*tvLeft, node, kStateNoRole);
+      }
+    }
+  }
+}
+
+void TfrmMain::actChannelPairingExecute() {
+  if (OnChannelPairing) OnChannelPairing();
+}
+
+void TfrmMain::btnPreviewClick() {
+  AllChannels->SourceAndTargetToMemIniFile(*ChannelsIni);
+  ShowInTextViewer(paths::FileNameOf(GetChannelsFileName(), kPathDelimiter),
+                   ChannelsIni->GetStrings());
+}
+
+void TfrmMain::btnHelpClick() {
+  if (ShellOpenFile) ShellOpenFile(FExeFolder + "Help" + kPathDelimiter + "Zentrano.html");
+}
+
+void TfrmMain::btnExitClick() {
+  Close();
+}
+
+bool TfrmMain::FormCloseQuery() {
+  if (!actSaveSourceOrTarget.Enabled) return true;
+  return QuickExitAnyway("Source and Target settings not saved", "");
+}
+
+void TfrmMain::btnSearchClick() {
+  TfrmSearch search(*this);
+  search.ShowModal();
+}
+
+void TfrmMain::OpenSearchPrefilled(const std::string& root, const std::string& category,
+                                   const std::string& name) {
+  TfrmSearch search(*this);
+  search.DetachEditsChange();
+  search.edtRoot->SetValue(ToWx(root));
+  search.edtCategory->SetValue(ToWx(category));
+  search.edtChannelName->SetValue(ToWx(name));
+  search.AttachEditsChange();
+  search.ForceSearch = true;
+  search.ShowModal();
+}
+
+void TfrmMain::miFindAlikeClick() {
+  const wxTreeItemId node = GetSelectedNode(*tvLeft);
+  if (GetNodeLevel(*tvLeft, node) == 2)
+    OpenSearchPrefilled("", "", FromWx(tvLeft->GetItemText(node)));
+}
+
+void TfrmMain::TryToLocate(const std::string& entry) {
+  const TLocateParts parts = SplitOrphanEntry(entry);
+  OpenSearchPrefilled(parts.Root, parts.Category, parts.Name);
+}
+
+void TfrmMain::miTryToLocateClick() {
+  const wxTreeItemId node = GetSelectedNode(*tvRight);
+  if (GetNodeLevel(*tvRight, node) == 1) TryToLocate(FromWx(tvRight->GetItemText(node)));
+}
+
+void TfrmMain::tvRightContextPopup(const wxPoint& mousePos) {
+  Tfrm2ChannelTrees::tvRightContextPopup(mousePos);
+  const wxTreeItemId node = GetSelectedNode(*tvRight);
+  if (node.IsOk()) miTryToLocate->Enable(GetNodeLevel(*tvRight, node) == 1);
+}
+
+}  // namespace zentrano

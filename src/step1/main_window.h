@@ -1,0 +1,102 @@
+#pragma once
+
+#include <wx/button.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "dialogs/bevel_panel.h"
+#include "trees/channel_trees.h"
+
+namespace zentrano {
+
+// Asks the system to open a file with its default program; the outcome is not reported.
+using TShellOpen = std::function<void(const std::string& path)>;
+void ShellOpen(const std::string& path);
+
+// The Step 1 window, the program's main window: DVBViewer's channels as a tree in which
+// the user marks EPG sources and targets, the counts of both, the orphan entries of the
+// channel-definition file beside a note, and the commands of Step 1 and Step 2.
+class TfrmMain : public Tfrm2ChannelTrees {
+ public:
+  // `exeFolder` is where the note file and the help page are found (ends with a path
+  // delimiter).
+  explicit TfrmMain(std::string exeFolder);
+  ~TfrmMain() override;
+
+  std::int32_t FSourceCount = 0;
+  std::int32_t FTargetCount = 0;
+
+  TBevelPanel* pnlStep1;
+  wxStaticText* lblStep1;
+  wxButton* btnSearch;
+  wxButton* btnPreview;
+  wxButton* btnClearAll;
+  wxButton* btnSaveSourceOrTarget;
+  TBevelPanel* pnlStep2;
+  wxStaticText* lblStep2;
+  wxButton* btnChannelPairing;
+  wxStaticBox* gbSouceTargetCounts;
+  wxStaticBitmap* imgSource;
+  wxTextCtrl* edtSourceCount;
+  wxStaticBitmap* imgTarget;
+  wxTextCtrl* edtTargetCount;
+  wxButton* btnExit;
+  wxButton* btnHelp;
+  wxTextCtrl* meOrphants;
+  wxMenuItem* miFindAlike;
+  wxMenuItem* miTryToLocate;
+
+  TAction& actSaveSourceOrTarget;
+  TAction& actClearAll;
+  TAction& actChannelPairing;
+
+  // How Help opens its page; tests put a recorder here.
+  TShellOpen ShellOpenFile = ShellOpen;
+  // What Channel Pairing does.
+  std::function<void()> OnChannelPairing;
+
+  // Whether the first showing failed; the window has then asked the program to end.
+  bool FirstShowFailed() const { return FFirstShowFailed; }
+
+  // Cycles the role of a channel node: none, source, target, none. Any node given makes
+  // the marks unsaved.
+  void ToggleState(const wxTreeItemId& TN);
+  // Recomputes the counts and the commands that depend on them.
+  void UpdateVisuals();
+
+  void FormShow();
+  bool FormCloseQuery() override;
+  void actSaveSourceOrTargetExecute();
+  void actClearAllExecute();
+  void actChannelPairingExecute();
+  void btnPreviewClick();
+  void btnHelpClick();
+  void btnExitClick();
+  void btnSearchClick();
+  void miFindAlikeClick();
+  void miTryToLocateClick();
+  void tvLeftClick(const wxTreeItemId& node);
+  void tvRightContextPopup(const wxPoint& mousePos) override;
+
+  // Opens the search with its three texts filled, searching at once.
+  void OpenSearchPrefilled(const std::string& root, const std::string& category,
+                           const std::string& name);
+  // Opens the search on what an orphan entry ("id=root\category\name") names.
+  void TryToLocate(const std::string& entry);
+
+ private:
+  void tvLeftKeyDown(wxKeyEvent& event);
+  void OnShow(wxShowEvent& event);
+
+  std::string FExeFolder;
+  bool FFirstShowDone = false;
+  bool FFirstShowFailed = false;
+};
+
+}  // namespace zentrano

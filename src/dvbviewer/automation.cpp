@@ -54,4 +54,10 @@ std::string TCellTable::Text(std::int32_t row, std::int32_t column) const {
   return CellToText(At(row, column), row, column);
 }
 
+void TDVBViewerClient::AreFavorites(const std::vector<std::string>& keys,
+                                    std::vector<bool>& answers) {
+  answers.reserve(answers.size() + keys.size());
+  for (const std::string& key : keys) answers.push_back(IsFavorite(key));
+}
+
 }  // namespace zentrano

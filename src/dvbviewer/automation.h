@@ -72,6 +72,10 @@ class TDVBViewerClient {
   virtual std::unique_ptr<TChannelList> GetChannelList() = 0;
   // True when DVBViewer's favourites know `key` (UTF-8).
   virtual bool IsFavorite(const std::string& key) = 0;
+  // Appends to `answers` the answer for each of `keys`, in their order. On an error the
+  // answers given so far stay in `answers`. This asks IsFavorite key by key; a client
+  // whose server answers many keys at once overrides it.
+  virtual void AreFavorites(const std::vector<std::string>& keys, std::vector<bool>& answers);
 };
 
 // The platform's client. It connects at its first call, not here.

@@ -1,8 +1,10 @@
 #include "dvbviewer/channel_import.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "dvbviewer/automation.h"
 #include "dvbviewer/dvbviewer_server.h"
@@ -31,49 +33,88 @@ void ImportDVBViewerChannels(TDVBViewerClient& client, TChannelManager& channels
 
   // Identifiers met so far. Equal identifiers have equal texts, so the numbers serve.
   std::unordered_set<std::int64_t> seen;
+  // The kept channels and their favourites keys, asked in one go once the list is read:
+  // one round trip per channel would cost more than the whole list.
+  std::vector<std::unique_ptr<TDVBVChannel>> kept;
+  std::vector<std::string> keys;
+  // A faulty row ends the reading; the channels before it still go to the manager
+  // with their favourite marks, and then its error propagates.
+  std::exception_ptr rowError;
 
-  const std::unique_ptr<TChannelList> list = client.GetChannelList();
-  const std::int32_t count = list->RowCount();
-  // The count comes from the server: reserve no more than a large real list needs.
-  if (count > 0) seen.reserve(static_cast<std::size_t>(std::min(count, 1 << 20)));
-
-  for (std::int32_t r = 0; r < count; ++r) {
-    const auto tunerType = static_cast<std::uint8_t>(list->Integer(r, column::TunerType));
-    TEPGChannelID id;
-    if (tunerType == 6) {
-      const auto v = static_cast<std::uint32_t>(list->Integer(r, column::ServiceAndStream));
-      const auto sid = static_cast<std::uint16_t>(v);
-      const auto tid = static_cast<std::uint16_t>(v >> 16);
-      const auto nid = static_cast<std::uint16_t>(list->Integer(r, column::Network));
-      id.SetSID(sid == 0 ? 1 : sid);
-      id.SetTID(tid == 0 ? 1 : tid);
-      id.SetNID(nid == 0 ? 1 : nid);
-    } else {
-      id.SetSID(static_cast<std::uint16_t>(list->Integer(r, column::SID)));
-      id.SetTID(static_cast<std::uint16_t>(list->Integer(r, column::TID)));
-      id.SetNID(static_cast<std::uint16_t>(list->Integer(r, column::NID)));
+  try {
+    const std::unique_ptr<TChannelList> list = client.GetChannelList();
+    const std::int32_t count = list->RowCount();
+    // The count comes from the server: reserve no more than a large real list needs.
+    if (count > 0) {
+      const auto expected = static_cast<std::size_t>(std::min(count, 1 << 20));
+      seen.reserve(expected);
+      kept.reserve(expected);
+      keys.reserve(expected);
     }
-    id.SetTunerType(static_cast<std::uint8_t>(tunerType + 1));
-    id.SetSource(0);
 
-    const auto flags = static_cast<std::uint8_t>(list->Integer(r, column::Flags));
+    for (std::int32_t r = 0; r < count; ++r) {
+      const auto tunerType = static_cast<std::uint8_t>(list->Integer(r, column::TunerType));
+      TEPGChannelID id;
+      if (tunerType == 6) {
+        const auto v = static_cast<std::uint32_t>(list->Integer(r, column::ServiceAndStream));
+        const auto sid = static_cast<std::uint16_t>(v);
+        const auto tid = static_cast<std::uint16_t>(v >> 16);
+        const auto nid = static_cast<std::uint16_t>(list->Integer(r, column::Network));
+        id.SetSID(sid == 0 ? 1 : sid);
+        id.SetTID(tid == 0 ? 1 : tid);
+        id.SetNID(nid == 0 ? 1 : nid);
+      } else {
+        id.SetSID(static_cast<std::uint16_t>(list->Integer(r, column::SID)));
+        id.SetTID(static_cast<std::uint16_t>(list->Integer(r, column::TID)));
+        id.SetNID(static_cast<std::uint16_t>(list->Integer(r, column::NID)));
+      }
+      id.SetTunerType(static_cast<std::uint8_t>(tunerType + 1));
+      id.SetSource(0);
 
-    // The first row of an identifier decides, even when the kind filter drops it.
-    if (!seen.insert(id.ID).second) continue;
-    if (!IsBitSet(flags, channelflag::TV) && !IsBitSet(flags, channelflag::Radio)) continue;
+      const auto flags = static_cast<std::uint8_t>(list->Integer(r, column::Flags));
 
-    auto ch = std::make_unique<TDVBVChannel>();
-    ch->rEPGChannelID = id;
-    ch->Root = list->Text(r, column::Root);
-    ch->Category = list->Text(r, column::Category);
-    ch->Name = list->Text(r, column::Name);
-    ch->IsRadio = !IsBitSet(flags, channelflag::TV);
-    ch->IsEncrypted = IsBitSet(flags, channelflag::Encrypted);
-    ch->SourceOrTarget = GetSourceOrTarget(channelsIni, id);
-    ch->IsFavorite = client.IsFavorite(
-        FavoritesKey(id.TunerType(), list->Integer(r, column::FavoritesPart), id.SID(), ch->Name));
-    channels.Add(std::move(ch));
+      // The first row of an identifier decides, even when the kind filter drops it.
+      if (!seen.insert(id.ID).second) continue;
+      if (!IsBitSet(flags, channelflag::TV) && !IsBitSet(flags, channelflag::Radio)) continue;
+
+      auto ch = std::make_unique<TDVBVChannel>();
+      ch->rEPGChannelID = id;
+      ch->Root = list->Text(r, column::Root);
+      ch->Category = list->Text(r, column::Category);
+      ch->Name = list->Text(r, column::Name);
+      ch->IsRadio = !IsBitSet(flags, channelflag::TV);
+      ch->IsEncrypted = IsBitSet(flags, channelflag::Encrypted);
+      ch->SourceOrTarget = GetSourceOrTarget(channelsIni, id);
+      keys.push_back(FavoritesKey(id.TunerType(), list->Integer(r, column::FavoritesPart), id.SID(),
+                                  ch->Name));
+      kept.push_back(std::move(ch));
+    }
+  } catch (...) {
+    if (keys.empty()) throw;
+    rowError = std::current_exception();
   }
+
+  // Channels whose answer is known go to the manager even when the favourites query
+  // fails part way, as they did when each channel was asked on its own.
+  std::vector<bool> favourites;
+  auto addAnswered = [&] {
+    const std::size_t n = std::min(favourites.size(), kept.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      kept[i]->IsFavorite = favourites[i];
+      channels.Add(std::move(kept[i]));
+    }
+  };
+  try {
+    if (!keys.empty()) client.AreFavorites(keys, favourites);
+  } catch (...) {
+    addAnswered();
+    throw;
+  }
+  addAnswered();
+  if (favourites.size() != keys.size())
+    throw Error("DVBViewer's favourites query gave " + std::to_string(favourites.size()) +
+                " answers for " + std::to_string(keys.size()) + " channels");
+  if (rowError) std::rethrow_exception(rowError);
 
   channels.SortChannels();
 }

@@ -162,6 +162,95 @@ TEST_F(ChannelImport, AsksTheFavouritesQueryWithTheKeyOfEachKeptChannel) {
   EXPECT_FALSE(walked[1].IsFavorite);
 }
 
+// Answers the favourites of all channels in one call, as the socket client does.
+struct BatchDVBViewer : FakeDVBViewer {
+  std::optional<std::size_t> Answers;  // answers given; default: one per key
+  void AreFavorites(const std::vector<std::string>& keys, std::vector<bool>& answers) override {
+    Calls.push_back("AreFavorites " + std::to_string(keys.size()));
+    for (std::size_t i = 0; i < Answers.value_or(keys.size()); ++i)
+      answers.push_back(i < keys.size() && Favourites.count(keys[i]) > 0);
+  }
+};
+
+TEST_F(ChannelImport, OneBatchedFavouritesQueryGivesTheChannelsOfTheSingleQueries) {
+  std::vector<std::vector<TCell>> rows;
+  std::set<std::string> favourites;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = (i % 3 ? "Kanal " : "Süd ") + std::to_string(i);
+    rows.push_back(Row({.Root = std::string(i % 2 ? "Sat A" : "Sat B"),
+                        .Name = name,
+                        .Flags = std::int64_t{i % 7 == 0 ? 0 : (i % 4 ? 8 : 17)},
+                        .SID = std::int64_t{i % 30}}));
+    if (i % 3 == 0) favourites.insert(FavoritesKey(2, 0, static_cast<std::uint16_t>(i % 30), name));
+  }
+  FakeDVBViewer single;
+  BatchDVBViewer batch;
+  for (FakeDVBViewer* server : {&single, static_cast<FakeDVBViewer*>(&batch)}) {
+    server->Rows = rows;
+    server->Favourites = favourites;
+  }
+  TChannelManager fromSingle, fromBatch;
+  std::string folder;
+  ImportDVBViewerChannels(single, fromSingle, ini_, folder);
+  ImportDVBViewerChannels(batch, fromBatch, ini_, folder);
+
+  const auto channels = Walk(fromBatch);
+  EXPECT_EQ(channels, Walk(fromSingle));
+  int marked = 0;
+  for (const TDVBVChannel& ch : channels) marked += ch.IsFavorite;
+  EXPECT_GT(marked, 0);
+  EXPECT_LT(marked, static_cast<int>(channels.size()));
+  EXPECT_EQ(batch.Calls,
+            (std::vector<std::string>{"GetDataFolder", "GetChannelList",
+                                      "AreFavorites " + std::to_string(channels.size())}));
+}
+
+TEST_F(ChannelImport, AFailingFavouritesQueryKeepsTheChannelsAnsweredBeforeIt) {
+  struct FailingAtThird : FakeDVBViewer {
+    bool IsFavorite(const std::string& key) override {
+      if (Calls.size() == 4) throw Error("DVBViewer, IsFavorite: refused");
+      return FakeDVBViewer::IsFavorite(key);
+    }
+  } single;
+  BatchDVBViewer shortBatch;
+  shortBatch.Answers = 2;
+  const struct {
+    const char* what;
+    FakeDVBViewer& server;
+    const char* message;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"the single query fails at the third channel", single, "IsFavorite: refused", {"B", "A"}},
+      {"the batch answers two of four",
+       shortBatch,
+       "DVBViewer's favourites query gave 2 answers for 4 channels",
+       {"B", "A"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.server.Rows = {
+        Row({.Name = "B", .SID = std::int64_t{1}}), Row({.Name = "A", .SID = std::int64_t{2}}),
+        Row({.Name = "C", .SID = std::int64_t{3}}), Row({.Name = "D", .SID = std::int64_t{4}})};
+    c.server.Favourites = {"1073741826|A"};
+    TChannelManager channels;
+    std::string folder;
+    try {
+      ImportDVBViewerChannels(c.server, channels, ini_, folder);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    std::vector<std::string> names;
+    std::vector<bool> marks;
+    for (const TDVBVChannel& ch : Walk(channels)) {
+      names.push_back(ch.Name);
+      marks.push_back(ch.IsFavorite);
+    }
+    EXPECT_EQ(names, c.kept);
+    EXPECT_EQ(marks, (std::vector<bool>{false, true}));
+  }
+}
+
 TEST_F(ChannelImport, AppendsToTheManagerAndStoresTheFolderUnchanged) {
   channels_.Add(testing::MakeChannel(999, "Sat", "News", "Existing"));
   server_.DataFolder = "D:\\Data\\DVBViewer";  // no separator: stored as given
@@ -215,25 +304,34 @@ TEST_F(ChannelImport, AFaultyCellStopsTheImportAndKeepsTheChannelsBeforeIt) {
        "cell [4, 4] lies outside the array: it has 4 rows",
        {"A", "B", "C", "D"}},
   };
+  FakeDVBViewer single;
+  BatchDVBViewer batch;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    FakeDVBViewer server;
-    server.Rows = {Row({.Name = "A", .SID = std::int64_t{1}}),
-                   Row({.Name = "B", .SID = std::int64_t{2}}), c.thirdRow,
-                   Row({.Name = "D", .SID = std::int64_t{4}})};
-    server.Count = c.count;
-    TChannelManager channels;
-    std::string folder;
-    try {
-      ImportDVBViewerChannels(server, channels, ini_, folder);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    for (FakeDVBViewer* server : {&single, static_cast<FakeDVBViewer*>(&batch)}) {
+      SCOPED_TRACE(std::string(c.what) + (server == &single ? ", single" : ", batched"));
+      server->Rows = {Row({.Name = "A", .SID = std::int64_t{1}}),
+                      Row({.Name = "B", .SID = std::int64_t{2}}), c.thirdRow,
+                      Row({.Name = "D", .SID = std::int64_t{4}})};
+      server->Count = c.count;
+      server->Favourites = {"1073741826|B"};
+      TChannelManager channels;
+      std::string folder;
+      try {
+        ImportDVBViewerChannels(*server, channels, ini_, folder);
+        ADD_FAILURE() << "no error";
+      } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(folder, server->DataFolder);
+      std::vector<std::string> names;
+      std::vector<std::string> favourites;
+      for (const TDVBVChannel& ch : Walk(channels)) {
+        names.push_back(ch.Name);
+        if (ch.IsFavorite) favourites.push_back(ch.Name);
+      }
+      EXPECT_EQ(names, c.kept);
+      EXPECT_EQ(favourites, std::vector<std::string>{"B"});
     }
-    EXPECT_EQ(folder, server.DataFolder);
-    std::vector<std::string> names;
-    for (const TDVBVChannel& ch : Walk(channels)) names.push_back(ch.Name);
-    EXPECT_EQ(names, c.kept);
   }
 }
 

@@ -36,6 +36,11 @@ ScriptedServer::Script Script(std::function<std::optional<std::string>(const jso
     if (call == "GetDataFolder") return Result("/data/");
     if (call == "GetChannelList") return Result({{"count", kRows.size()}, {"rows", kRows}});
     if (call == "IsFavorite") return Result(request.at("key") == "1073741926|Two");
+    if (call == "AreFavorites") {
+      json answers = json::array();
+      for (const json& key : request.at("keys")) answers.push_back(key == "1073741926|Two");
+      return Result(answers);
+    }
     return json{{"error", "unknown call"}}.dump();
   };
 }
@@ -69,18 +74,17 @@ TEST_F(PosixClient, ImportsThroughTheSocket) {
   EXPECT_TRUE(two->IsFavorite);
   EXPECT_TRUE(two->IsRadio);
   EXPECT_TRUE(two->IsEncrypted);
-  const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 6u);
-  EXPECT_EQ(requests[0], R"({"call":"GetDataFolder"})");
-  EXPECT_EQ(requests[1], R"({"call":"GetChannelList"})");
-  EXPECT_EQ(requests[2], R"({"call":"IsFavorite","key":"1073741925|One"})");
+  EXPECT_EQ(server.Requests(),
+            (std::vector<std::string>{
+                R"({"call":"GetDataFolder"})", R"({"call":"GetChannelList"})",
+                R"({"call":"AreFavorites","keys":["1073741925|One","1073741926|Two",)"
+                R"("1073741927|Three","1073741928|Four"]})"}));
 }
 
 TEST_F(PosixClient, AServerDyingMidImportRaisesAndTheNextImportStartsAfresh) {
-  int favourites = 0;
   std::optional<ScriptedServer> server;
   server.emplace(Script([&](const json& request) -> std::optional<std::string> {
-    if (request.at("call") == "IsFavorite" && ++favourites == 3) return std::nullopt;
+    if (request.at("call") == "AreFavorites") return std::nullopt;
     return "";
   }));
   posix::TDVBViewer client;
@@ -88,11 +92,12 @@ TEST_F(PosixClient, AServerDyingMidImportRaisesAndTheNextImportStartsAfresh) {
     Import(client);
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("DVBViewer, IsFavorite"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("DVBViewer, AreFavorites"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("closed the connection"), std::string::npos) << e.what();
   }
   EXPECT_EQ(folder_, "/data/");
-  EXPECT_EQ(Names(channels_), (std::vector<std::string>{"One", "Two"}));
+  // No channel got its answer, so none was added.
+  EXPECT_EQ(Names(channels_), std::vector<std::string>{});
 
   // Once restarted, the same client connects anew and gets whole answers.
   server.reset();
@@ -114,17 +119,32 @@ TEST_F(PosixClient, FaultyAnswersRaiseErrorsWithTheReason) {
       {"not JSON", "GetDataFolder", "{oops", "DVBViewer, GetDataFolder: malformed answer"},
       {"no result", "GetDataFolder", R"({"value":1})", "malformed answer: no result"},
       {"folder not a text", "GetDataFolder", R"({"result":5})", "the data folder is not a text"},
+      {"list refused", "GetChannelList", R"({"result":{"count":0,"rows":[]},"error":"busy"})",
+       "DVBViewer, GetChannelList failed: busy"},
+      {"list not JSON", "GetChannelList", R"({"result":{"count":1,"rows":[["a"]]})",
+       "DVBViewer, GetChannelList: malformed answer: [json.exception.parse_error"},
       {"float cell", "GetChannelList", R"({"result":{"count":1,"rows":[["a",1.5]]}})",
        "cell [0, 1] is 1.5, not a text, an integer or null"},
       {"boolean cell", "GetChannelList", R"({"result":{"count":1,"rows":[[true]]}})",
        "cell [0, 0] is true"},
+      {"cell beyond 64 bits", "GetChannelList",
+       R"({"result":{"count":1,"rows":[[1],[null,18446744073709551615]]}})",
+       "cell [1, 1] is 18446744073709551615, not a text"},
       {"row not an array", "GetChannelList", R"({"result":{"count":1,"rows":[5]}})",
        "row 0 is not an array"},
       {"no count", "GetChannelList", R"({"result":{"rows":[]}})", "no integer row count"},
       {"huge count", "GetChannelList", R"({"result":{"count":4294967296,"rows":[]}})",
        "the row count is not a 32-bit integer"},
-      {"favourite not boolean", "IsFavorite", R"({"result":"yes"})",
-       "the answer is not true or false"},
+      {"favourites refused", "AreFavorites", R"({"error":"no favourites"})",
+       "DVBViewer, AreFavorites failed: no favourites"},
+      {"too few favourites", "AreFavorites", R"({"result":[true,false,true]})",
+       "DVBViewer, AreFavorites: malformed answer: 4 keys asked, but the answer is 3 answers"},
+      {"too many favourites", "AreFavorites", R"({"result":[true,false,true,false,true]})",
+       "4 keys asked, but the answer is 5 answers"},
+      {"favourites not an array", "AreFavorites", R"({"result":true})",
+       "4 keys asked, but the answer is not an array"},
+      {"favourite not boolean", "AreFavorites", R"({"result":[true,false,"yes",false]})",
+       "DVBViewer, AreFavorites: malformed answer: answer 2 is \"yes\", not true or false"},
       {"closed", "GetChannelList", std::nullopt,
        "DVBViewer, GetChannelList: DVBViewer closed the connection without an answer"},
   };
@@ -141,6 +161,48 @@ TEST_F(PosixClient, FaultyAnswersRaiseErrorsWithTheReason) {
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+    EXPECT_EQ(channels.ChannelCount(), 0u);
+  }
+
+  // The single-key query, which the import no longer makes.
+  ScriptedServer server(Script([](const json& request) -> std::optional<std::string> {
+    return request.at("call") == "IsFavorite" ? R"({"result":"yes"})" : "";
+  }));
+  posix::TDVBViewer client;
+  try {
+    client.IsFavorite("1073741925|One");
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "DVBViewer, IsFavorite: malformed answer: the answer is not true or false");
+  }
+}
+
+// The channel list is read in one pass where its answer has the usual shape, and as a
+// document otherwise; both must give the same cells.
+TEST_F(PosixClient, EveryWellFormedListAnswerGivesTheCellsOfTheDocument) {
+  const char* const answers[] = {
+      R"({"result":{"count":2,"rows":[["Süd",-5,null,"\u00e9\"\n",9223372036854775807],[]]}})",
+      R"({"result":{"rows":[[1,"x"]],"count":1}})",  // keys in another order
+      R"({"result":{"count":3,"rows":[[1]]}})",      // more rows counted than given
+      R"({"result":{"count":-1,"rows":[]}})",        // a negative count
+      R"({"result":{"count":1,"rows":[[1]],"note":[true]},"id":7})",  // keys the client ignores
+      R"({"result":{"count":1,"rows":[[1]],"rows":[[2,3]]}})",  // a key twice: the last counts
+      R"({"result":{"count":1.0e0,"rows":[]},"result":{"count":1,"rows":[["a"]]}})",
+      R"( { "result" : { "count" : 1 , "rows" : [ [ 1 , "a" ] ] } } )",
+  };
+  for (const char* answer : answers) {
+    SCOPED_TRACE(answer);
+    ScriptedServer server(Script([&](const json& request) -> std::optional<std::string> {
+      return request.at("call") == "GetChannelList" ? std::optional<std::string>(answer) : "";
+    }));
+    posix::TDVBViewer client;
+    const auto list = client.GetChannelList();
+    const auto* table = dynamic_cast<const TCellTable*>(list.get());
+    ASSERT_NE(table, nullptr);
+    const auto expected = posix::ChannelListFromAnswer(json::parse(answer).at("result"));
+    EXPECT_EQ(table->RowCount(), expected->RowCount());
+    EXPECT_EQ(table->Rows(), expected->Rows());
   }
 }
 

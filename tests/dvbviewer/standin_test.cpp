@@ -10,6 +10,7 @@
 #include "app/ini_document.h"
 #include "dvbviewer/channel_import.h"
 #include "dvbviewer/dvbviewer_server.h"
+#include "dvbviewer/posix/dvbviewer_posix.h"
 #include "dvbviewer/posix/wire.h"
 #include "dvbviewer/posix_support.h"
 #include "dvbviewer/presence.h"
@@ -153,6 +154,60 @@ TEST_F(StandinDemo, ASecondStandinIsRefusedWhileTheFirstAnswers) {
   EXPECT_TRUE(IsDVBViewerRunning());
   standin_->Signal(SIGINT);
   EXPECT_EQ(standin_->Wait(), 0);
+}
+
+// The batched favourites query: one answer per key in order, over several requests
+// when the keys exceed one request's limit, agreeing with the single-key query.
+TEST(StandinFavourites, AnswersEveryKeyInOrderAcrossRequests) {
+  testing::PrivateRuntimeDir runtime;
+  const std::vector<std::string> favourites = {"5|Süd", "7|Ελλάδα", "9|Channel 9 with a long name"};
+  const std::string file = runtime.Path() + "/channels.json";
+  testing::WriteBytes(file, nlohmann::json{{"dataFolder", runtime.Path() + "/data"},
+                                           {"channels", nlohmann::json::array()},
+                                           {"favourites", favourites}}
+                                .dump());
+  ChildProcess standin({kStandin, file});
+  ASSERT_EQ(standin.ReadLine(), "ready") << standin.Stderr();
+
+  // About 1.5 MiB of keys: more than one request may carry.
+  std::vector<std::string> keys = {"5|Süd", "5|Sud", "7|Ελλάδα", "7|ελλάδα", ""};
+  std::vector<bool> expected = {true, false, true, false, false};
+  for (int i = 0; i < 30000; ++i) {
+    keys.push_back(std::to_string(i) + "|Channel " + std::to_string(i) + " with a long name");
+    expected.push_back(i == 9);
+  }
+  keys.push_back("5|Süd");
+  expected.push_back(true);
+
+  posix::TDVBViewer client;
+  std::vector<bool> answers = {false};  // answers are appended
+  client.AreFavorites(keys, answers);
+  answers.erase(answers.begin());
+  EXPECT_EQ(answers, expected);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(client.IsFavorite(keys[i]), expected[i]) << keys[i];
+
+  // Requests the stand-in refuses, sent as they are.
+  const std::string path =
+      posix::RegistrationPath(posix::OpenRunningObjectFolder(), wire::kDVBViewerDisplayName);
+  posix::TLineSocket socket(posix::ConnectUnixSocket(path));
+  const char* const refusedKeys = R"({"error":"AreFavorites needs an array of text keys"})";
+  const struct {
+    const char* request;
+    const char* answer;
+  } cases[] = {
+      {R"({"call":"AreFavorites"})", refusedKeys},
+      {R"({"call":"AreFavorites","keys":"5|Süd"})", refusedKeys},
+      {R"({"call":"AreFavorites","keys":["5|Süd",5]})", refusedKeys},
+      {R"({"call":"AreFavorites","keys":[]})", R"({"result":[]})"},
+  };
+  for (const auto& c : cases) {
+    socket.SendLine(c.request, "test");
+    std::string answer;
+    ASSERT_TRUE(socket.ReadLine(answer, 10000, 1 << 20, "test"));
+    EXPECT_EQ(answer, c.answer) << c.request;
+  }
+  standin.Signal(SIGTERM);
+  EXPECT_EQ(standin.Wait(), 0);
 }
 
 TEST(VdrConverter, ReproducesTheBundledDemoFile) {

@@ -107,6 +107,18 @@ std::string TAnswers::Answer(const std::string& request) const {
     if (key == call.end() || !key->is_string()) return ErrorAnswer("IsFavorite needs a text key");
     return ResultAnswer(FFavourites.count(key->get<std::string>()) > 0);
   }
+  if (*name == wire::kAreFavorites) {
+    const auto keys = call.find(wire::kKeys);
+    if (keys == call.end() || !keys->is_array())
+      return ErrorAnswer("AreFavorites needs an array of text keys");
+    std::string answer = "{\"" + std::string(wire::kResult) + "\":[";
+    for (const json& key : *keys) {
+      if (!key.is_string()) return ErrorAnswer("AreFavorites needs an array of text keys");
+      if (answer.back() != '[') answer += ',';
+      answer += FFavourites.count(key.get_ref<const std::string&>()) > 0 ? "true" : "false";
+    }
+    return answer + "]}";
+  }
   return ErrorAnswer("unknown call \"" + name->get<std::string>() + "\"");
 }
 

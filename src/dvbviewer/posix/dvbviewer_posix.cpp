@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "dvbviewer/posix/running_objects_posix.h"
 #include "dvbviewer/posix/wire.h"
@@ -39,12 +40,12 @@ void TDVBViewer::Connect() {
   FSocket = std::make_unique<TLineSocket>(std::move(fd));
 }
 
-json TDVBViewer::Call(std::string_view call, const json& request) {
+std::string TDVBViewer::Exchange(std::string_view call, std::string_view request) {
   if (!FSocket) Connect();
   const std::string what = About(call);
   std::string line;
   try {
-    FSocket->SendLine(request.dump(), what);
+    FSocket->SendLine(request, what);
     if (!FSocket->ReadLine(line, wire::kAnswerTimeoutMs, wire::kMaxAnswerLength, what))
       throw Error(what + ": DVBViewer closed the connection without an answer");
   } catch (...) {
@@ -52,7 +53,10 @@ json TDVBViewer::Call(std::string_view call, const json& request) {
     FSocket.reset();
     throw;
   }
+  return line;
+}
 
+json TDVBViewer::ResultOf(std::string_view call, const std::string& line) {
   json answer;
   try {
     answer = json::parse(line);
@@ -62,12 +66,16 @@ json TDVBViewer::Call(std::string_view call, const json& request) {
   }
   if (!answer.is_object()) Malformed(call, "not a JSON object");
   if (const auto error = answer.find(wire::kError); error != answer.end()) {
-    throw Error(what +
+    throw Error(About(call) +
                 " failed: " + (error->is_string() ? error->get<std::string>() : error->dump()));
   }
   const auto result = answer.find(wire::kResult);
   if (result == answer.end()) Malformed(call, "no result");
   return std::move(*result);
+}
+
+json TDVBViewer::Call(std::string_view call, const json& request) {
+  return ResultOf(call, Exchange(call, request.dump()));
 }
 
 std::string TDVBViewer::GetDataFolder() {
@@ -77,7 +85,10 @@ std::string TDVBViewer::GetDataFolder() {
 }
 
 std::unique_ptr<TChannelList> TDVBViewer::GetChannelList() {
-  return ChannelListFromAnswer(Call(wire::kGetChannelList, {{wire::kCall, wire::kGetChannelList}}));
+  const std::string_view call = wire::kGetChannelList;
+  const std::string line = Exchange(call, json{{wire::kCall, call}}.dump());
+  if (auto table = ReadChannelListAnswer(line)) return table;
+  return ChannelListFromAnswer(ResultOf(call, line));
 }
 
 bool TDVBViewer::IsFavorite(const std::string& key) {
@@ -85,6 +96,150 @@ bool TDVBViewer::IsFavorite(const std::string& key) {
       Call(wire::kIsFavorite, {{wire::kCall, wire::kIsFavorite}, {wire::kKey, key}});
   if (!result.is_boolean()) Malformed(wire::kIsFavorite, "the answer is not true or false");
   return result.get<bool>();
+}
+
+void TDVBViewer::AreFavorites(const std::vector<std::string>& keys, std::vector<bool>& answers) {
+  const std::string_view call = wire::kAreFavorites;
+  const std::string head = json{{wire::kCall, call}}.dump();
+  // {"call":"AreFavorites","keys":[...]}: the head without its closing brace, the keys.
+  const std::string start =
+      head.substr(0, head.size() - 1) + ",\"" + std::string(wire::kKeys) + "\":[";
+  answers.reserve(answers.size() + keys.size());
+  std::size_t next = 0;
+  while (next < keys.size()) {
+    std::string request = start;
+    const std::size_t first = next;
+    for (; next < keys.size(); ++next) {
+      const std::string key = json(keys[next]).dump();
+      // The server refuses over-long requests; a key too long on its own still goes
+      // alone and gets the server's refusal.
+      if (next > first && request.size() + key.size() + 3 > wire::kMaxRequestLength) break;
+      if (next > first) request += ',';
+      request += key;
+    }
+    request += "]}";
+
+    const json result = ResultOf(call, Exchange(call, request));
+    const std::size_t asked = next - first;
+    if (!result.is_array() || result.size() != asked)
+      Malformed(call, std::to_string(asked) + " keys asked, but the answer is " +
+                          (result.is_array() ? std::to_string(result.size()) + " answers"
+                                             : "not an array"));
+    for (std::size_t i = 0; i < asked; ++i) {
+      if (!result[i].is_boolean())
+        Malformed(call, "answer " + std::to_string(first + i) + " is " + result[i].dump() +
+                            ", not true or false");
+    }
+    for (const json& answer : result) answers.push_back(answer.get<bool>());
+  }
+}
+
+namespace {
+
+// Reads a channel-list answer straight into cells. Accepts only the shape of a
+// well-formed list; at anything else it stops, and the caller reads the answer again
+// with the document reader that names the fault.
+class TChannelListReader final : public json::json_sax_t {
+ public:
+  bool Complete() const { return FState == kDone && FCount && FHaveRows; }
+  std::unique_ptr<TCellTable> Take() {
+    return std::make_unique<TCellTable>(std::move(FRows), *FCount);
+  }
+
+  bool null() override { return Cell(std::monostate{}); }
+  bool boolean(bool) override { return false; }
+  bool number_integer(number_integer_t value) override {
+    if (FState == kCount) return Count(value);
+    return Cell(std::int64_t{value});
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+    return number_integer(static_cast<std::int64_t>(value));
+  }
+  bool number_float(number_float_t, const string_t&) override { return false; }
+  bool string(string_t& value) override { return Cell(std::move(value)); }
+  bool binary(binary_t&) override { return false; }
+
+  bool start_object(std::size_t) override {
+    if (FState == kStart) return Enter(kAnswerKeys);
+    if (FState == kResult) return Enter(kResultKeys);
+    return false;
+  }
+  bool end_object() override {
+    if (FState == kAnswerKeys) return Enter(kDone);
+    if (FState == kResultKeys) return Enter(kAnswerKeys);
+    return false;
+  }
+  bool key(string_t& name) override {
+    // A key given twice counts once in the document reader: leave such answers to it.
+    if (FState == kAnswerKeys && name == wire::kResult && !FHaveResult)
+      return FHaveResult = true, Enter(kResult);
+    if (FState == kResultKeys && name == wire::kCount && !FCount) return Enter(kCount);
+    if (FState == kResultKeys && name == wire::kRows && !FHaveRows)
+      return FHaveRows = true, Enter(kRowsValue);
+    return false;
+  }
+  bool start_array(std::size_t) override {
+    if (FState == kRowsValue) return Enter(kRows);
+    if (FState != kRows) return false;
+    FRows.emplace_back().reserve(FColumns);
+    return Enter(kCells);
+  }
+  bool end_array() override {
+    if (FState == kRows) return Enter(kResultKeys);
+    if (FState != kCells) return false;
+    FColumns = FRows.back().size();
+    return Enter(kRows);
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  enum TState {
+    kStart,
+    kAnswerKeys,
+    kResult,
+    kResultKeys,
+    kCount,
+    kRowsValue,
+    kRows,
+    kCells,
+    kDone
+  };
+
+  bool Enter(TState state) {
+    FState = state;
+    return true;
+  }
+  bool Count(std::int64_t value) {
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+      return false;
+    FCount = static_cast<std::int32_t>(value);
+    return Enter(kResultKeys);
+  }
+  template <typename T>
+  bool Cell(T&& value) {
+    if (FState != kCells) return false;
+    FRows.back().emplace_back(std::forward<T>(value));
+    return true;
+  }
+
+  TState FState = kStart;
+  bool FHaveResult = false;
+  bool FHaveRows = false;
+  std::optional<std::int32_t> FCount;
+  std::vector<std::vector<TCell>> FRows;
+  std::size_t FColumns = 0;  // of the row before: the next one likely has as many
+};
+
+}  // namespace
+
+std::unique_ptr<TCellTable> ReadChannelListAnswer(const std::string& answer) {
+  TChannelListReader reader;
+  if (!json::sax_parse(answer, &reader) || !reader.Complete()) return nullptr;
+  return reader.Take();
 }
 
 std::unique_ptr<TCellTable> ChannelListFromAnswer(const json& result) {

@@ -43,8 +43,15 @@ bool TLineSocket::ReadLine(std::string& line, int timeoutMs, std::size_t maxLeng
   for (;;) {
     const std::size_t end = FBuffer.find('\n', FScanned);
     if (end != std::string::npos) {
-      line.assign(FBuffer, 0, end);
-      FBuffer.erase(0, end + 1);
+      if (end + 1 == FBuffer.size()) {
+        // The usual case, and a long channel list is megabytes: hand the buffer over.
+        line.swap(FBuffer);
+        line.resize(end);
+        FBuffer.clear();
+      } else {
+        line.assign(FBuffer, 0, end);
+        FBuffer.erase(0, end + 1);
+      }
       FScanned = 0;
       return true;
     }

@@ -5,6 +5,9 @@
 //   {"call":"GetDataFolder"}                 -> {"result":"/home/me/dvbviewer/"}
 //   {"call":"GetChannelList"}                -> {"result":{"count":N,"rows":[[cell,...],...]}}
 //   {"call":"IsFavorite","key":"<key text>"} -> {"result":true}
+//   {"call":"AreFavorites","keys":["<key>",...]} -> {"result":[true,false,...]}
+// AreFavorites answers one boolean per key, in the order of the keys; a client keeps
+// each request within kMaxRequestLength, splitting a long list of keys.
 // A refused call answers {"error":"<reason>"}. Cells are texts, integers or null.
 
 #include <cstddef>
@@ -14,6 +17,7 @@ namespace zentrano::wire {
 
 inline constexpr std::string_view kCall = "call";
 inline constexpr std::string_view kKey = "key";
+inline constexpr std::string_view kKeys = "keys";
 inline constexpr std::string_view kResult = "result";
 inline constexpr std::string_view kError = "error";
 inline constexpr std::string_view kCount = "count";
@@ -22,6 +26,7 @@ inline constexpr std::string_view kRows = "rows";
 inline constexpr std::string_view kGetDataFolder = "GetDataFolder";
 inline constexpr std::string_view kGetChannelList = "GetChannelList";
 inline constexpr std::string_view kIsFavorite = "IsFavorite";
+inline constexpr std::string_view kAreFavorites = "AreFavorites";
 
 // The display name DVBViewer registers under.
 inline constexpr std::string_view kDVBViewerDisplayName = "!{D0B1ACAD-1190-4E6D-BD60-41DFA6A28E30}";

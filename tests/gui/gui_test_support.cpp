@@ -148,6 +148,24 @@ void ClickButton(wxWindow& button) {
   button.GetEventHandler()->ProcessEvent(event);
 }
 
+std::vector<wxTreeItemId> Children(const wxTreeCtrl& tree, const wxTreeItemId& parent) {
+  std::vector<wxTreeItemId> children;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId n = tree.GetFirstChild(parent, cookie); n.IsOk();
+       n = tree.GetNextChild(parent, cookie))
+    children.push_back(n);
+  return children;
+}
+
+wxTreeItemId FindNode(const wxTreeCtrl& tree, const wxString& text, wxTreeItemId from) {
+  if (!from.IsOk()) from = tree.GetRootItem();
+  for (const wxTreeItemId& child : Children(tree, from)) {
+    if (tree.GetItemText(child) == text) return child;
+    if (wxTreeItemId found = FindNode(tree, text, child); found.IsOk()) return found;
+  }
+  return wxTreeItemId();
+}
+
 }  // namespace zentrano::testing
 
 int main(int argc, char** argv) {

@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 class TTestModalHook;
 #define wxTEST_DIALOG_HOOK_CLASS TTestModalHook
 #include <wx/testing.h>
 
 #include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/treectrl.h>
 #include <wx/window.h>
 
 // Test failures instead of wx's assertion dialogs; unexpected dialogs answered Cancel.
@@ -60,5 +63,34 @@ bool FocusAndWait(wxWindow& window);
 void SendCharHook(wxWindow& window, int keyCode, int modifiers = wxMOD_NONE);
 // Clicks a button through its own event.
 void ClickButton(wxWindow& button);
+
+// What a message box showed.
+struct TSeenBox {
+  wxString Message;
+  wxString Caption;
+  long Style = 0;
+};
+
+// Answers a message box with `answer` and remembers what it showed.
+class TExpectBox : public wxExpectModalBase<wxMessageDialog, TExpectBox> {
+ public:
+  TExpectBox(int answer, TSeenBox& seen) : FAnswer(answer), FSeen(&seen) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* box) const override {
+    *FSeen = {box->GetMessage(), box->GetCaption(), box->GetMessageDialogStyle()};
+    return FAnswer;
+  }
+
+ private:
+  int FAnswer;
+  TSeenBox* FSeen;
+};
+
+// The children of a tree node, in order.
+std::vector<wxTreeItemId> Children(const wxTreeCtrl& tree, const wxTreeItemId& parent);
+// The first node (depth first) below `from` (default: the whole tree) with that text.
+wxTreeItemId FindNode(const wxTreeCtrl& tree, const wxString& text,
+                      wxTreeItemId from = wxTreeItemId());
 
 }  // namespace zentrano::testing

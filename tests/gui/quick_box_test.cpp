@@ -17,28 +17,6 @@ namespace {
 using namespace zentrano::testing;
 
 // What a message box showed.
-struct TSeenBox {
-  wxString Message;
-  wxString Caption;
-  long Style = 0;
-};
-
-// Answers a message box with `answer` and remembers what it showed.
-class TExpectBox : public wxExpectModalBase<wxMessageDialog, TExpectBox> {
- public:
-  TExpectBox(int answer, TSeenBox& seen) : FAnswer(answer), FSeen(&seen) {}
-
- protected:
-  int OnInvoked(wxMessageDialog* box) const override {
-    *FSeen = {box->GetMessage(), box->GetCaption(), box->GetMessageDialogStyle()};
-    return FAnswer;
-  }
-
- private:
-  int FAnswer;
-  TSeenBox* FSeen;
-};
-
 wxString ClipboardText() {
   wxTextDataObject data;
   if (wxTheClipboard->Open()) {

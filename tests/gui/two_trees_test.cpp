@@ -36,25 +36,6 @@ void Fill(TChannelManager& manager) {
   manager.SortChannels();
 }
 
-std::vector<wxTreeItemId> Children(const wxTreeCtrl& tree, const wxTreeItemId& parent) {
-  std::vector<wxTreeItemId> children;
-  wxTreeItemIdValue cookie;
-  for (wxTreeItemId n = tree.GetFirstChild(parent, cookie); n.IsOk();
-       n = tree.GetNextChild(parent, cookie))
-    children.push_back(n);
-  return children;
-}
-
-wxTreeItemId FindNode(const wxTreeCtrl& tree, const wxString& text,
-                      wxTreeItemId from = wxTreeItemId()) {
-  if (!from.IsOk()) from = tree.GetRootItem();
-  for (const wxTreeItemId& child : Children(tree, from)) {
-    if (tree.GetItemText(child) == text) return child;
-    if (wxTreeItemId found = FindNode(tree, text, child); found.IsOk()) return found;
-  }
-  return wxTreeItemId();
-}
-
 // The two-tree window, with its menus watched instead of shown.
 class TWatchedTrees : public Tfrm2ChannelTrees {
  public:

@@ -1,0 +1,265 @@
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "dialogs/text_viewer.h"
+#include "main_window_fixture.h"
+#include "model/channel_node_images.h"
+#include "trees/channel_tree.h"
+
+namespace zentrano {
+namespace {
+
+using namespace zentrano::testing;
+
+using MainWindow = MainWindowTest;
+
+TEST_F(MainWindow, FirstShowingImportsOnceAndShowsChannelsOrphansAndNote) {
+  TfrmMain& window = Open();
+  EXPECT_EQ(window.GetTitle(), "Define EPG Source and Target Channels - Step 1");
+  EXPECT_EQ(window.tvLeft->GetCount(), 2u + 3u + 7u);
+  EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, Node("Das Erste")), kStateSource);
+  EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, Node("Sky News")), kStateNoRole);
+
+  const auto sections = Children(*window.tvRight, window.tvRight->GetRootItem());
+  ASSERT_EQ(sections.size(), 1u);
+  EXPECT_EQ(window.tvRight->GetItemText(sections[0]), "Sources");
+  const auto orphans = Children(*window.tvRight, sections[0]);
+  ASSERT_EQ(orphans.size(), 1u);
+  EXPECT_EQ(window.tvRight->GetItemText(orphans[0]), "999=Gone\\Old\\Lost Channel");
+  // Orphans are plain text.
+  EXPECT_EQ(window.tvRight->GetItemImage(orphans[0]), -1);
+  EXPECT_EQ(window.tvRight->GetStateImageList(), nullptr);
+  EXPECT_EQ(window.meOrphants->GetValue(), "About orphans.\nSecond line.");
+
+  UpdateActions();
+  EXPECT_EQ(window.edtSourceCount->GetValue(), "1");
+  EXPECT_EQ(window.edtTargetCount->GetValue(), "0");
+
+  // Shown again after hiding: nothing is imported a second time.
+  window.Hide();
+  window.Show();
+  Pump(20);
+  EXPECT_EQ(AllChannels->ChannelCount(), 7u);
+  EXPECT_EQ(std::count(Fake->Calls.begin(), Fake->Calls.end(), "GetChannelList"), 1);
+  EXPECT_FALSE(window.FirstShowFailed());
+}
+
+TEST_F(MainWindow, SpaceCyclesTheRoleOfChannelsOnlyAndMakesTheMarksUnsaved) {
+  TfrmMain& window = Open();
+  ASSERT_TRUE(FocusAndWait(*window.tvLeft));
+  const wxTreeItemId sky = Node("Sky News");
+  window.tvLeft->SelectItem(sky);
+  wxUIActionSimulator keys;
+  const std::vector<std::pair<int, TSourceOrTarget>> cycle = {
+      {kStateSource, sotSource}, {kStateTarget, sotTarget}, {kStateNoRole, sotNot}};
+  for (const auto& [state, role] : cycle) {
+    keys.Char(' ');
+    Pump(20);
+    EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, sky), state);
+    EXPECT_EQ(Channel(104).SourceOrTarget, role);
+  }
+  EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);
+
+  // On a category: no role changes, but the marks count as unsaved.
+  window.actSaveSourceOrTarget.Enabled = false;
+  window.tvLeft->SelectItem(Node("Sky"));
+  keys.Char(' ');
+  Pump(20);
+  EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);
+  EXPECT_EQ(Channel(104).SourceOrTarget, sotNot);
+  // The tree did not see the space (it would open or close the category).
+  EXPECT_TRUE(window.tvLeft->IsExpanded(Node("Sky")));
+}
+
+TEST_F(MainWindow, AClickOnTheStatePictureTogglesAndOneOnTheLabelDoesNot) {
+  TfrmMain& window = Open();
+  const wxTreeItemId sky = Node("Sky News");
+  window.tvLeft->EnsureVisible(sky);
+  Pump(50);
+  wxRect label;
+  ASSERT_TRUE(window.tvLeft->GetBoundingRect(sky, label, true));
+  const auto click = [&](const wxPoint& client) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(window.tvLeft->ClientToScreen(client));
+    Pump(20);
+    mouse.MouseClick();
+    Pump(50);
+  };
+  click(wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+  EXPECT_EQ(window.tvLeft->GetSelection(), sky);
+  EXPECT_EQ(Channel(104).SourceOrTarget, sotNot);
+  EXPECT_FALSE(window.actSaveSourceOrTarget.Enabled);
+
+  int flags = 0;
+  wxPoint onState(label.x - 29, label.y + label.height / 2);
+  ASSERT_EQ(window.tvLeft->HitTest(onState, flags), sky);
+  ASSERT_TRUE(flags & wxTREE_HITTEST_ONITEMSTATEICON);
+  click(onState);
+  EXPECT_EQ(Channel(104).SourceOrTarget, sotSource);
+  EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, sky), kStateSource);
+  EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);
+}
+
+TEST_F(MainWindow, CountsDecideClearAllAndChannelPairing) {
+  TfrmMain& window = Open();
+  struct Case {
+    std::vector<std::pair<std::int64_t, TSourceOrTarget>> roles;
+    bool clearAll;
+    bool pairing;
+    const char* sources;
+    const char* targets;
+  } cases[] = {
+      {{{101, sotNot}}, false, false, "0", "0"},
+      {{{101, sotSource}}, true, false, "1", "0"},
+      {{{101, sotNot}, {105, sotTarget}}, true, false, "0", "1"},
+      {{{101, sotSource}, {102, sotSource}, {105, sotTarget}}, true, true, "2", "1"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [sid, role] : c.roles) Channel(sid).SourceOrTarget = role;
+    UpdateActions();
+    EXPECT_EQ(window.actClearAll.Enabled, c.clearAll);
+    EXPECT_EQ(window.actChannelPairing.Enabled, c.pairing);
+    EXPECT_EQ(window.btnChannelPairing->IsEnabled(), c.pairing);
+    EXPECT_EQ(window.edtSourceCount->GetValue(), c.sources);
+    EXPECT_EQ(window.edtTargetCount->GetValue(), c.targets);
+  }
+}
+
+TEST_F(MainWindow, ClearAllAsksFirstAndClearsEveryRole) {
+  TfrmMain& window = Open();
+  Channel(105).SourceOrTarget = sotTarget;
+  SetNodeStateIndex(*window.tvLeft, Node("Sky Cinema"), kStateTarget);
+
+  TSeenBox seen;
+  wxTEST_DIALOG(window.actClearAllExecute(), TExpectBox(wxID_NO, seen));
+  EXPECT_EQ(seen.Message, "Do you want to clear all Source/Target definitions?");
+  EXPECT_TRUE(seen.Style & wxNO_DEFAULT);
+  EXPECT_EQ(Channel(101).SourceOrTarget, sotSource);
+  EXPECT_FALSE(window.actSaveSourceOrTarget.Enabled);
+
+  wxTEST_DIALOG(window.actClearAllExecute(), TExpectBox(wxID_YES, seen));
+  AllChannels->ForEachChannel([](TDVBVChannel& ch) { EXPECT_EQ(ch.SourceOrTarget, sotNot); });
+  EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, Node("Das Erste")), kStateNoRole);
+  EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, Node("Sky Cinema")), kStateNoRole);
+  EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);
+
+  // Nothing to clear: the saved state stays as it was.
+  window.actSaveSourceOrTarget.Enabled = false;
+  wxTEST_DIALOG(window.actClearAllExecute(), TExpectBox(wxID_YES, seen));
+  EXPECT_FALSE(window.actSaveSourceOrTarget.Enabled);
+}
+
+TEST_F(MainWindow, SaveWritesTheMarksAndAFailedSaveKeepsThemUnsaved) {
+  TfrmMain& window = Open();
+  window.ToggleState(Node("Sky Cinema"));
+  window.ToggleState(Node("Sky Cinema"));
+  ASSERT_TRUE(window.actSaveSourceOrTarget.Enabled);
+
+  MakeReadOnly(ChannelsFile());
+  const std::string before = ReadBytes(ChannelsFile());
+  TSeenBox seen;
+  wxTEST_DIALOG(window.actSaveSourceOrTarget.Execute(), TExpectBox(wxID_OK, seen));
+  EXPECT_EQ(seen.Caption, "Error");
+  EXPECT_NE(seen.Message.Find("Zentrano.channels"), wxNOT_FOUND) << seen.Message;
+  EXPECT_NE(seen.Message.Find(wxString::FromUTF8(std::strerror(EACCES))), wxNOT_FOUND)
+      << seen.Message;
+  EXPECT_EQ(ReadBytes(ChannelsFile()), before);
+  EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);
+
+  std::filesystem::permissions(ChannelsFile(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  EXPECT_TRUE(window.actSaveSourceOrTarget.Execute());
+  EXPECT_FALSE(window.actSaveSourceOrTarget.Enabled);
+  // The orphan is gone: the file holds what the window shows.
+  EXPECT_EQ(ReadBytes(ChannelsFile()), "\xEF\xBB\xBF[Sources]\r\n" + std::to_string(DemoId(101)) +
+                                           "=Astra\\ARD\\Das Erste\r\n\r\n[Targets]\r\n" +
+                                           std::to_string(DemoId(105)) +
+                                           "=Astra\\Sky\\Sky Cinema\r\n\r\n");
+}
+
+TEST_F(MainWindow, ClosingWithUnsavedMarksNeedsAYes) {
+  TfrmMain& window = Open();
+  window.ToggleState(Node("Rai 1"));
+  TSeenBox seen;
+  wxTEST_DIALOG(window.Close(), TExpectBox(wxID_NO, seen));
+  EXPECT_EQ(seen.Message, "Source and Target settings not saved\n\nExit Anyway?");
+  EXPECT_TRUE(seen.Style & wxNO_DEFAULT);
+  Pump(20);
+  ASSERT_NE(Window, nullptr);
+
+  wxTEST_DIALOG(window.btnExitClick(), TExpectBox(wxID_YES, seen));
+  Pump(20);
+  EXPECT_EQ(Window, nullptr);
+  // Closing writes nothing.
+  EXPECT_EQ(ReadBytes(ChannelsFile()), ChannelsFileText());
+}
+
+class TExpectPreview : public wxExpectModalBase<TfrmTextViewer, TExpectPreview> {
+ public:
+  TExpectPreview(wxString& title, wxString& text) : FTitle(&title), FText(&text) {}
+
+ protected:
+  int OnInvoked(TfrmTextViewer* viewer) const override {
+    *FTitle = viewer->GetTitle();
+    *FText = viewer->meText->GetValue();
+    return wxID_OK;
+  }
+
+ private:
+  wxString* FTitle;
+  wxString* FText;
+};
+
+TEST_F(MainWindow, PreviewShowsTheFileToBeWrittenAndChangesNothing) {
+  TfrmMain& window = Open();
+  window.ToggleState(Node("Rai 1"));
+  wxString title, text;
+  wxTEST_DIALOG(window.btnPreviewClick(), TExpectPreview(title, text));
+  EXPECT_EQ(title, "zentrano_gui_tests.channels");
+  // One toggle made "Rai 1" a source.
+  EXPECT_EQ(text.utf8_string(), "[Sources]\n" + std::to_string(DemoId(101)) +
+                                    "=Astra\\ARD\\Das Erste\n" + std::to_string(DemoId(107)) +
+                                    "=Hotbird\\RAI\\Rai 1\n");
+  EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);
+  EXPECT_EQ(ReadBytes(ChannelsFile()), ChannelsFileText());
+}
+
+TEST_F(MainWindow, HelpOpensThePageBesideTheProgram) {
+  TfrmMain& window = Open();
+  ClickButton(*window.btnHelp);
+  EXPECT_EQ(Opened, std::vector<std::string>{Folder() + "Help/Zentrano.html"});
+}
+
+TEST_F(MainWindow, AFailureInTheFirstShowingReportsAndEndsTheWindow) {
+  struct Case {
+    const char* what;
+    std::function<void(MainWindowTest&)> breakIt;
+    const char* message;
+  } cases[] = {
+      {"DVBViewer fails", [](MainWindowTest& t) { t.Fake->Rows[3][column::SID] = TCell{}; },
+       "cell [3, 26]"},
+      {"no note file",
+       [](MainWindowTest& t) { std::filesystem::remove(t.Dir.File("Orphants.txt")); },
+       "Orphants.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.breakIt(*this);
+    TSeenBox seen;
+    wxTEST_DIALOG(Open(), TExpectBox(wxID_OK, seen));
+    EXPECT_EQ(seen.Caption, "Error");
+    EXPECT_NE(seen.Message.Find(c.message), wxNOT_FOUND) << seen.Message;
+    ASSERT_TRUE(PumpUntil([this] { return Window == nullptr; }));
+    // Ready for the next case.
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
+}  // namespace zentrano

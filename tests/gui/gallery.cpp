@@ -12,19 +12,27 @@
 #include <wx/wx.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "app/form_ini.h"
+#include "dialogs/ask_to_launch_dvbviewer.h"
 #include "dialogs/message.h"
 #include "dialogs/ok_cancel.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/text_viewer.h"
-#include "dialogs/ask_to_launch_dvbviewer.h"
+#include "dvbviewer/dvbviewer_server.h"
+#include "dvbviewer/fake_dvbviewer.h"
 #include "model/channel_node_images.h"
+#include "model/load_channels.h"
+#include "step1/main_window.h"
+#include "step1/search.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_trees.h"
 
@@ -186,6 +194,82 @@ void FillLegend(wxTreeCtrl& tree) {
   FullExpandTree(tree);
 }
 
+// The Step 1 window over a channel list served from memory, with two orphans, and its
+// search dialog with a search under way.
+void ShootStep1() {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zentrano-gallery-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string channelsFile = (folder / "Zentrano.channels").string();
+  const auto id = [](std::int64_t sid) {
+    return std::to_string(sid + (std::int64_t{1019} << 16) + (std::int64_t{1} << 32) +
+                          (std::int64_t{2} << 48));
+  };
+  std::ofstream(channelsFile, std::ios::binary)
+      << "[Sources]\r\n"
+      << id(1) << "=Astra 19.2E\\Public HDTV\\Das Erste HD\r\n"
+      << id(4) << "=Astra 19.2E\\Public HDTV\\ZDF HD\r\n"
+      << "281479271743489=Astra 19.2E\\Public SDTV\\Das Erste\r\n[Targets]\r\n"
+      << id(2) << "=Astra 19.2E\\Public HDTV\\WDR HD K\xC3\xB6ln\r\n"
+      << "281479271743490=Astra 19.2E\\Public SDTV\\EinsPlus\r\n";
+  StartChannelModel(channelsFile);
+  auto fake = std::make_unique<testing::FakeDVBViewer>();
+  struct Spec {
+    const char* category;
+    const char* name;
+    std::int64_t flags;
+  };
+  const Spec specs[] = {{"Public HDTV", "Das Erste HD", 8},
+                        {"Public HDTV", "WDR HD K\xC3\xB6ln", 8},
+                        {"Public HDTV", "NDR HD", 8},
+                        {"Public HDTV", "ZDF HD", 8},
+                        {"Public HDTV", "ZDFinfo HD", 8},
+                        {"Public HDTV", "3sat HD", 8},
+                        {"Public Radio", "Bayern 3", 16},
+                        {"Public Radio", "NDR 2", 16},
+                        {"Sky Deutschland", "Sky Cinema Premieren HD", 9},
+                        {"Sky Deutschland", "Sky Sport News HD", 9},
+                        {"Sky Deutschland", "Klassik Radio", 17}};
+  std::int64_t sid = 0;
+  for (const Spec& spec : specs)
+    fake->Rows.push_back(testing::Row({.Root = std::string("Astra 19.2E"),
+                                       .Name = std::string(spec.name),
+                                       .Category = std::string(spec.category),
+                                       .Flags = spec.flags,
+                                       .TID = std::int64_t{1019},
+                                       .NID = std::int64_t{1},
+                                       .SID = ++sid}));
+  fake->Rows.push_back(testing::Row({.Root = std::string("Hotbird 13.0E"),
+                                     .Name = std::string("Rai 1 HD"),
+                                     .Category = std::string("RAI"),
+                                     .TID = std::int64_t{5400},
+                                     .NID = std::int64_t{318},
+                                     .SID = std::int64_t{3401}}));
+  StartDVBViewerServer(std::move(fake));
+
+  auto* step1 = new TfrmMain(ZENTRANO_RESOURCES_DIR "/");
+  step1->SetPosition(wxPoint(0, 0));
+  step1->Show();
+  Pump(300);
+  step1->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  step1->tvLeft->SelectItem(FindNode(*step1->tvLeft, step1->tvLeft->GetRootItem(), "ZDF HD"));
+  ShootWindow(*step1, "step1");
+  {
+    TfrmSearch search(*step1);
+    search.edtChannelName->SetValue("hd");
+    search.edtCategory->SetValue("public");
+    search.btnNextClick();
+    search.FormShow();
+    search.SetPosition(wxPoint(0, 0));
+    ShootWindow(search, "search");
+  }
+  step1->Destroy();
+  Pump(100);
+  StopDVBViewerServer();
+  StopChannelModel();
+  std::filesystem::remove_all(folder);
+}
+
 void Gallery() {
   TModalWatch modal;
   modal.Register();
@@ -216,6 +300,8 @@ void Gallery() {
   trees->Hide();
   trees->Destroy();
   Pump(100);
+
+  ShootStep1();
 
   {
     TfrmMessageInfo info;

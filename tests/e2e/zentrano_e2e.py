@@ -1,0 +1,463 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the real Zentrano binary, driven by keys alone.
+
+Each case runs on the display of its own `xvfb-run -a` (see CMakeLists.txt), starts openbox
+there (keys reach the main window again after a dialog only with a window manager), copies
+the program into a temporary folder (it writes its settings file beside itself), runs it in
+a temporary working folder, with the DVBViewer stand-in where the case needs DVBViewer, and
+checks the files it wrote byte for byte. The expected bytes are built here from the demo
+channel file, by the rules of the file formats, not by any code of the program.
+
+    zentrano_e2e.py CASE --program-dir DIR --standin FILE --channels FILE.json
+"""
+
+import argparse
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+STEP1_TITLE = "Define EPG Source and Target Channels - Step 1"
+LAUNCH_TITLE = "Launch DVBViewer"
+SEARCH_TITLE = "Search"
+BOM = b"\xef\xbb\xbf"
+TV, RADIO = 8, 16
+
+
+class Failure(Exception):
+    pass
+
+
+# ----------------------------------------------------------------------------------------
+# The demo channel list, read the way DVBViewer's channel list is meant.
+
+
+def epg_id(row):
+    """The channel's EPG ID: SID + TID * 2^16 + NID * 2^32 + (tuner type + 1) * 2^48."""
+    tuner = int(row[4]) & 0xFF
+    if tuner == 6:
+        v = int(row[6]) & 0xFFFFFFFF
+        sid, tid, nid = v & 0xFFFF, v >> 16, int(row[7]) & 0xFFFF
+        sid, tid, nid = sid or 1, tid or 1, nid or 1
+    else:
+        sid, tid, nid = int(row[26]) & 0xFFFF, int(row[23]) & 0xFFFF, int(row[25]) & 0xFFFF
+    value = sid + (tid << 16) + (nid << 32) + (((tuner + 1) & 0xFF) << 48)
+    return value - (1 << 64) if value >= 1 << 63 else value
+
+
+def channel_tree(channels_json):
+    """The channels as the left tree shows them: [(root, [(category, [channel])])], roots
+    and categories in order of first appearance (names compared without case), channels in
+    list order; the first row of an ID counts, rows neither TV nor radio are left out."""
+    with open(channels_json, encoding="utf-8") as f:
+        rows = json.load(f)["channels"]
+    seen = set()
+    roots = {}
+    for row in rows:
+        cid = epg_id(row)
+        if cid in seen:
+            continue
+        seen.add(cid)
+        if not int(row[3]) & (TV | RADIO):
+            continue
+        root, name, category = str(row[0]), str(row[1]), str(row[2])
+        r = roots.setdefault(root.casefold(), (root, {}))
+        c = r[1].setdefault(category.casefold(), (category, []))
+        c[1].append({"id": cid, "root": root, "category": category, "name": name})
+    return [(r[0], list(r[1].values())) for r in roots.values()]
+
+
+def channels_file_bytes(sources, targets):
+    """Zentrano.channels: UTF-8 with BOM, CR LF, a blank line after each section; the
+    section of the first marked channel in tree order comes first."""
+    sections = []
+    for title, marked in (("Sources", sources), ("Targets", targets)):
+        if marked:
+            sections.append((marked[0]["order"], title, marked))
+    text = ""
+    for _, title, marked in sorted(sections):
+        text += f"[{title}]\r\n"
+        for ch in marked:
+            text += f"{ch['id']}={ch['root']}\\{ch['category']}\\{ch['name']}\r\n"
+        text += "\r\n"
+    return BOM + text.encode("utf-8")
+
+
+def tree_walk(tree):
+    """Every channel in the order of the tree, numbered."""
+    out = []
+    for _, categories in tree:
+        for _, channels in categories:
+            for ch in channels:
+                out.append(dict(ch, order=len(out)))
+    return out
+
+
+# ----------------------------------------------------------------------------------------
+# The X session: openbox, windows of a process, keys, screenshots.
+
+
+def run(*args, check=True):
+    result = subprocess.run(args, capture_output=True, text=True)
+    if check and result.returncode != 0:
+        raise Failure(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
+    return result.stdout
+
+
+def wait_until(what, condition, timeout=15.0, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Session:
+    def __init__(self, args, name):
+        self.args = args
+        self.name = name
+        self.tmp = tempfile.mkdtemp(prefix=f"zentrano-e2e-{name}-")
+        self.program = os.path.join(self.tmp, "program")
+        self.work = os.path.join(self.tmp, "work")
+        # Short: the stand-in's socket path in it must fit a Unix socket address.
+        self.runtime = tempfile.mkdtemp(prefix="zen-", dir="/tmp")
+        self.data = os.path.join(self.tmp, "dvbviewer-data")
+        os.makedirs(os.path.join(self.program, "Help"))
+        os.makedirs(self.work)
+        for f in ("Zentrano", "Orphants.txt", os.path.join("Help", "Zentrano.html")):
+            shutil.copy2(os.path.join(args.program_dir, f), os.path.join(self.program, f))
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        self.openbox = None
+        self.standin = None
+        self.zentrano = None
+        self.zentrano_log = os.path.join(self.tmp, "zentrano.log")
+        self.standin_log = os.path.join(self.tmp, "standin.log")
+        self.shots = 0
+
+    # -- processes
+
+    def start_openbox(self):
+        self.openbox = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, env=self.env)
+        # The desktops exist once a window manager runs; before, xdotool fails to count them.
+        wait_until("openbox", lambda: subprocess.run(
+            ["xdotool", "get_num_desktops"], capture_output=True).returncode == 0)
+
+    def start_standin(self):
+        with open(self.standin_log, "w") as log:
+            self.standin = subprocess.Popen(
+                [self.args.standin, self.args.channels, "--data-folder", self.data],
+                stdout=log, stderr=subprocess.STDOUT, env=self.env)
+
+        def ready():
+            if self.standin.poll() is not None:
+                raise Failure(f"the stand-in ended ({self.standin.returncode}): "
+                              + open(self.standin_log).read())
+            return "ready" in open(self.standin_log).read().split()
+        wait_until("the stand-in's ready", ready)
+
+    def start_zentrano(self):
+        with open(self.zentrano_log, "w") as log:
+            self.zentrano = subprocess.Popen([os.path.join(self.program, "Zentrano")],
+                                             cwd=self.work, stdout=log,
+                                             stderr=subprocess.STDOUT, env=self.env)
+
+    def zentrano_exit_code(self, timeout=15.0):
+        try:
+            return self.zentrano.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"Zentrano did not end within {timeout:.0f} s") from None
+
+    def alive(self):
+        return self.zentrano.poll() is None
+
+    def stop(self):
+        for proc in (self.zentrano, self.standin, self.openbox):
+            if proc and proc.poll() is None:
+                proc.send_signal(signal.SIGTERM)
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+
+    # -- windows
+
+    def windows(self):
+        """The visible, named windows of Zentrano: {id: title}."""
+        out = run("xdotool", "search", "--onlyvisible", "--pid", str(self.zentrano.pid),
+                  "--name", ".*", check=False)
+        found = {}
+        for w in out.split():
+            title = run("xdotool", "getwindowname", w, check=False).strip()
+            if title and title != "Openbox":
+                found[w] = title
+        return found
+
+    def wait_window(self, title, timeout=20.0):
+        def find():
+            if not self.alive():
+                raise Failure(f"Zentrano ended ({self.zentrano.returncode}) while waiting for "
+                              f"the window {title!r}")
+            return next((w for w, t in self.windows().items() if t == title), None)
+        return wait_until(f"the window {title!r}", find, timeout)
+
+    def wait_new_window(self, before, timeout=10.0):
+        """A window that was not among `before`: (id, title)."""
+        def find():
+            if not self.alive():
+                raise Failure(f"Zentrano ended ({self.zentrano.returncode}) while waiting for "
+                              "a new window")
+            return next(((w, t) for w, t in self.windows().items() if w not in before), None)
+        return wait_until("a new window", find, timeout)
+
+    def wait_gone(self, window, timeout=10.0):
+        wait_until(f"window {window} to close",
+                   lambda: not self.alive() or window not in self.windows(), timeout)
+
+    def keys(self, window, *keys):
+        """Activates `window`, then presses the keys one by one."""
+        run("xdotool", "windowactivate", "--sync", window)
+        for key in keys:
+            run("xdotool", "key", "--clearmodifiers", key)
+
+    def settle(self, window, timeout=10.0):
+        """Waits until two pictures of `window` in a row are equal: the program has handled
+        the keys and updated its buttons, which it does when it is idle."""
+        def picture():
+            return subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"],
+                                  capture_output=True).stdout
+        last = [picture()]
+
+        def settled():
+            time.sleep(0.1)
+            now = picture()
+            same = now == last[0] and len(now) > 0
+            last[0] = now
+            return same
+        wait_until(f"window {window} to settle", settled, timeout, interval=0)
+
+    def type(self, window, text):
+        run("xdotool", "windowactivate", "--sync", window)
+        run("xdotool", "type", "--delay", "40", text)
+
+    def save_channels(self, window):
+        """Alt+S, then waits until the channel file has changed. A button pressed by its
+        key fires only after GTK has shown it pressed for a moment; a further key that
+        moves the focus before then cancels it."""
+        path = self.work_file("Zentrano.channels")
+        before = read_bytes(path) if os.path.exists(path) else None
+        self.keys(window, "alt+s")
+        wait_until("Save Channels to write Zentrano.channels",
+                   lambda: os.path.exists(path) and read_bytes(path) != before)
+
+    def screenshot(self, label):
+        self.shots += 1
+        path = os.path.join(self.tmp, f"{self.shots:02d}-{label}.png")
+        run("import", "-window", "root", path, check=False)
+        return path
+
+    def diagnostics(self):
+        lines = [f"test folder: {self.tmp}", f"screenshot: {self.screenshot('failure')}"]
+        if self.zentrano and self.alive():
+            lines.append("windows of Zentrano: " + repr(self.windows()))
+        for log in (self.zentrano_log, self.standin_log):
+            if os.path.exists(log) and os.path.getsize(log):
+                lines.append(f"{os.path.basename(log)}:\n" + open(log, errors="replace").read())
+        return "\n".join(lines)
+
+    # -- files
+
+    def work_file(self, name):
+        return os.path.join(self.work, name)
+
+    def settings_file(self):
+        return os.path.join(self.program, "Zentrano.ini")
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def expect_bytes(what, path, expected):
+    if not os.path.exists(path):
+        raise Failure(f"{what}: {path} was not written")
+    actual = read_bytes(path)
+    if actual != expected:
+        raise Failure(f"{what}: {path} differs\n  expected: {expected!r}\n  actual:   {actual!r}")
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ----------------------------------------------------------------------------------------
+# The cases
+
+
+def case_main_road(s):
+    """Mark a source and a target with the keys, save, exit: the channel file holds exactly
+    them (an orphan of an earlier save is gone), and the settings file keeps its other
+    section and the window's geometry, rewritten with BOM and CR LF."""
+    walk = tree_walk(channel_tree(s.args.channels))
+    first, second = walk[0], walk[1]
+
+    # An earlier save, with a channel DVBViewer no longer has.
+    with open(s.work_file("Zentrano.channels"), "wb") as f:
+        f.write(BOM + "[Targets]\r\n4242=Old Sat\\Gone\\Lost Channel\r\n".encode())
+    sizes = [("frmMain.Top", 40), ("frmMain.Left", 50), ("frmMain.Width", 1000),
+             ("frmMain.Height", 700), ("frmMain.WindowState", 0),
+             ("frmMain.pnlLeftBack.Width", 320)]
+    settings = "[Globals]\nLanguage=English\n\n[Sizes]\n" + "".join(
+        f"{k}={v}\n" for k, v in sizes)
+    with open(s.settings_file(), "wb") as f:
+        f.write(settings.encode())
+
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    print("Step 1 window:", s.screenshot("step1"))
+    # The first root is selected: Down to its first category, Down to its first channel.
+    s.keys(main, "Down", "Down", "space", "Down", "space", "space")
+    s.settle(main)
+    print("marked:", s.screenshot("marked"))
+    s.save_channels(main)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+
+    expect_bytes("the channel file", s.work_file("Zentrano.channels"),
+                 channels_file_bytes([first], [second]))
+    expected_settings = BOM + ("[Globals]\r\nLanguage=English\r\n\r\n[Sizes]\r\n" + "".join(
+        f"{k}={v}\r\n" for k, v in sizes) + "\r\n").encode()
+    expect_bytes("the settings file", s.settings_file(), expected_settings)
+
+
+def case_unsaved_marks(s):
+    """Exit with unsaved marks asks first: No (the default, Return) keeps the window, Yes
+    ends the program without writing the channel file."""
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.keys(main, "Down", "Down", "space")
+    s.settle(main)
+
+    before = s.windows()
+    s.keys(main, "alt+x")
+    box, title = s.wait_new_window(before)
+    print(f"question ({title!r}):", s.screenshot("question"))
+    s.keys(box, "Return")
+    s.wait_gone(box)
+    expect(s.alive(), "Zentrano ended, though the default answer No was given")
+    expect(main in s.windows(), "the Step 1 window is gone after No")
+
+    before = s.windows()
+    s.keys(main, "alt+x")
+    box, _ = s.wait_new_window(before)
+    s.keys(box, "alt+y")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    expect(not os.path.exists(s.work_file("Zentrano.channels")),
+           "Zentrano.channels was written though the marks were not saved")
+    expect(os.path.exists(s.settings_file()), "the settings file was not written at exit")
+
+
+def refusal(s, keys):
+    s.start_zentrano()
+    prompt = s.wait_window(LAUNCH_TITLE)
+    print("launch prompt:", s.screenshot("launch-prompt"))
+    s.keys(prompt, *keys)
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    written = sorted(os.listdir(s.work)) + sorted(
+        f for f in os.listdir(s.program) if f.endswith(".ini"))
+    expect(not written, f"the refused start wrote {written}")
+
+
+def case_refusal(s):
+    """Without DVBViewer the launch prompt shows; Escape ends the program, code 0, and no
+    file is written."""
+    refusal(s, ["Escape"])
+
+
+def case_refusal_cancel(s):
+    """The same with the prompt's Cancel button (Alt+C)."""
+    refusal(s, ["alt+c"])
+
+
+def case_search_keys(s):
+    """Search by keys: the name finds its first match, F8 the next, F12 marks it a source;
+    after Escape and Alt+S the channel file holds that channel as the only source."""
+    walk = tree_walk(channel_tree(s.args.channels))
+    matches = [ch for ch in walk if "zdf" in ch["name"].casefold()]
+    expect(len(matches) >= 2, "the demo list has fewer than two channels named like ZDF")
+
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    before = s.windows()
+    s.keys(main, "alt+e")
+    search, title = s.wait_new_window(before)
+    expect(title == SEARCH_TITLE, f"Alt+E opened {title!r}, not the search")
+    s.type(search, "zdf")
+    s.keys(search, "F8", "F12")
+    s.settle(main)
+    print("search:", s.screenshot("search"))
+    s.keys(search, "Escape")
+    s.wait_gone(search)
+    s.save_channels(main)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    expect_bytes("the channel file", s.work_file("Zentrano.channels"),
+                 channels_file_bytes([matches[1]], []))
+
+
+CASES = {
+    "main_road": case_main_road,
+    "unsaved_marks": case_unsaved_marks,
+    "refusal": case_refusal,
+    "refusal_cancel": case_refusal_cancel,
+    "search_keys": case_search_keys,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--program-dir", required=True)
+    parser.add_argument("--standin", required=True)
+    parser.add_argument("--channels", required=True)
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        sys.exit("zentrano_e2e: no DISPLAY; run it under xvfb-run")
+
+    s = Session(args, args.case)
+    passed = False
+    try:
+        s.start_openbox()
+        CASES[args.case](s)
+        passed = True
+    except Failure as e:
+        print(f"FAILED {args.case}: {e}\n{s.diagnostics()}", file=sys.stderr)
+    finally:
+        s.stop()
+    # ZENTRANO_E2E_KEEP=1 keeps the folder (program, files, screenshots) of a passed case.
+    shutil.rmtree(s.runtime, ignore_errors=True)
+    if passed and not os.environ.get("ZENTRANO_E2E_KEEP"):
+        shutil.rmtree(s.tmp, ignore_errors=True)
+    print(f"{'passed' if passed else 'failed'} {args.case} ({s.tmp})")
+    return 0 if passed else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

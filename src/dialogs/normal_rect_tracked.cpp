@@ -22,6 +22,12 @@ std::unordered_map<const wxTopLevelWindow*, TNormalRectTracker>& Trackers() {
   return trackers;
 }
 
+// Where the program placed windows before they were first shown.
+std::unordered_map<const wxTopLevelWindow*, TScreenRect>& PlacedBeforeShow() {
+  static std::unordered_map<const wxTopLevelWindow*, TScreenRect> windows;
+  return windows;
+}
+
 std::int64_t NowMs() {
   return wxGetUTCTimeMillis().GetValue();
 }
@@ -44,9 +50,26 @@ TNormalRectTracker& Tracker(wxTopLevelWindow& window) {
     event.Skip();
     Tracker(window).OnMaximized(NowMs());
   });
+  // A window manager places a new window where it likes, taking the program's position
+  // for a mere hint; once the window is on screen it is put where the program said.
+  window.Bind(wxEVT_SHOW, [&window](wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) return;
+    const auto placed = PlacedBeforeShow().find(&window);
+    if (placed == PlacedBeforeShow().end()) return;
+    const TScreenRect rect = placed->second;
+    PlacedBeforeShow().erase(placed);
+    window.CallAfter([&window, rect] {
+      if (window.IsMaximized() || window.IsIconized()) return;
+      window.SetSize(rect.Left, rect.Top, rect.Width, rect.Height, wxSIZE_ALLOW_MINUS_ONE);
+      Tracker(window).Set(rect);
+    });
+  });
   window.Bind(wxEVT_DESTROY, [&window](wxWindowDestroyEvent& event) {
     event.Skip();
-    if (event.GetEventObject() == &window) Trackers().erase(&window);
+    if (event.GetEventObject() != &window) return;
+    Trackers().erase(&window);
+    PlacedBeforeShow().erase(&window);
   });
   return tracker;
 }
@@ -64,6 +87,7 @@ void SetNormalRect(wxTopLevelWindow& window, const wxRect& rect) {
   if (!window.IsMaximized() && !window.IsIconized())
     window.SetSize(rect.x, rect.y, rect.width, rect.height, wxSIZE_ALLOW_MINUS_ONE);
   tracker.Set(ToScreenRect(rect));
+  if (!window.IsShown()) PlacedBeforeShow().insert_or_assign(&window, ToScreenRect(rect));
 }
 
 }  // namespace zentrano

@@ -1,5 +1,6 @@
 #include "trees/two_trees.h"
 
+#include <wx/app.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -166,6 +167,9 @@ void Tfrm2Trees::OnClose(wxCloseEvent& event) {
 
 int Tfrm2Trees::ShowModal() {
   wxWindowDisabler disableOthers(this);
+  // Boxes and dialogs opened without a parent belong to this window while it runs.
+  wxWindow* const previousTop = wxTheApp->GetTopWindow();
+  wxTheApp->SetTopWindow(this);
   Show();
   Raise();
   wxGUIEventLoop loop;
@@ -173,6 +177,7 @@ int Tfrm2Trees::ShowModal() {
   FModalResult = wxID_CANCEL;
   loop.Run();
   FModalLoop = nullptr;
+  wxTheApp->SetTopWindow(previousTop);
   Hide();
   return FModalResult;
 }

@@ -17,6 +17,7 @@
 #include "model/channels_file.h"
 #include "model/load_channels.h"
 #include "step1/main_window.h"
+#include "step2/pairing_window.h"
 
 namespace zentrano {
 
@@ -65,6 +66,7 @@ void ReportLeaks() {
 // Runs the Step 1 window until it is gone; true when its first showing failed.
 bool RunMainWindow(const TStartupEnvironment& environment) {
   auto* frmMain = new TfrmMain(environment.ExeFolder);
+  frmMain->OnChannelPairing = OpenPairingWindow;
   if (environment.OnMainWindowCreated) environment.OnMainWindowCreated(*frmMain);
   wxTheApp->SetTopWindow(frmMain);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/images.h"
+#include "dialogs/label_accelerator.h"
 #include "dialogs/modal.h"
 #include "dialogs/wx_text.h"
 #include "model/channel_search.h"
@@ -192,24 +193,11 @@ void TfrmAbstractSearch::btnCloseClick() {
   CloseDialog(*this, wxID_CANCEL);
 }
 
-bool TfrmAbstractSearch::HandleLabelAccelerator(const wxKeyEvent& event) {
-  if (event.GetModifiers() != wxMOD_ALT) return false;
-  for (auto [label, edit] : {std::pair{Label3, edtChannelName}, std::pair{Label2, edtCategory},
-                             std::pair{Label1, edtRoot}}) {
-    const wxString caption = label->GetLabel();
-    const int amp = caption.Find('&');
-    if (amp == wxNOT_FOUND || amp + 1 >= static_cast<int>(caption.length())) continue;
-    if (wxToupper(caption[amp + 1]) != wxToupper(event.GetKeyCode())) continue;
-    edit->SetFocus();
-    edit->SelectAll();
-    return true;
-  }
-  return false;
-}
-
 void TfrmAbstractSearch::FormKeyDown(wxKeyEvent& event) {
   if (event.GetModifiers() != wxMOD_NONE) {
-    if (!HandleLabelAccelerator(event)) event.Skip();
+    if (!FocusByLabelAccelerator(
+            event, {{Label3, edtChannelName}, {Label2, edtCategory}, {Label1, edtRoot}}))
+      event.Skip();
     return;
   }
   switch (event.GetKeyCode()) {

@@ -77,8 +77,6 @@ class TfrmAbstractSearch : public wxDialog {
 
  private:
   void OnEditsChange(wxCommandEvent& event);
-  // Label accelerators: Alt and a label's letter move the focus into its text box.
-  bool HandleLabelAccelerator(const wxKeyEvent& event);
 };
 
 }  // namespace zentrano

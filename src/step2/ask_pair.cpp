@@ -1,0 +1,78 @@
+#include "step2/ask_pair.h"
+
+#include <wx/sizer.h>
+
+#include "app/form_ini.h"
+#include "dialogs/form_placement_wx.h"
+#include "dialogs/modal.h"
+
+namespace zentrano {
+
+namespace {
+
+wxStaticText* BoldLabel(wxWindow* parent, const wxString& caption) {
+  auto* label = new wxStaticText(parent, wxID_ANY, caption);
+  label->SetFont(label->GetFont().Bold());
+  return label;
+}
+
+}  // namespace
+
+TfrmAskPair::TfrmAskPair()
+    : wxDialog(nullptr, wxID_ANY, "PAIR?", wxPoint(300, 200), wxDefaultSize, wxCAPTION,
+               "frmAskPair") {
+  // No cancel button: Escape is no answer.
+  SetEscapeId(wxID_NONE);
+  lblSource = BoldLabel(this, "Source:");
+  lblSourceChannel = new wxStaticText(this, wxID_ANY, "Root\\Category\\Source channel");
+  Label1 = new wxStaticText(this, wxID_ANY, "and");
+  lblTarget = BoldLabel(this, "Target:");
+  lblTargetChannel = new wxStaticText(this, wxID_ANY, "Root\\Category\\Target channel");
+  btnYes = new wxButton(this, wxID_YES, "&Yes");
+  btnNo = new wxButton(this, wxID_NO, "&No");
+  btnStop = new wxButton(this, wxID_CANCEL, "&Stop!");
+
+  const int gap = FromDIP(8);
+  auto* rows = new wxFlexGridSizer(2, wxSize(gap, gap));
+  rows->Add(lblSource, 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(lblSourceChannel, 0, wxALIGN_CENTER_VERTICAL);
+  rows->AddSpacer(0);
+  rows->Add(Label1);
+  rows->Add(lblTarget, 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(lblTargetChannel, 0, wxALIGN_CENTER_VERTICAL);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  for (wxButton* button : {btnYes, btnNo, btnStop}) {
+    buttons->Add(button, 0, wxRIGHT, gap);
+    button->Bind(wxEVT_BUTTON,
+                 [this, button](wxCommandEvent&) { CloseDialog(*this, button->GetId()); });
+  }
+  auto* main = new wxBoxSizer(wxVERTICAL);
+  main->Add(rows, 0, wxALL, FromDIP(12));
+  main->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, FromDIP(12));
+  SetSizer(main);
+  SetMinClientSize(FromDIP(wxSize(360, -1)));
+  Fit();
+
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseDialog(*this, wxID_CANCEL); });
+  Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_ESCAPE) event.Skip();
+  });
+  if (SizesIni) RestoreFormPlacement(*this, *SizesIni);
+}
+
+TfrmAskPair::~TfrmAskPair() {
+  if (SizesIni) SaveFormPlacement(*this, *SizesIni);
+}
+
+void TfrmAskPair::SetChannels(const wxString& source, const wxString& target) {
+  lblSourceChannel->SetLabelText(source);
+  lblTargetChannel->SetLabelText(target);
+  Fit();
+}
+
+void TfrmAskPair::SetDefaultAnswer(wxButton* button) {
+  button->SetDefault();
+  button->SetFocus();
+}
+
+}  // namespace zentrano

@@ -1,0 +1,143 @@
+#include "step2/auto_pair_dialog.h"
+
+#include <wx/sizer.h>
+#include <wx/valtext.h>
+
+#include "app/form_ini.h"
+#include "dialogs/form_placement_wx.h"
+#include "dialogs/label_accelerator.h"
+#include "dialogs/modal.h"
+#include "dialogs/quick_box.h"
+#include "dialogs/wx_text.h"
+#include "platform/int_parse.h"
+
+namespace zentrano {
+
+namespace {
+
+bool IsLegalCount(const wxTextCtrl& box) {
+  const auto count = ParseInt32(FromWx(box.GetValue()));
+  return count && *count >= 1;
+}
+
+}  // namespace
+
+TfrmAutoPair::TfrmAutoPair()
+    : wxDialog(nullptr, wxID_ANY, "Auto Pair Match/Search Criteria", wxPoint(300, 200),
+               wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "frmAutoPair") {
+  SetEscapeId(wxID_NONE);
+  // Made in tab order: rows top to bottom, each Ask box at its row's end.
+  cbExactMatch = new wxCheckBox(this, wxID_ANY, "&Exact Match");
+  cbAskE = new wxCheckBox(this, wxID_ANY, "Ask &0");
+  cbSourceInTarget =
+      new wxCheckBox(this, wxID_ANY, "&Source channel name contained in Target name");
+  cbAskX = new wxCheckBox(this, wxID_ANY, "Ask &1");
+  cbTargetInSource =
+      new wxCheckBox(this, wxID_ANY, "&Target channel name contained in Source name");
+  cbAskD = new wxCheckBox(this, wxID_ANY, "Ask &2");
+  cbMatchFirst = new wxCheckBox(this, wxID_ANY, "Match &First");
+  const wxTextValidator digits(wxFILTER_DIGITS);
+  const wxSize countSize(FromDIP(48), -1);
+  edtFirstChars = new wxTextCtrl(this, wxID_ANY, "3", wxDefaultPosition, countSize, 0, digits);
+  Label1 = new wxStaticText(this, wxID_ANY, "Cha&racters");
+  cbAskF = new wxCheckBox(this, wxID_ANY, "Ask &3");
+  cbMatchAny = new wxCheckBox(this, wxID_ANY, "Match &Any");
+  edtAnyChars = new wxTextCtrl(this, wxID_ANY, "5", wxDefaultPosition, countSize, 0, digits);
+  Label2 = new wxStaticText(this, wxID_ANY, "C&haracters");
+  cbAskA = new wxCheckBox(this, wxID_ANY, "Ask &4");
+  Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, FromDIP(2)), wxBORDER_SUNKEN);
+  cbIgnoreSpaces = new wxCheckBox(this, wxID_ANY, "Ign&ore Spaces and -");
+  cbIgnoreCase = new wxCheckBox(this, wxID_ANY, "Ignore &Upper/Lower Case");
+  btnGo = new wxButton(this, wxID_ANY, "&Go!");
+  btnCancel = new wxButton(this, wxID_ANY, "&Cancel");
+
+  for (wxCheckBox* box : {cbExactMatch, cbSourceInTarget, cbTargetInSource, cbMatchFirst,
+                          cbMatchAny, cbAskF, cbAskA, cbIgnoreSpaces, cbIgnoreCase})
+    box->SetValue(true);
+  for (wxCheckBox* ask : {cbAskE, cbAskX, cbAskD, cbAskF, cbAskA})
+    ask->SetFont(ask->GetFont().Bold());
+  cbAskE->SetForegroundColour(*wxRED);
+
+  const int gap = FromDIP(8);
+  auto* rows = new wxFlexGridSizer(2, wxSize(FromDIP(24), gap));
+  rows->AddGrowableCol(0);
+  const auto countRow = [&](wxCheckBox* criterion, wxTextCtrl* count, wxStaticText* label) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(criterion, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    row->Add(count, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
+    row->Add(label, 0, wxALIGN_CENTER_VERTICAL);
+    return row;
+  };
+  rows->Add(cbExactMatch, 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(cbAskE, 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(cbSourceInTarget, 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(cbAskX, 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(cbTargetInSource, 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(cbAskD, 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(countRow(cbMatchFirst, edtFirstChars, Label1), 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(cbAskF, 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(countRow(cbMatchAny, edtAnyChars, Label2), 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(cbAskA, 0, wxALIGN_CENTER_VERTICAL);
+
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->AddStretchSpacer();
+  buttons->Add(btnGo, 0, wxRIGHT, gap);
+  buttons->Add(btnCancel);
+
+  auto* main = new wxBoxSizer(wxVERTICAL);
+  main->Add(rows, 0, wxEXPAND | wxALL, FromDIP(12));
+  main->Add(Panel1, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(12));
+  main->Add(cbIgnoreSpaces, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(12));
+  main->Add(cbIgnoreCase, 0, wxLEFT | wxRIGHT | wxTOP, gap);
+  main->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(12));
+  SetSizer(main);
+  Fit();
+
+  btnGo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnGoClick(); });
+  btnCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(*this, wxID_CANCEL); });
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseDialog(*this, wxID_CANCEL); });
+  Bind(wxEVT_CHAR_HOOK, &TfrmAutoPair::FormKeyDown, this);
+  if (SizesIni) RestoreFormPlacement(*this, *SizesIni);
+}
+
+TfrmAutoPair::~TfrmAutoPair() {
+  if (SizesIni) SaveFormPlacement(*this, *SizesIni);
+}
+
+TAutoPairSettings TfrmAutoPair::Settings() const {
+  TAutoPairSettings settings;
+  settings.Criteria = {cbExactMatch->GetValue(), cbSourceInTarget->GetValue(),
+                       cbTargetInSource->GetValue(), cbMatchFirst->GetValue(),
+                       cbMatchAny->GetValue()};
+  settings.Ask = {cbAskE->GetValue(), cbAskX->GetValue(), cbAskD->GetValue(), cbAskF->GetValue(),
+                  cbAskA->GetValue()};
+  settings.IgnoreSpaces = cbIgnoreSpaces->GetValue();
+  settings.IgnoreCase = cbIgnoreCase->GetValue();
+  settings.FirstChars = FromWx(edtFirstChars->GetValue());
+  settings.AnyChars = FromWx(edtAnyChars->GetValue());
+  return settings;
+}
+
+void TfrmAutoPair::btnGoClick() {
+  const bool firstLegal = !cbMatchFirst->GetValue() || IsLegalCount(*edtFirstChars);
+  const bool anyLegal = !cbMatchAny->GetValue() || IsLegalCount(*edtAnyChars);
+  if (firstLegal && anyLegal) {
+    CloseDialog(*this, wxID_OK);
+    return;
+  }
+  QuickError("Not a legal number");
+  wxTextCtrl* offending = firstLegal ? edtAnyChars : edtFirstChars;
+  offending->SetFocus();
+  offending->SelectAll();
+}
+
+void TfrmAutoPair::FormKeyDown(wxKeyEvent& event) {
+  if (IsPlainEscape(event)) {
+    CloseDialog(*this, wxID_CANCEL);
+    return;
+  }
+  if (FocusByLabelAccelerator(event, {{Label1, edtFirstChars}, {Label2, edtAnyChars}})) return;
+  event.Skip();
+}
+
+}  // namespace zentrano

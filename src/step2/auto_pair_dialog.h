@@ -1,0 +1,52 @@
+#pragma once
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "pairing/auto_pair.h"
+
+namespace zentrano {
+
+// The criteria of one auto-pair run: which of the five match types to try, which to ask
+// about, the two character counts and how names are normalised. Go! closes with wxID_OK
+// once the counts of the ticked count criteria are legal. The position is kept under
+// frmAutoPair.
+class TfrmAutoPair : public wxDialog {
+ public:
+  TfrmAutoPair();
+  ~TfrmAutoPair() override;
+
+  wxCheckBox* cbAskE;
+  wxButton* btnGo;
+  wxButton* btnCancel;
+  wxCheckBox* cbExactMatch;
+  wxCheckBox* cbIgnoreSpaces;
+  wxCheckBox* cbIgnoreCase;
+  wxCheckBox* cbMatchFirst;
+  wxStaticText* Label1;
+  wxCheckBox* cbAskF;
+  wxCheckBox* cbSourceInTarget;
+  wxStaticText* Label2;
+  wxCheckBox* cbMatchAny;
+  wxCheckBox* cbAskA;
+  wxCheckBox* cbTargetInSource;
+  wxCheckBox* cbAskX;
+  wxCheckBox* cbAskD;
+  wxTextCtrl* edtFirstChars;
+  wxTextCtrl* edtAnyChars;
+  wxPanel* Panel1;
+
+  // What the run reads from the dialog.
+  TAutoPairSettings Settings() const;
+
+  void btnGoClick();
+
+ private:
+  void FormKeyDown(wxKeyEvent& event);
+};
+
+}  // namespace zentrano

@@ -1,0 +1,528 @@
+#include "step2/pairing_window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+
+#include "app/form_ini.h"
+#include "dialogs/message.h"
+#include "dialogs/text_viewer.h"
+#include "gui_test_support.h"
+#include "model/channel_node_images.h"
+#include "model/load_channels.h"
+#include "model/model_fixtures.h"
+#include "step2/ask_pair.h"
+#include "step2/auto_pair_dialog.h"
+#include "test_support.h"
+#include "trees/channel_tree.h"
+
+namespace zentrano {
+namespace {
+
+using namespace zentrano::testing;
+
+// What a confirmation dialog showed, and the answer given.
+struct TSeenAsk {
+  wxString Title, Source, Target;
+  bool StopShown = false;
+  wxWindow* Default = nullptr;
+  wxButton* Yes = nullptr;
+  wxButton* No = nullptr;
+};
+
+class TExpectAsk : public wxExpectModalBase<TfrmAskPair, TExpectAsk> {
+ public:
+  TExpectAsk(int answer, std::vector<TSeenAsk>& seen) : FAnswer(answer), FSeen(&seen) {}
+
+ protected:
+  int OnInvoked(TfrmAskPair* ask) const override {
+    FSeen->push_back({ask->GetTitle(), ask->lblSourceChannel->GetLabelText(),
+                      ask->lblTargetChannel->GetLabelText(), ask->btnStop->IsShown(),
+                      ask->GetDefaultItem(), ask->btnYes, ask->btnNo});
+    return FAnswer;
+  }
+
+ private:
+  int FAnswer;
+  std::vector<TSeenAsk>* FSeen;
+};
+
+// The criteria dialog: `configure` plays the user, then Go! (wxID_OK) or Cancel.
+class TExpectCriteria : public wxExpectModalBase<TfrmAutoPair, TExpectCriteria> {
+ public:
+  TExpectCriteria(int answer, std::function<void(TfrmAutoPair&)> configure = {})
+      : FAnswer(answer), FConfigure(std::move(configure)) {}
+
+ protected:
+  int OnInvoked(TfrmAutoPair* dialog) const override {
+    if (FConfigure) FConfigure(*dialog);
+    return FAnswer;
+  }
+
+ private:
+  int FAnswer;
+  std::function<void(TfrmAutoPair&)> FConfigure;
+};
+
+struct TSeenNotice {
+  wxString Heading, Body;
+  int Shown = 0;
+  bool WindowOnScreen = false;
+};
+
+class TExpectNotice : public wxExpectModalBase<TfrmMessageInfo, TExpectNotice> {
+ public:
+  TExpectNotice(TSeenNotice& seen, wxWindow& window) : FSeen(&seen), FWindow(&window) {}
+
+ protected:
+  int OnInvoked(TfrmMessageInfo* dialog) const override {
+    FSeen->Heading = dialog->lblHeading->GetLabelText();
+    FSeen->Heading.Replace("\n", " ");
+    FSeen->Body = dialog->reText->GetValue();
+    FSeen->WindowOnScreen = FWindow->IsShownOnScreen();
+    ++FSeen->Shown;
+    return wxID_OK;
+  }
+
+ private:
+  TSeenNotice* FSeen;
+  wxWindow* FWindow;
+};
+
+class TExpectViewerText : public wxExpectModalBase<TfrmTextViewer, TExpectViewerText> {
+ public:
+  TExpectViewerText(wxString& title, wxString& text) : FTitle(&title), FText(&text) {}
+
+ protected:
+  int OnInvoked(TfrmTextViewer* viewer) const override {
+    *FTitle = viewer->GetTitle();
+    *FText = viewer->meText->GetValue();
+    return wxID_OK;
+  }
+
+ private:
+  wxString* FTitle;
+  wxString* FText;
+};
+
+// Sources 1..4 and targets 11..15 under one root and category each side.
+class PairingWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartChannelModel(Dir.File("Zentrano.channels"));
+    StartFormIni();
+    DVBViewerDataFolder = Dir.path().string() + "/";
+    const auto add = [](std::int64_t id, const char* category, const char* name,
+                        TSourceOrTarget role) {
+      AllChannels->Add(MakeChannel(id, "Astra", category, name, role));
+    };
+    add(1, "Public", "Alpha-TV HD", sotSource);
+    add(2, "Public", "Sat One", sotSource);
+    add(3, "News", "World News", sotSource);
+    add(4, "Public", "Das Erste", sotSource);
+    add(11, "Public", "AlphaTV HD", sotTarget);
+    add(12, "Public", "das erste HD", sotTarget);
+    add(13, "Private", "Sat Two", sotTarget);
+    add(14, "News", "News World", sotTarget);
+    add(15, "Private", "Unrelated", sotTarget);
+    add(20, "Public", "No role", sotNot);
+    AllChannels->SortChannels();
+  }
+
+  void TearDown() override {
+    Close();
+    StopFormIni();
+    StopChannelModel();
+  }
+
+  std::string ListFile() const { return Dir.File("VORUzozingList.txt"); }
+
+  // Opens a window on the list file as it is; the show steps run before it appears.
+  TfrmPairing& Open() {
+    Close();
+    Window = new TfrmPairing;
+    Window->FormShow();
+    Window->Show();
+    Pump(50);
+    return *Window;
+  }
+  void Close() {
+    if (!Window) return;
+    Window->FormHide();
+    Window->Destroy();
+    Window = nullptr;
+    Pump(20);
+  }
+
+  wxTreeItemId Source(const char* name) const { return FindNode(*Window->tvLeft, name); }
+  wxTreeItemId Target(const char* name) const { return FindNode(*Window->tvRight, name); }
+  // The left tree's pairings as "source: target path, ..." lines.
+  std::vector<std::string> Pairings() const {
+    std::vector<std::string> lines;
+    for (const wxTreeItemId& node : Window->FSourceChannelNodes) {
+      std::string line = Window->tvLeft->GetItemText(node).utf8_string() + ":";
+      for (const wxTreeItemId& child : Children(*Window->tvLeft, node))
+        line += " " + Window->tvLeft->GetItemText(child).utf8_string();
+      if (Window->tvLeft->ItemHasChildren(node)) lines.push_back(line);
+    }
+    return lines;
+  }
+  bool Paired(const char* target) const {
+    return GetNodeStateIndex(*Window->tvRight, Target(target)) == kStatePaired;
+  }
+  void UpdateActions() { Window->UpdateWindowUI(wxUPDATE_UI_RECURSE); }
+
+  TempDir Dir;
+  TfrmPairing* Window = nullptr;
+};
+
+TEST_F(PairingWindow, WithoutAListNothingIsPairedAndNothingAsked) {
+  TfrmPairing& window = Open();
+  EXPECT_EQ(window.GetTitle(), "Channel Pairing - Step 2");
+  EXPECT_EQ(window.FSourceChannelNodes.size(), 4u);
+  EXPECT_EQ(window.FTargetChannelNodes.size(), 5u);
+  EXPECT_TRUE(Pairings().empty());
+  UpdateActions();
+  EXPECT_FALSE(window.actSavePairings.Enabled);
+  EXPECT_TRUE(window.btnInspectLoadErrors->IsEnabled());
+  EXPECT_TRUE(window.FormCloseQuery());
+  EXPECT_EQ(window.GetLeftBackWidth(), window.FromDIP(350));
+  // Source nodes show no state picture, free targets the dot.
+  EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, Source("Sat One")), kStateNone);
+  EXPECT_EQ(GetNodeStateIndex(*window.tvRight, Target("Sat Two")), kStateNoRole);
+}
+
+TEST_F(PairingWindow, ACleanListIsShownAsPairingsInOpenTrees) {
+  WriteBytes(ListFile(), "1,11  // Alpha\r\n4,12,14\r\n");
+  TfrmPairing& window = Open();
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Alpha-TV HD: Astra\\Public\\AlphaTV HD",
+                                                  "Das Erste: Astra\\Public\\das erste HD "
+                                                  "Astra\\News\\News World"}));
+  const wxTreeItemId pairing = FindNode(*window.tvLeft, "Astra\\Public\\AlphaTV HD");
+  EXPECT_EQ(GetNodeLevel(*window.tvLeft, pairing), 3);
+  EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, pairing), kStatePaired);
+  EXPECT_EQ(GetNodeChannel(*window.tvLeft, pairing),
+            GetNodeChannel(*window.tvRight, Target("AlphaTV HD")));
+  EXPECT_TRUE(Paired("AlphaTV HD"));
+  EXPECT_TRUE(Paired("News World"));
+  EXPECT_FALSE(Paired("Sat Two"));
+  EXPECT_TRUE(window.tvLeft->IsExpanded(Source("Das Erste")));
+  EXPECT_TRUE(window.tvRight->IsExpanded(FindNode(*window.tvRight, "Private")));
+  UpdateActions();
+  EXPECT_FALSE(window.actSavePairings.Enabled);
+  EXPECT_FALSE(window.btnInspectLoadErrors->IsEnabled());
+  EXPECT_EQ(window.Original, (std::vector<std::string>{"1,11  // Alpha", "4,12,14"}));
+}
+
+TEST_F(PairingWindow, AFaultyListRaisesTheNoticeOnceOnScreenAndOffersSave) {
+  WriteBytes(ListFile(), "1,11,99\r\n0002,13\r\n2,14\r\n");
+  TSeenNotice seen;
+  Window = new TfrmPairing;
+  wxTEST_DIALOG(
+      {
+        Window->FormShow();
+        Window->Show();
+        PumpUntil([&seen] { return seen.Shown > 0; });
+        Pump(100);
+      },
+      TExpectNotice(seen, *Window));
+  EXPECT_EQ(seen.Shown, 1);
+  EXPECT_TRUE(seen.WindowOnScreen);
+  EXPECT_EQ(seen.Heading, "zentrano_gui_tests.channels and VORUzozingList.txt are not compatible.");
+  EXPECT_EQ(seen.Body,
+            "This is OK if:\n\nYou have fixed or ignored one or more Orphants.\nYou have "
+            "deliberatly changed the Source/Target definition in Step 1.\nYou have created "
+            "VORUzozingList.txt in a text editor.\n\nI those cases just complete your channel "
+            "pairing.\n\nOtherwise: Go back to Step 1.\n\nClick \"Load Report...\" button for "
+            "details.");
+  // The good parts are paired: "0002" and "2" name the same source, which gets both.
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Alpha-TV HD: Astra\\Public\\AlphaTV HD",
+                                                  "Sat One: Astra\\Private\\Sat Two "
+                                                  "Astra\\News\\News World"}));
+  UpdateActions();
+  EXPECT_TRUE(Window->actSavePairings.Enabled);
+  EXPECT_TRUE(Window->btnInspectLoadErrors->IsEnabled());
+  EXPECT_FALSE(Window->ErrorReport.empty());
+  TSeenBox box;
+  wxTEST_DIALOG(EXPECT_FALSE(Window->FormCloseQuery()), TExpectBox(wxID_NO, box));
+  EXPECT_EQ(box.Message, "Pairings not saved.\n\nClose Anyway?");
+  EXPECT_TRUE(box.Style & wxNO_DEFAULT);
+}
+
+TEST_F(PairingWindow, AnUnreadableListIsReportedKeptAndBackedUpBeforeASave) {
+  const std::string bytes = "1,11 // K\xF6ln in Latin-1\r\n";
+  WriteBytes(ListFile(), bytes);
+  TSeenBox box;
+  wxTEST_DIALOG(Open(), TExpectBox(wxID_OK, box));
+  EXPECT_EQ(box.Caption, "Error");
+  EXPECT_NE(box.Message.Find("VORUzozingList.txt"), wxNOT_FOUND) << box.Message;
+  EXPECT_TRUE(Pairings().empty());
+  EXPECT_TRUE(Window->Original.empty());
+  EXPECT_FALSE(Window->FChanged);
+  EXPECT_EQ(ReadBytes(ListFile()), bytes);
+
+  Window->PairNodes(Source("Sat One"), Target("Sat Two"));
+  Window->actSavePairingsExecute();
+  EXPECT_EQ(ReadBytes(ListFile() + ".bak"), bytes);
+  EXPECT_EQ(ReadBytes(ListFile()),
+            "2,13  //Astra\\Public\\Sat One -> \"Astra\\Private\\Sat Two\"\r\n");
+  // The next save replaces a list the window has read: no second backup.
+  std::filesystem::remove(ListFile() + ".bak");
+  Window->actSavePairingsExecute();
+  EXPECT_FALSE(std::filesystem::exists(ListFile() + ".bak"));
+}
+
+TEST_F(PairingWindow, PairAndUnpairByHandFromBothTrees) {
+  TfrmPairing& window = Open();
+  window.tvLeft->SelectItem(Source("Sat One"));
+  window.tvRight->SelectItem(Target("Sat Two"));
+  UpdateActions();
+  ASSERT_TRUE(window.actPairByTargetNode.Enabled);
+  EXPECT_FALSE(window.actUnpairByTargetNode.Enabled);
+
+  std::vector<TSeenAsk> asked;
+  wxTEST_DIALOG(window.actPairByTargetNodeExecute(), TExpectAsk(wxID_NO, asked));
+  EXPECT_FALSE(Paired("Sat Two"));
+  wxTEST_DIALOG(window.actPairByTargetNodeExecute(), TExpectAsk(wxID_YES, asked));
+  EXPECT_TRUE(Paired("Sat Two"));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].Title, "PAIR?");
+  EXPECT_EQ(asked[0].Source, "Astra\\Public\\Sat One");
+  EXPECT_EQ(asked[0].Target, "Astra\\Private\\Sat Two");
+  EXPECT_FALSE(asked[0].StopShown);
+  EXPECT_EQ(asked[0].Default, asked[0].Yes);
+
+  UpdateActions();
+  EXPECT_FALSE(window.actPairByTargetNode.Enabled);  // paired already
+  EXPECT_TRUE(window.actUnpairByTargetNode.Enabled);
+  EXPECT_TRUE(window.actSavePairings.Enabled);
+
+  // From the right tree.
+  wxTEST_DIALOG(window.actUnpairByTargetNodeExecute(), TExpectAsk(wxID_YES, asked));
+  EXPECT_EQ(asked.back().Title, "UNPAIR?");
+  EXPECT_EQ(asked.back().Source, "Astra\\Public\\Sat One");
+  EXPECT_FALSE(Paired("Sat Two"));
+  EXPECT_TRUE(Pairings().empty());
+
+  // From the left tree: its pairing node selected.
+  window.PairNodes(Source("World News"), Target("News World"));
+  const wxTreeItemId pairing = FindNode(*window.tvLeft, "Astra\\News\\News World");
+  window.tvLeft->SelectItem(pairing);
+  UpdateActions();
+  EXPECT_TRUE(window.actUnpairBySourceNode.Enabled);
+  EXPECT_FALSE(window.actPairByTargetNode.Enabled);
+  wxTEST_DIALOG(window.actUnpairBySourceNodeExecute(), TExpectAsk(wxID_NO, asked));
+  EXPECT_TRUE(Paired("News World"));
+  wxTEST_DIALOG(window.actUnpairBySourceNodeExecute(), TExpectAsk(wxID_YES, asked));
+  EXPECT_EQ(asked.back().Source, "Astra\\News\\World News");
+  EXPECT_EQ(asked.back().Target, "Astra\\News\\News World");
+  EXPECT_FALSE(Paired("News World"));
+  EXPECT_FALSE(window.GetLeftNodeByEPGID(14).IsOk());
+
+  // Roots and categories never pair.
+  window.tvLeft->SelectItem(FindNode(*window.tvLeft, "Public"));
+  window.tvRight->SelectItem(Target("Sat Two"));
+  UpdateActions();
+  EXPECT_FALSE(window.actPairByTargetNode.Enabled);
+}
+
+TEST_F(PairingWindow, NodeLookupsByIdAnswerAsTheTreesShow) {
+  WriteBytes(ListFile(), "4,12\r\n");
+  TfrmPairing& window = Open();
+  EXPECT_EQ(window.GetLeftNodeByEPGID(4), Source("Das Erste"));
+  EXPECT_EQ(window.GetLeftNodeByEPGID(12), FindNode(*window.tvLeft, "Astra\\Public\\das erste HD"));
+  EXPECT_FALSE(window.GetLeftNodeByEPGID(13).IsOk());
+  EXPECT_FALSE(window.GetLeftNodeByEPGID(20).IsOk());
+  EXPECT_EQ(window.GetTargetNodeByEPGID(13), Target("Sat Two"));
+  EXPECT_FALSE(window.GetTargetNodeByEPGID(4).IsOk());
+  EXPECT_EQ(TfrmPairing::GetNodeEPGID(*window.tvLeft, FindNode(*window.tvLeft, "Public")), -1);
+  EXPECT_EQ(TfrmPairing::GetNodeNamePath(*window.tvRight, Target("Unrelated")),
+            "Astra\\Private\\Unrelated");
+  // Pairing a paired target again does nothing.
+  window.PairNodes(Source("Sat One"), Target("das erste HD"));
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Das Erste: Astra\\Public\\das erste HD"}));
+}
+
+TEST_F(PairingWindow, RemoveAllAsksAndMarksTheWindowChangedOnlyWhenItRemoved) {
+  WriteBytes(ListFile(), "1,11\r\n2,13\r\n");
+  TfrmPairing& window = Open();
+  TSeenBox box;
+  wxTEST_DIALOG(window.actRemoveAllPairingsExecute(), TExpectBox(wxID_NO, box));
+  EXPECT_EQ(box.Message, wxString::FromUTF8("Remove all pairings\xC2\xB4?"));
+  EXPECT_TRUE(box.Style & wxNO_DEFAULT);
+  EXPECT_EQ(Pairings().size(), 2u);
+  EXPECT_FALSE(window.FChanged);
+
+  wxTEST_DIALOG(window.actRemoveAllPairingsExecute(), TExpectBox(wxID_YES, box));
+  EXPECT_TRUE(Pairings().empty());
+  EXPECT_FALSE(Paired("AlphaTV HD"));
+  EXPECT_FALSE(Paired("Sat Two"));
+  EXPECT_TRUE(window.FChanged);
+  window.actSavePairingsExecute();
+  EXPECT_EQ(ReadBytes(ListFile()), "");
+
+  // Nothing to remove: nothing changes.
+  wxTEST_DIALOG(window.actRemoveAllPairingsExecute(), TExpectBox(wxID_YES, box));
+  EXPECT_FALSE(window.FChanged);
+}
+
+TEST_F(PairingWindow, SaveWritesWhatCurrentFileShowsAndAFailedSaveKeepsItOffered) {
+  WriteBytes(ListFile(), "1,11\r\n");
+  TfrmPairing& window = Open();
+  window.PairNodes(Source("Das Erste"), Target("das erste HD"));
+  window.PairNodes(Source("Das Erste"), Target("Sat Two"));
+
+  wxString title, current, original;
+  wxTEST_DIALOG(window.btnInspectCurrentClick(), TExpectViewerText(title, current));
+  EXPECT_EQ(title, "Current File");
+  wxTEST_DIALOG(window.btnInspectOriginalClick(), TExpectViewerText(title, original));
+  EXPECT_EQ(title, "Original File");
+  EXPECT_EQ(original, "1,11");
+
+  MakeReadOnly(ListFile());
+  TSeenBox box;
+  wxTEST_DIALOG(window.actSavePairingsExecute(), TExpectBox(wxID_OK, box));
+  EXPECT_NE(box.Message.Find(wxString::FromUTF8(std::strerror(EACCES))), wxNOT_FOUND);
+  EXPECT_EQ(ReadBytes(ListFile()), "1,11\r\n");
+  EXPECT_TRUE(window.FChanged);
+
+  std::filesystem::permissions(ListFile(), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  window.actSavePairingsExecute();
+  EXPECT_FALSE(window.FChanged);
+  wxString text = wxString::FromUTF8(ReadBytes(ListFile()));
+  text.Replace("\r\n", "\n");
+  EXPECT_EQ(text, current + "\n");
+}
+
+TEST_F(PairingWindow, ASecondOpeningShowsTheFileNotTheUnsavedPairings) {
+  WriteBytes(ListFile(), "1,11\r\n");
+  TfrmPairing& first = Open();
+  first.PairNodes(Source("Sat One"), Target("Sat Two"));
+  first.SetLeftBackWidth(first.FromDIP(420));
+  Close();
+  EXPECT_EQ(SizesIni->ReadInteger("Sizes", "frmPairing.pnlLeftBack.Width", 0), 420);
+  EXPECT_EQ(SourceChannels->ChannelCount(), 0u);
+  Open();
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Alpha-TV HD: Astra\\Public\\AlphaTV HD"}));
+  EXPECT_EQ(Window->GetLeftBackWidth(), Window->FromDIP(420));
+}
+
+// Design defaults: types 0 to 2 pair at once, 3 and 4 ask.
+TEST_F(PairingWindow, AutoPairWithTheDesignDefaults) {
+  TfrmPairing& window = Open();
+  std::vector<TSeenAsk> asked;
+  TSeenBox result;
+  wxTEST_DIALOG(window.btnAutoPairClick(), TExpectCriteria(wxID_OK), TExpectAsk(wxID_YES, asked),
+                TExpectAsk(wxID_NO, asked), TExpectBox(wxID_OK, result));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].Title, "PAIR?    (Match type: First 3 Characters)");
+  EXPECT_EQ(asked[0].Source, "Astra\\Public\\Sat One");
+  EXPECT_EQ(asked[0].Target, "Astra\\Private\\Sat Two");
+  EXPECT_TRUE(asked[0].StopShown);
+  EXPECT_EQ(asked[0].Default, asked[0].No);
+  EXPECT_EQ(asked[1].Title, "PAIR?    (Match type: Any 5 Characters)");
+  EXPECT_EQ(asked[1].Source, "Astra\\News\\World News");
+  EXPECT_EQ(result.Message, "Auto Pair Session Finished.\nPairings Done: 3");
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Alpha-TV HD: Astra\\Public\\AlphaTV HD",
+                                                  "Sat One: Astra\\Private\\Sat Two",
+                                                  "Das Erste: Astra\\Public\\das erste HD"}));
+  EXPECT_TRUE(window.FChanged);
+  EXPECT_TRUE(window.tvRight->IsExpanded(FindNode(*window.tvRight, "Private")));
+
+  // A second run starts from the defaults and never proposes the targets paired.
+  asked.clear();
+  wxTEST_DIALOG(window.btnAutoPairClick(), TExpectCriteria(wxID_OK), TExpectAsk(wxID_NO, asked),
+                TExpectBox(wxID_OK, result));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].Target, "Astra\\News\\News World");
+  EXPECT_EQ(result.Message, "Auto Pair Session Finished.\nPairings Done: 0");
+}
+
+TEST_F(PairingWindow, AutoPairStopCancelAndCriteria) {
+  TfrmPairing& window = Open();
+  std::vector<TSeenAsk> asked;
+  TSeenBox result;
+  // Stop at the first question: what types 0 to 2 made stays.
+  wxTEST_DIALOG(window.btnAutoPairClick(), TExpectCriteria(wxID_OK), TExpectAsk(wxID_CANCEL, asked),
+                TExpectBox(wxID_OK, result));
+  EXPECT_EQ(result.Message, "Auto Pair Session Finished.\nPairings Done: 2");
+  EXPECT_EQ(Pairings().size(), 2u);
+
+  // Cancelled: nothing, but the result all the same.
+  wxTEST_DIALOG(window.btnAutoPairClick(), TExpectCriteria(wxID_CANCEL),
+                TExpectBox(wxID_OK, result));
+  EXPECT_EQ(result.Message, "Auto Pair Session Finished.\nPairings Done: 0");
+
+  // Case respected and spaces kept, no questions: "AlphaTV HD" and "Alpha-TV HD" stay apart.
+  wxTEST_DIALOG(window.actRemoveAllPairingsExecute(), TExpectBox(wxID_YES, result));
+  wxTEST_DIALOG(window.btnAutoPairClick(),
+                TExpectCriteria(wxID_OK,
+                                [](TfrmAutoPair& d) {
+                                  d.cbIgnoreCase->SetValue(false);
+                                  d.cbIgnoreSpaces->SetValue(false);
+                                  d.cbAskF->SetValue(false);
+                                  d.cbAskA->SetValue(false);
+                                }),
+                TExpectBox(wxID_OK, result));
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Alpha-TV HD: Astra\\Public\\AlphaTV HD",
+                                                  "Sat One: Astra\\Private\\Sat Two",
+                                                  "World News: Astra\\News\\News World"}));
+}
+
+TEST_F(PairingWindow, TheCriteriaDialogAcceptsOnlyLegalCounts) {
+  struct Case {
+    bool first, any;
+    const char* firstText;
+    const char* anyText;
+    bool closes;
+    int focus;  // 0 first count box, 1 any count box
+  } cases[] = {
+      {false, false, "", "0", true, -1},
+      {true, true, "3", "5", true, -1},
+      {true, false, "", "x", false, 0},
+      {true, true, "0", "5", false, 0},
+      {true, true, "4", "", false, 1},
+      {true, true, "0", "0", false, 0},
+      {false, true, "0", "2147483648", false, 1},
+      {false, true, "0", "2147483647", true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.firstText) + "|" + c.anyText);
+    TfrmAutoPair dialog;
+    dialog.cbMatchFirst->SetValue(c.first);
+    dialog.cbMatchAny->SetValue(c.any);
+    dialog.edtFirstChars->ChangeValue(c.firstText);
+    dialog.edtAnyChars->ChangeValue(c.anyText);
+    dialog.Show();
+    Pump(30);
+    if (c.closes) {
+      dialog.btnGoClick();
+      EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+      continue;
+    }
+    TSeenBox box;
+    wxTEST_DIALOG(dialog.btnGoClick(), TExpectBox(wxID_OK, box));
+    EXPECT_EQ(box.Message, "Not a legal number");
+    EXPECT_TRUE(dialog.IsShown());
+    wxWindow* expected = c.focus == 0 ? dialog.edtFirstChars : dialog.edtAnyChars;
+    EXPECT_TRUE(PumpUntil([expected] { return wxWindow::FindFocus() == expected; }, 1000));
+  }
+}
+
+TEST_F(PairingWindow, TheCriteriaDialogStartsFromItsDesign) {
+  const TfrmAutoPair dialog;
+  const TAutoPairSettings settings = dialog.Settings();
+  const TAutoPairSettings design;
+  EXPECT_EQ(settings.Criteria, design.Criteria);
+  EXPECT_EQ(settings.Ask, design.Ask);
+  EXPECT_EQ(settings.FirstChars, "3");
+  EXPECT_EQ(settings.AnyChars, "5");
+  EXPECT_TRUE(settings.IgnoreSpaces && settings.IgnoreCase);
+  EXPECT_EQ(dialog.GetDefaultItem(), nullptr);
+  EXPECT_EQ(dialog.cbAskE->GetForegroundColour(), *wxRED);
+}
+
+}  // namespace
+}  // namespace zentrano

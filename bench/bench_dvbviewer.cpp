@@ -13,23 +13,10 @@
 #include "model/channel_manager.h"
 
 #if defined(ZENTRANO_STANDIN_PATH)
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <string_view>
 
-#include <nlohmann/json.hpp>
-extern char** environ;
+#include "standin_support.h"
 #endif
 
 namespace zentrano {
@@ -120,126 +107,9 @@ BENCHMARK(BM_Import_50k)->Unit(benchmark::kMillisecond);
 
 #if defined(ZENTRANO_STANDIN_PATH)
 
-// Resident memory in MB from /proc/self/status ("VmRSS", "VmHWM"); 0 when unknown.
-double ResidentMB(std::string_view field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(field, 0) == 0 && line.size() > field.size() && line[field.size()] == ':')
-      return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024.0;
-  return 0;
-}
-
-// Makes the next VmHWM the peak from now on (Linux 4.0 and later); false when refused.
-bool ResetPeakResident() {
-  std::ofstream clear("/proc/self/clear_refs");
-  return static_cast<bool>(clear << "5" << std::flush);
-}
-
-// The client side's memory around the timed runs: resident before, and the peak since
-// (the whole process's peak where the kernel cannot reset it).
-class ResidentCounters {
- public:
-  ResidentCounters() : FBefore(ResidentMB("VmRSS")), FReset(ResetPeakResident()) {}
-  void Report(benchmark::State& state) const {
-    state.counters["rss_before_MB"] = FBefore;
-    state.counters[FReset ? "peak_rss_MB" : "process_peak_rss_MB"] = ResidentMB("VmHWM");
-  }
-
- private:
-  double FBefore;
-  bool FReset;
-};
-
-// A stand-in process serving `channelFile` in a private running-object folder, for
-// the lifetime of the object.
-class RunningStandin {
- public:
-  explicit RunningStandin(const std::string& channelFile) {
-    char folderPattern[] = "/tmp/zentrano-bench-XXXXXX";
-    if (!::mkdtemp(folderPattern)) return;
-    FRuntime = folderPattern;
-    if (const char* old = ::getenv("XDG_RUNTIME_DIR")) FSavedRuntime = old;
-    ::setenv("XDG_RUNTIME_DIR", FRuntime.c_str(), 1);
-    std::filesystem::create_directory(FRuntime + "/data");
-
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::string program = ZENTRANO_STANDIN_PATH, file = channelFile, option = "--data-folder",
-                data = FRuntime + "/data";
-    char* argv[] = {program.data(), file.data(), option.data(), data.data(), nullptr};
-    const int spawned = ::posix_spawn(&FPid, argv[0], &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string ready;
-    char c;
-    pollfd p{out[0], POLLIN, 0};
-    while (spawned == 0 && ::poll(&p, 1, 30000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
-      ready += c;
-    ::close(out[0]);
-    FReady = ready == "ready";
-  }
-  ~RunningStandin() {
-    if (FPid > 0) {
-      ::kill(FPid, SIGTERM);
-      ::waitpid(FPid, nullptr, 0);
-    }
-    if (FSavedRuntime)
-      ::setenv("XDG_RUNTIME_DIR", FSavedRuntime->c_str(), 1);
-    else
-      ::unsetenv("XDG_RUNTIME_DIR");
-    std::error_code ec;
-    if (!FRuntime.empty()) std::filesystem::remove_all(FRuntime, ec);
-  }
-  RunningStandin(const RunningStandin&) = delete;
-  RunningStandin& operator=(const RunningStandin&) = delete;
-
-  bool Ready() const { return FReady; }
-  std::string Folder() const { return FRuntime; }
-
- private:
-  std::string FRuntime;
-  std::optional<std::string> FSavedRuntime;
-  pid_t FPid = -1;
-  bool FReady = false;
-};
-
-// A 50,000-row channel file made of the demo list's rows: each copy on another network
-// (NID), a quarter of the copies per satellite, names of later copies numbered, every
-// tenth TV channel a favourite. Streamed row by row so that the benchmark process holds
-// no large document. Returns the favourites keys of every row, in order.
-std::vector<std::string> WriteLargeChannelFile(const std::string& path) {
-  std::ifstream in(ZENTRANO_DEMO_CHANNEL_FILE);
-  const nlohmann::json demo = nlohmann::json::parse(in);
-  const nlohmann::json& rows = demo.at("channels");
-  const char* const roots[] = {"Astra 19.2E", "Hotbird 13.0E", "Astra 28.2E", "Eutelsat 9.0E"};
-
-  std::vector<std::string> keys;
-  std::vector<std::string> favourites;
-  std::ofstream out(path);
-  out << "{\n\"dataFolder\": \"/tmp/unused/\",\n\"channels\": [\n";
-  for (int i = 0; i < kRows; ++i) {
-    const int copy = i / static_cast<int>(rows.size());
-    nlohmann::json row = rows[static_cast<std::size_t>(i) % rows.size()];
-    row[column::Root] = roots[copy % 4];
-    if (copy >= 4)
-      row[column::Name] =
-          row[column::Name].get<std::string>() + " (" + std::to_string(copy / 4) + ")";
-    row[column::NID] = row[column::NID].get<std::int64_t>() + copy;
-    const std::string key =
-        FavoritesKey(static_cast<std::uint8_t>(row[column::TunerType].get<int>() + 1),
-                     row[column::FavoritesPart].get<std::int64_t>(),
-                     static_cast<std::uint16_t>(row[column::SID].get<int>()),
-                     row[column::Name].get<std::string>());
-    if (i % 10 == 0 && (row[column::Flags].get<int>() & 8)) favourites.push_back(key);
-    keys.push_back(key);
-    out << row.dump() << (i + 1 < kRows ? ",\n" : "\n");
-  }
-  out << "],\n\"favourites\": " << nlohmann::json(favourites).dump() << "\n}\n";
-  return keys;
-}
+using bench::ResidentCounters;
+using bench::RunningStandin;
+using bench::WriteLargeChannelFile;
 
 // The bundled demo list (590 rows) through the stand-in's socket: connecting, the three
 // kinds of call, and building the channels.

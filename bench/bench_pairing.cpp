@@ -9,96 +9,19 @@
 #include <vector>
 
 #include "../tests/pairing/auto_pair_reference.h"
-#include "../tests/pairing/channel_list_names.h"
 #include "../tests/test_support.h"
 #include "model/channel_manager.h"
 #include "pairing/auto_pair.h"
 #include "pairing/pairing_list.h"
+#include "realistic_names.h"
 
 namespace zentrano {
 namespace {
 
 constexpr int k10k = 10000;
 
-// ---------------------------------------------------------------------------------------
-// Names: the real channel lists, repeated with the variations real lists show (HD and
-// regional twins, other spelling of blanks and dashes, other letter case).
-
-std::vector<std::string> BaseNames() {
-  std::vector<std::string> names;
-  for (const char* f : {"astra19e-a.conf", "astra19e-b.conf", "astra19e-c.conf"}) {
-    for (std::string& n : testing::ReadChannelListNames(f)) names.push_back(std::move(n));
-  }
-  return names;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::vector<std::string> SourceNames(int n) {
-  static const std::vector<std::string> base = BaseNames();
-  static const char* suffix[] = {"", " HD", " Austria", " Schweiz", " +1", " Extra", " 2", " Plus"};
-  std::vector<std::string> out;
-  for (int i = 0; i < n; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i) / base.size();
-    out.push_back(base[static_cast<std::size_t>(i) % base.size()] + suffix[k % 8] +
-                  (k >= 8 ? " " + std::to_string(k) : ""));
-  }
-  return out;
-}
-
-// A made-up word that rarely shares three letters with a real name.
-std::string MadeUpName(std::mt19937& rng) {
-  static const char* syllables[] = {"qu", "zy", "xo", "vek", "jyx", "wob", "fiz", "yq", "kw"};
-  std::string name;
-  for (unsigned k = 0, n = 3 + rng() % 4; k < n; ++k) name += syllables[rng() % 9];
-  name[0] = static_cast<char>(name[0] - 'a' + 'A');
-  return name + " " + std::to_string(rng() % 1000);
-}
-
-// Targets: three in four are variations of real names, one in four matches nothing.
-std::vector<std::string> TargetNames(int n) {
-  static const std::vector<std::string> base = BaseNames();
-  std::mt19937 rng(7);
-  std::vector<std::string> out;
-  for (int i = 0; i < n; ++i) {
-    std::string name = base[rng() % base.size()];
-    if (rng() % 4 == 0) {
-      out.push_back(MadeUpName(rng));
-      continue;
-    }
-    switch (rng() % 8) {
-      case 0:
-        name += " HD";
-        break;
-      case 1:
-        name = Upper(name);
-        break;
-      case 2:
-        std::erase(name, ' ');
-        break;
-      case 3:
-        std::replace(name.begin(), name.end(), ' ', '-');
-        break;
-      case 4:
-        name = "TV " + name + " Regional";
-        break;
-      case 5:
-        name = name.substr(0, name.find(' '));
-        break;
-      case 6:
-        name += " " + std::to_string(rng() % 100);
-        break;
-      default:
-        break;
-    }
-    out.push_back(name);
-  }
-  return out;
-}
+using bench::SourceNames;
+using bench::TargetNames;
 
 TAutoPairSettings AllCriteriaNoQuestions() {
   TAutoPairSettings s;
@@ -185,8 +108,8 @@ std::vector<std::string> TenThousandLines() {
   const Channels& ch = TenThousandEach();
   std::vector<TSourceWithTargets> tree;
   for (int i = 0; i < k10k; ++i)
-    tree.push_back({ch.sources.GetChannelByEPGID(SourceId(i)),
-                    {ch.targets.GetChannelByEPGID(TargetId(i))}});
+    tree.push_back(
+        {ch.sources.GetChannelByEPGID(SourceId(i)), {ch.targets.GetChannelByEPGID(TargetId(i))}});
   std::vector<std::string> lines = BuildPairingLines(tree);
   for (std::size_t i = 0; i < lines.size(); i += 100) lines[i].insert(0, "x");  // faulty
   return lines;

@@ -8,23 +8,14 @@
 #include <string>
 
 #include "model/channel_manager.h"
+#include "toolkit_gui.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_trees.h"
-
-wxIMPLEMENT_APP_NO_MAIN(wxApp);
 
 namespace zentrano {
 namespace {
 
-bool StartToolkit() {
-  static const bool started = [] {
-    static int argc = 1;
-    static char arg0[] = "zentrano_bench";
-    static char* argv[] = {arg0, nullptr};
-    return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-  }();
-  return started;
-}
+using bench::StartToolkit;
 
 // 50,000 channels: 4 roots, 120 categories each, every combination of flags and roles.
 void FillManager(TChannelManager& manager) {

@@ -91,9 +91,11 @@ class TfrmPairing : public Tfrm2ChannelTrees {
                           std::uint8_t MatchType);
   std::string MatchTypeText(std::uint8_t MatchType) const;
 
- private:
-  // Auto pair with the criteria of a dialog closed with OK.
+  // Auto pair with the criteria of a dialog closed with OK: what Auto Pair does between
+  // the dialog and the result box (benchmarks run it with the questions switched off).
   void RunAutoPair(const TfrmAutoPair& criteria);
+
+ private:
 
   std::string PairingListPath() const;
   void OnFirstPaint(wxPaintEvent& event);

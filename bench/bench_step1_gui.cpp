@@ -1,0 +1,104 @@
+// The Step 1 window's search over 50,000 channels (needs a display: run under xvfb-run).
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+
+#include "../tests/dvbviewer/fake_dvbviewer.h"
+#include "../tests/test_support.h"
+#include "app/form_ini.h"
+#include "dvbviewer/dvbviewer_server.h"
+#include "model/load_channels.h"
+#include "standin_support.h"
+#include "step1/main_window.h"
+#include "step1/search.h"
+#include "toolkit_gui.h"
+
+namespace zentrano {
+namespace {
+
+// The Step 1 window over the 50,000-row channel list (four satellites, the demo list's
+// categories), served by an in-memory DVBViewer and imported by its first showing, with
+// the program's globals built as start-up builds them. One for the whole process.
+class TStep1Bench {
+ public:
+  TStep1Bench() {
+    testing::WriteBytes(FDir.File("Orphants.txt"), "About orphans.");
+    StartChannelModel(FDir.File("Zentrano.channels"));
+    StartFormIni();
+    auto fake = std::make_unique<testing::FakeDVBViewer>();
+    const bench::TLargeChannelRows rows;
+    for (int i = 0; i < bench::kLargeRows; ++i) fake->Rows.push_back(rows.Cells(i));
+    StartDVBViewerServer(std::move(fake));
+    Window = new TfrmMain(FDir.path().string() + "/");
+    Window->Show();
+    bench::Pump();
+  }
+
+  TfrmMain* Window;
+
+ private:
+  testing::TempDir FDir;
+};
+
+TfrmMain* Step1Window() {
+  if (!bench::StartToolkit()) return nullptr;
+  static TStep1Bench* bench = new TStep1Bench;  // lives as long as the toolkit
+  return bench->Window;
+}
+
+// The search dialog on the window, a name that matches nothing typed, the first node
+// selected: every search walks the whole tree.
+class TSearchBench {
+ public:
+  explicit TSearchBench(TfrmMain& main) : Dialog(new TfrmSearch(main)), FMain(main) {
+    Dialog->DetachEditsChange();
+    Dialog->edtChannelName->SetValue("no such channel anywhere");
+    Dialog->AttachEditsChange();
+    wxTreeItemIdValue cookie;
+    First = main.tvLeft->GetFirstChild(main.tvLeft->GetRootItem(), cookie);
+    main.tvLeft->SelectItem(First);
+  }
+  ~TSearchBench() { Dialog->Destroy(); }
+  std::size_t Nodes() const { return FMain.tvLeft->GetCount(); }
+
+  TfrmSearch* Dialog;
+  wxTreeItemId First;
+
+ private:
+  TfrmMain& FMain;
+};
+
+void BM_SearchDoSearchNoMatch_50k(benchmark::State& state) {
+  TfrmMain* main = Step1Window();
+  if (!main) return state.SkipWithError("no display");
+  TSearchBench search(*main);
+  for (auto _ : state)
+    if (search.Dialog->DoSearch(search.First, true, true)) state.SkipWithError("found one");
+  state.counters["nodes"] = static_cast<double>(search.Nodes());
+}
+BENCHMARK(BM_SearchDoSearchNoMatch_50k)->Unit(benchmark::kMillisecond);
+
+void BM_SearchUpdateButtons_50k(benchmark::State& state) {
+  TfrmMain* main = Step1Window();
+  if (!main) return state.SkipWithError("no display");
+  TSearchBench search(*main);
+  for (auto _ : state) search.Dialog->UpdateButtons();
+}
+BENCHMARK(BM_SearchUpdateButtons_50k)->Unit(benchmark::kMillisecond);
+
+// One step as a typed letter makes it: the search from the top, then the buttons.
+void BM_SearchStep_50k(benchmark::State& state) {
+  TfrmMain* main = Step1Window();
+  if (!main) return state.SkipWithError("no display");
+  TSearchBench search(*main);
+  for (auto _ : state) search.Dialog->EditsChange();
+  if (search.Dialog->ValidSearch) state.SkipWithError("found one");
+}
+BENCHMARK(BM_SearchStep_50k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zentrano

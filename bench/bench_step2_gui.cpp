@@ -1,0 +1,181 @@
+// The Step 2 pairing window with 10,000 sources and 10,000 targets (needs a display: run
+// under xvfb-run).
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/test_support.h"
+#include "app/form_ini.h"
+#include "model/channel_manager.h"
+#include "model/load_channels.h"
+#include "pairing/pairing_list.h"
+#include "realistic_names.h"
+#include "step2/auto_pair_dialog.h"
+#include "step2/pairing_window.h"
+#include "toolkit_gui.h"
+
+namespace zentrano {
+namespace {
+
+constexpr int k10k = 10000;
+
+std::int64_t SourceId(int i) {
+  return TEPGChannelID::Make(static_cast<std::uint16_t>(i), 1, 1, 2).ID;
+}
+std::int64_t TargetId(int i) {
+  return TEPGChannelID::Make(static_cast<std::uint16_t>(i), 2, 1, 1).ID;
+}
+
+// Providers as they appear as categories; numbered to make 120 of them.
+std::string Category(int i) {
+  static const char* providers[] = {
+      "ARD", "ZDFvision",      "Sky Deutschland", "ORF",         "SRG SSR",   "CANAL+",
+      "HD+", "ProSiebenSat.1", "RTL World",       "BetaDigital", "Discovery", "MTV Networks"};
+  std::string category = providers[i % 12];
+  if (i % 120 >= 12) category.append(" ").append(std::to_string(i % 120 / 12));
+  return category;
+}
+
+// The program's globals with 10,000 sources (two satellites) and 10,000 targets (cable and
+// a third satellite) among all channels, and two data folders: one holding a 10,000-line
+// pairing list (source i with target i), one holding none. One for the whole process.
+class TStep2Bench {
+ public:
+  TStep2Bench() {
+    StartChannelModel(FDir.File("Zentrano.channels"));
+    StartFormIni();
+    const std::vector<std::string> sources = bench::SourceNames(k10k);
+    const std::vector<std::string> targets = bench::TargetNames(k10k);
+    static const char* sourceRoots[] = {"Astra 19.2E", "Hotbird 13.0E"};
+    static const char* targetRoots[] = {"Cable", "Astra 23.5E"};
+    for (int i = 0; i < k10k; ++i) {
+      const auto index = static_cast<std::size_t>(i);
+      auto source = std::make_unique<TDVBVChannel>();
+      source->rEPGChannelID.ID = SourceId(i);
+      source->Root = sourceRoots[i % 2];
+      source->Category = Category(i);
+      source->Name = sources[index];
+      source->SourceOrTarget = sotSource;
+      AllChannels->Add(std::move(source));
+      auto target = std::make_unique<TDVBVChannel>();
+      target->rEPGChannelID.ID = TargetId(i);
+      target->Root = targetRoots[i % 2];
+      target->Category = Category(i * 7);
+      target->Name = targets[index];
+      target->SourceOrTarget = sotTarget;
+      AllChannels->Add(std::move(target));
+    }
+    AllChannels->SortChannels();
+
+    std::vector<TSourceWithTargets> pairings;
+    for (int i = 0; i < k10k; ++i)
+      pairings.push_back({AllChannels->GetChannelByEPGID(SourceId(i)),
+                          {AllChannels->GetChannelByEPGID(TargetId(i))}});
+    std::filesystem::create_directory(FDir.File("listed"));
+    std::filesystem::create_directory(FDir.File("unlisted"));
+    WritePairingList(GetPairingListPath(ListedFolder()), BuildPairingLines(pairings));
+  }
+
+  std::string ListedFolder() const { return FDir.File("listed") + "/"; }
+  std::string UnlistedFolder() const { return FDir.File("unlisted") + "/"; }
+
+ private:
+  testing::TempDir FDir;
+};
+
+TStep2Bench* Step2() {
+  if (!bench::StartToolkit()) return nullptr;
+  static TStep2Bench* bench = new TStep2Bench;  // lives as long as the toolkit
+  return bench;
+}
+
+// Shows the window as its modal showing does and waits until both trees are painted.
+bool ShowPainted(TfrmPairing& window) {
+  // The flags outlive this call: the trees paint again later.
+  const auto leftPainted = std::make_shared<bool>(false);
+  const auto rightPainted = std::make_shared<bool>(false);
+  const auto watch = [](std::shared_ptr<bool> painted) {
+    return [painted](wxPaintEvent& event) {
+      *painted = true;
+      event.Skip();
+    };
+  };
+  window.tvLeft->Bind(wxEVT_PAINT, watch(leftPainted));
+  window.tvRight->Bind(wxEVT_PAINT, watch(rightPainted));
+  window.FormShow();
+  window.Show();
+  const wxLongLong end = wxGetLocalTimeMillis() + 10000;
+  while (!(*leftPainted && *rightPainted) && wxGetLocalTimeMillis() < end) {
+    window.Update();
+    bench::Pump();
+  }
+  return *leftPainted && *rightPainted;
+}
+
+void Close(TfrmPairing* window) {
+  window->Hide();
+  window->FormHide();
+  window->Destroy();
+  bench::Pump();
+}
+
+void BM_PairingWindowOpen_10k(benchmark::State& state) {
+  TStep2Bench* step2 = Step2();
+  if (!step2) return state.SkipWithError("no display");
+  DVBViewerDataFolder = step2->ListedFolder();
+  std::size_t pairings = 0;
+  for (auto _ : state) {
+    auto* window = new TfrmPairing;
+    const bool painted = ShowPainted(*window);
+    state.PauseTiming();
+    if (!painted) state.SkipWithError("the window was not painted");
+    pairings = window->Original.size();
+    Close(window);
+    state.ResumeTiming();
+  }
+  state.counters["list_lines"] = static_cast<double>(pairings);
+}
+BENCHMARK(BM_PairingWindowOpen_10k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Auto pair on a window opened without a pairing list, every criterion the dialog ticks,
+// no questions; then both trees expanded and painted, as Auto Pair ends.
+void BM_AutoPairWindow_10k(benchmark::State& state) {
+  TStep2Bench* step2 = Step2();
+  if (!step2) return state.SkipWithError("no display");
+  DVBViewerDataFolder = step2->UnlistedFolder();
+  std::int32_t done = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* window = new TfrmPairing;
+    if (!ShowPainted(*window)) state.SkipWithError("the window was not painted");
+    auto* criteria = new TfrmAutoPair;
+    for (wxCheckBox* ask :
+         {criteria->cbAskE, criteria->cbAskF, criteria->cbAskA, criteria->cbAskX, criteria->cbAskD})
+      ask->SetValue(false);
+    window->FPairingsDone = 0;
+    state.ResumeTiming();
+
+    window->RunAutoPair(*criteria);
+    window->actExpandLeft.Execute();
+    window->actExpandRight.Execute();
+    window->Update();
+    bench::Pump();
+
+    state.PauseTiming();
+    done = window->FPairingsDone;
+    criteria->Destroy();
+    Close(window);
+    state.ResumeTiming();
+  }
+  state.counters["pairings"] = static_cast<double>(done);
+}
+BENCHMARK(BM_AutoPairWindow_10k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+}  // namespace zentrano

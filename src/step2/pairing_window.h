@@ -96,7 +96,6 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void RunAutoPair(const TfrmAutoPair& criteria);
 
  private:
-
   std::string PairingListPath() const;
   void OnFirstPaint(wxPaintEvent& event);
 

@@ -24,6 +24,9 @@ import time
 STEP1_TITLE = "Define EPG Source and Target Channels - Step 1"
 LAUNCH_TITLE = "Launch DVBViewer"
 SEARCH_TITLE = "Search"
+PAIRING_TITLE = "Channel Pairing - Step 2"
+CRITERIA_TITLE = "Auto Pair Match/Search Criteria"
+INFO_TITLE = "Information"
 BOM = b"\xef\xbb\xbf"
 TV, RADIO = 8, 16
 
@@ -95,6 +98,87 @@ def tree_walk(tree):
             for ch in channels:
                 out.append(dict(ch, order=len(out)))
     return out
+
+
+
+# ----------------------------------------------------------------------------------------
+# The pairing list and auto pair, by their own rules.
+
+PAIRING_LIST = "VORUzozingList.txt"
+
+
+def name_path(ch):
+    return f"{ch['root']}\\{ch['category']}\\{ch['name']}"
+
+
+def comma_item(text):
+    """An item of comma text: quoted (quotes doubled) when it holds a blank (a code of 32
+    or less), a comma or a quote."""
+    if not any(c <= " " or c in ',"' for c in text):
+        return text
+    return '"' + text.replace('"', '""') + '"'
+
+
+def pairing_list_bytes(sources, pairings):
+    """The pairing list as written: one line per source (in the order of the source tree)
+    that has targets, the targets in the order they were paired; UTF-8 without BOM, CR LF
+    after every line. `pairings` maps a source's ID to its targets."""
+    text = ""
+    for source in sources:
+        targets = pairings.get(source["id"], [])
+        if not targets:
+            continue
+        text += ",".join(str(ch["id"]) for ch in [source] + targets)
+        text += "  //" + name_path(source) + " -> "
+        text += ",".join(comma_item(name_path(t)) for t in targets) + "\r\n"
+    return text.encode("utf-8")
+
+
+AUTO_PAIR_TYPES = ["Exact", "Source name in Target name", "Target name in Source name",
+                   "First 3 Characters", "Any 5 Characters"]
+
+
+def auto_pair_key(name):
+    """A name as the design defaults compare it: without blanks and "-", case ignored
+    (the names the cases use are ASCII, where folding is lower-casing)."""
+    if not name.isascii():
+        raise Failure(f"auto pair model: {name!r} is not ASCII")
+    return name.replace(" ", "").replace("-", "").lower()
+
+
+def auto_pair_matches(match_type, source, target):
+    s, t = auto_pair_key(source), auto_pair_key(target)
+    if match_type == 0:
+        return s == t
+    if match_type == 1:
+        return s in t
+    if match_type == 2:
+        return t in s
+    if match_type == 3:
+        return len(s) >= 3 and len(t) >= 3 and s[:3] == t[:3]
+    return len(s) >= 5 and len(t) >= 5 and any(s[i:i + 5] in t for i in range(len(s) - 4))
+
+
+def auto_pair_model(sources, targets, paired, answers):
+    """One auto pair with the design defaults (all five types, types 3 and 4 asked):
+    for each type, each source takes each free target that matches, in tree order.
+    `answers` (True = Yes) answers the questions in turn. Returns the pairings made
+    [(source, target, type)] and the questions asked [(source, target, type)]."""
+    free = [t for t in targets if t["id"] not in paired]
+    answers = list(answers)
+    made, asked = [], []
+    for match_type in range(5):
+        for source in sources:
+            for target in list(free):
+                if not auto_pair_matches(match_type, source["name"], target["name"]):
+                    continue
+                if match_type >= 3:
+                    asked.append((source, target, match_type))
+                    if not answers or not answers.pop(0):
+                        continue
+                free.remove(target)
+                made.append((source, target, match_type))
+    return made, asked
 
 
 # ----------------------------------------------------------------------------------------
@@ -258,6 +342,29 @@ class Session:
         wait_until("Save Channels to write Zentrano.channels",
                    lambda: os.path.exists(path) and read_bytes(path) != before)
 
+    def mark_by_search(self, main, marks, walk):
+        """Marks channels through the search (Alt+E): for each (channel, role) types the
+        channel's name, steps on with F8 to it among the matches and presses F12 once
+        for a source, twice for a target."""
+        before = self.windows()
+        self.keys(main, "alt+e")
+        search, title = self.wait_new_window(before)
+        expect(title == SEARCH_TITLE, f"Alt+E opened {title!r}, not the search")
+        for ch, role in marks:
+            text = ch["name"]
+            found = [c for c in walk if text.upper() in c["name"].upper()]
+            steps = [c["id"] for c in found].index(ch["id"])
+            # Alt+N: the name box; its old text selected, then typed over.
+            self.keys(search, "alt+n", "ctrl+a")
+            self.type(search, text)
+            self.keys(search, *(["F8"] * steps), *(["F12"] * (1 if role == "source" else 2)))
+            self.settle(main)
+        self.keys(search, "Escape")
+        self.wait_gone(search)
+
+    def wait_file_change(self, path, before, what, timeout=15.0):
+        wait_until(what, lambda: os.path.exists(path) and read_bytes(path) != before, timeout)
+
     def screenshot(self, label):
         self.shots += 1
         path = os.path.join(self.tmp, f"{self.shots:02d}-{label}.png")
@@ -294,6 +401,19 @@ def expect_bytes(what, path, expected):
     if actual != expected:
         raise Failure(f"{what}: {path} differs\n  expected: {expected!r}\n  actual:   {actual!r}")
 
+
+def clipboard_text():
+    """The text of the X clipboard, asked of its owner with Tk; None while it has none."""
+    script = ("import sys, tkinter\nr = tkinter.Tk()\nr.withdraw()\n"
+              "try:\n    sys.stdout.write(r.clipboard_get(type='UTF8_STRING'))\n"
+              "except tkinter.TclError:\n    sys.exit(3)\n")
+    result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                            timeout=10)
+    if result.returncode == 3:
+        return None
+    if result.returncode != 0:
+        raise Failure("the clipboard could not be read: " + result.stderr.strip())
+    return result.stdout
 
 def expect(condition, message):
     if not condition:
@@ -422,12 +542,163 @@ def case_search_keys(s):
                  channels_file_bytes([matches[1]], []))
 
 
+def case_pairing_road(s):
+    """The whole road by keys: a pairing list with faulty lines lies in DVBViewer's data
+    folder; sources and targets are marked and saved; Channel Pairing shows the notice
+    once (Escape), saves the good line alone, auto pairs with the design defaults (types
+    0 to 2 without a question, types 3 and 4 asked: Yes and No, by Alt+Y and Return),
+    saves, closes, exits. The list written is the one built here from the demo channels.
+    A second visit loads that list without a notice."""
+    walk = tree_walk(channel_tree(s.args.channels))
+
+    def channel(name):
+        found = [ch for ch in walk if ch["name"] == name]
+        expect(found, f"the demo list has no channel named {name!r}")
+        return found[0]
+
+    def channel_after(name, first):
+        found = [ch for ch in walk if ch["name"] == name and ch["order"] > first["order"]]
+        expect(found, f"the demo list has no second channel named {name!r}")
+        return found[0]
+
+    # Chosen so that each match type pairs something: Jukebox/Jukebox exact (0), KiKA in
+    # KiKA HD and ZDF in ZDF HD (1), SAT.1 in SAT.1 Bayern (2), MDR Sachsen/MDR KULTUR
+    # and Eurosport 1 Deutschland/Eurosport 2 HD only by their first three (3), Disney
+    # Channel/Channel21 HD and the Eurosports again only by five in a row (4).
+    sources = [channel(n) for n in ("KiKA", "ZDF", "MDR Sachsen", "SAT.1 Bayern",
+                                    "Disney Channel", "Eurosport 1 Deutschland", "Jukebox")]
+    targets = [channel(n) for n in ("KiKA HD", "ZDF HD", "ZDFinfo HD", "SAT.1",
+                                    "Eurosport 2 HD", "Channel21 HD", "MDR KULTUR")]
+    targets.append(channel_after("Jukebox", channel("Jukebox")))
+    sources.sort(key=lambda ch: ch["order"])
+    targets.sort(key=lambda ch: ch["order"])
+    by_name = {ch["name"]: ch for ch in sources}
+    zdf, zdf_info = by_name["ZDF"], channel("ZDFinfo HD")
+
+    # The list of an earlier run: the good line pairs ZDF with ZDFinfo HD; an unknown
+    # source ID, and a target item that is no number, make the other two faulty.
+    unknown = 4242
+    expect(all(ch["id"] != unknown for ch in walk), "the unknown ID is a demo channel")
+    placed = (f"{zdf['id']},{zdf_info['id']}  //{name_path(zdf)} -> {name_path(zdf_info)}\r\n"
+              f"{unknown},{channel('KiKA HD')['id']}  //gone\r\n"
+              f"{by_name['SAT.1 Bayern']['id']},x12  //no number\r\n").encode()
+    os.makedirs(s.data, exist_ok=True)
+    pairing_list = os.path.join(s.data, PAIRING_LIST)
+    with open(pairing_list, "wb") as f:
+        f.write(placed)
+    loaded = {zdf["id"]: [zdf_info]}
+
+    # Questions in turn: type 3 MDR (Yes), type 3 Eurosport (No), type 4 Disney/Channel21
+    # (No), type 4 Eurosport again (Yes): a target declined once is asked again later.
+    answers = [True, False, False, True]
+    made, asked = auto_pair_model(sources, targets, {zdf_info["id"]}, answers)
+    expect(len(asked) == len(answers) and [q[2] for q in asked] == [3, 3, 4, 4],
+           "the chosen channels do not give the questions planned: "
+           + repr([(q[0]["name"], q[1]["name"], q[2]) for q in asked]))
+    expect(sorted({m[2] for m in made}) == [0, 1, 2, 3, 4],
+           "the chosen channels do not pair by every match type")
+    pairings = {k: list(v) for k, v in loaded.items()}
+    for source, target, _ in made:
+        pairings.setdefault(source["id"], []).append(target)
+
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.mark_by_search(main, [(ch, "source") for ch in sources]
+                     + [(ch, "target") for ch in targets], walk)
+    print("marked:", s.screenshot("marked"))
+    s.save_channels(main)
+    expect_bytes("the channel file", s.work_file("Zentrano.channels"),
+                 channels_file_bytes(sources, targets))
+
+    # Channel Pairing: the notice about the faulty lines, once the window is on screen.
+    s.keys(main, "alt+c")
+    pairing = s.wait_window(PAIRING_TITLE)
+    notice = s.wait_window(INFO_TITLE)
+    print("notice:", s.screenshot("notice"))
+    s.keys(notice, "alt+c")  # Copy: the notice's text to the clipboard
+    text = wait_until("the notice's text on the clipboard",
+                      lambda: clipboard_text())
+    expect(text.startswith("This is OK if:") and "Go back to Step 1." in text,
+           f"the notice says {text!r}")
+    s.keys(notice, "Escape")
+    s.wait_gone(notice)
+    expect(pairing in s.windows(), "the pairing window closed with the notice")
+
+    # Save: the good line alone, the faulty ones gone.
+    s.keys(pairing, "alt+s")
+    s.wait_file_change(pairing_list, placed, "Save Pairings to write the list")
+    expect_bytes("the pairing list saved after loading", pairing_list,
+                 pairing_list_bytes(sources, loaded))
+
+    # Auto Pair with the criteria as they come.
+    before = s.windows()
+    s.keys(pairing, "alt+a")
+    criteria, title = s.wait_new_window(before)
+    expect(title == CRITERIA_TITLE, f"Alt+A opened {title!r}, not the criteria")
+    print("criteria:", s.screenshot("criteria"))
+    before = s.windows()
+    s.keys(criteria, "alt+g")
+    for number, (source, target, match_type) in enumerate(asked, 1):
+        box, title = s.wait_new_window(before)
+        want = f"PAIR?    (Match type: {AUTO_PAIR_TYPES[match_type]})"
+        expect(title == want, f"question {number} ({source['name']} - {target['name']}) "
+                              f"is {title!r}, expected {want!r}")
+        print(f"question {number}:", s.screenshot(f"question-{number}"))
+        before = s.windows()
+        s.keys(box, "alt+y" if answers[number - 1] else "Return")
+        s.wait_gone(box)
+    result, title = s.wait_new_window(before)
+    expect(title == INFO_TITLE, f"after the last answer {title!r} opened, not the result")
+    print("result:", s.screenshot("result"))
+    # The box's text is a selectable label: Tab selects it all, Ctrl+C copies it.
+    s.keys(result, "Tab", "ctrl+c")
+    text = wait_until("the result's text on the clipboard",
+                      lambda: (t := clipboard_text()) and "Auto Pair" in t and t)
+    want = f"Auto Pair Session Finished.\nPairings Done: {len(made)}"
+    expect(text.replace("\r\n", "\n") == want, f"the result says {text!r}, expected {want!r}")
+    s.keys(result, "Return")
+    s.wait_gone(result)
+
+    s.settle(pairing)
+    print("paired:", s.screenshot("paired"))
+    saved = read_bytes(pairing_list)
+    s.keys(pairing, "alt+s")
+    s.wait_file_change(pairing_list, saved, "Save Pairings to write the list again")
+    expected = pairing_list_bytes(sources, pairings)
+    expect_bytes("the pairing list after auto pair", pairing_list, expected)
+    s.keys(pairing, "alt+c")
+    s.wait_gone(pairing)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+
+    # Second visit: the list now fits the channels, so no notice.
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    before = s.windows()
+    s.keys(main, "alt+c")
+    pairing = s.wait_window(PAIRING_TITLE)
+    s.settle(pairing)
+    time.sleep(1.0)  # the notice would come right after the first painting
+    others = {w: t for w, t in s.windows().items() if w not in before and w != pairing}
+    print("second visit:", s.screenshot("second-visit"))
+    expect(not others, f"the second visit opened {others}")
+    s.keys(pairing, "alt+c")
+    s.wait_gone(pairing)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code} after the second visit, expected 0")
+    expect_bytes("the pairing list after the second visit", pairing_list, expected)
+
+
 CASES = {
     "main_road": case_main_road,
     "unsaved_marks": case_unsaved_marks,
     "refusal": case_refusal,
     "refusal_cancel": case_refusal_cancel,
     "search_keys": case_search_keys,
+    "pairing_road": case_pairing_road,
 }
 
 

@@ -61,8 +61,10 @@ TNormalRectTracker& Tracker(wxTopLevelWindow& window) {
     PlacedBeforeShow().erase(placed);
     window.CallAfter([&window, rect] {
       if (window.IsMaximized() || window.IsIconized()) return;
-      window.SetSize(rect.Left, rect.Top, rect.Width, rect.Height, wxSIZE_ALLOW_MINUS_ONE);
-      Tracker(window).Set(rect);
+      // Only the position: the size may have changed since, and is the window's own.
+      window.Move(rect.Left, rect.Top, wxSIZE_ALLOW_MINUS_ONE);
+      const wxSize size = window.GetSize();
+      Tracker(window).Set({rect.Left, rect.Top, size.x, size.y});
     });
   });
   window.Bind(wxEVT_DESTROY, [&window](wxWindowDestroyEvent& event) {

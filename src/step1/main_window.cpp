@@ -36,6 +36,8 @@ TBevelPanel* MakeStepPanel(wxWindow* parent, const wxString& heading, wxStaticTe
   label = new wxStaticText(panel, wxID_ANY, heading);
   label->SetForegroundColour(wxColour(0x00, 0x80, 0x00));
   label->SetFont(label->GetFont().Bold().Scaled(1.15f));
+  // Its least size follows the new font.
+  label->SetInitialSize();
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(label, 0, wxLEFT | wxTOP | wxBOTTOM, panel->FromDIP(8));
   panel->SetSizer(sizer);

@@ -2,6 +2,8 @@
 
 #include <wx/sizer.h>
 
+#include <utility>
+
 #include "app/form_ini.h"
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/modal.h"
@@ -13,6 +15,8 @@ namespace {
 wxStaticText* BoldLabel(wxWindow* parent, const wxString& caption) {
   auto* label = new wxStaticText(parent, wxID_ANY, caption);
   label->SetFont(label->GetFont().Bold());
+  // Its least size follows the new font.
+  label->SetInitialSize();
   return label;
 }
 
@@ -65,8 +69,12 @@ TfrmAskPair::~TfrmAskPair() {
 }
 
 void TfrmAskPair::SetChannels(const wxString& source, const wxString& target) {
-  lblSourceChannel->SetLabelText(source);
-  lblTargetChannel->SetLabelText(target);
+  for (auto [label, text] :
+       {std::pair{lblSourceChannel, source}, std::pair{lblTargetChannel, target}}) {
+    label->SetLabelText(text);
+    // The least size was the placeholder's.
+    label->SetInitialSize();
+  }
   Fit();
 }
 

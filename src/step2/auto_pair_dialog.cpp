@@ -3,6 +3,8 @@
 #include <wx/sizer.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
+
 #include "app/form_ini.h"
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/label_accelerator.h"
@@ -54,8 +56,19 @@ TfrmAutoPair::TfrmAutoPair()
   for (wxCheckBox* box : {cbExactMatch, cbSourceInTarget, cbTargetInSource, cbMatchFirst,
                           cbMatchAny, cbAskF, cbAskA, cbIgnoreSpaces, cbIgnoreCase})
     box->SetValue(true);
-  for (wxCheckBox* ask : {cbAskE, cbAskX, cbAskD, cbAskF, cbAskA})
-    ask->SetFont(ask->GetFont().Bold());
+  for (wxCheckBox* ask : {cbAskE, cbAskX, cbAskD, cbAskF, cbAskA}) {
+    // Bold type is wider, and some toolkits measure a box with its old font until it is
+    // shown: the least size grows by what the caption gains.
+    const wxFont normal = ask->GetFont();
+    const wxString caption = wxStripMenuCodes(ask->GetLabel());
+    const wxFont bold = normal.Bold();
+    int boldWidth = 0, height = 0;
+    ask->GetTextExtent(caption, &boldWidth, &height, nullptr, nullptr, &bold);
+    const int gain = boldWidth - ask->GetTextExtent(caption).x;
+    const wxSize least = ask->GetBestSize();
+    ask->SetFont(bold);
+    ask->SetMinSize(wxSize(least.x + std::max(gain, 0), least.y));
+  }
   cbAskE->SetForegroundColour(*wxRED);
 
   const int gap = FromDIP(8);

@@ -33,6 +33,9 @@
 #include "model/load_channels.h"
 #include "step1/main_window.h"
 #include "step1/search.h"
+#include "step2/ask_pair.h"
+#include "step2/auto_pair_dialog.h"
+#include "step2/pairing_window.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_trees.h"
 
@@ -40,6 +43,9 @@ namespace zentrano {
 namespace {
 
 std::string g_folder;
+// The identifier of the gallery's channel with SID 0 (TID 1019, NID 1, satellite).
+constexpr std::int64_t kGalleryIdBase =
+    (std::int64_t{1019} << 16) + (std::int64_t{1} << 32) + (std::int64_t{2} << 48);
 std::string g_suffix;
 int g_failures = 0;
 
@@ -106,8 +112,10 @@ void ShootDuringModal(const std::string& name, const std::function<void()>& show
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     Shoot(name);
-    if (g_modal->Shown)
+    if (g_modal->Shown && dynamic_cast<wxMessageDialog*>(g_modal->Shown))
       CloseNativeBox(*g_modal->Shown);
+    else if (g_modal->Shown)
+      g_modal->Shown->EndModal(wxID_CANCEL);  // a dialog of ours
     else
       wxUIActionSimulator().Char(WXK_ESCAPE);  // a menu has the keyboard
   });
@@ -194,6 +202,63 @@ void FillLegend(wxTreeCtrl& tree) {
   FullExpandTree(tree);
 }
 
+// The pairing window over the Step 1 window's marks, with a pairing list that has a
+// faulty line (so the notice comes up), and the two dialogs of Step 2.
+void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
+  AllChannels->ForEachChannel([](TDVBVChannel& ch) {
+    if (ch.Name.find("HD") != std::string::npos || ch.Name == "Bayern 3")
+      ch.SourceOrTarget = ch.Name.find(" HD") != std::string::npos &&
+                                  ch.Name.find("Das Erste") == std::string::npos &&
+                                  ch.Name.find("ZDF HD") == std::string::npos
+                              ? sotTarget
+                              : sotSource;
+  });
+  step1.Hide();
+  DVBViewerDataFolder = (folder / "data").string() + "/";
+  std::filesystem::create_directories(folder / "data");
+  std::ofstream(folder / "data" / "VORUzozingList.txt", std::ios::binary)
+      << std::to_string(kGalleryIdBase + 1) << "," << std::to_string(kGalleryIdBase + 2)
+      << "  //Das Erste HD -> WDR HD K\xC3\xB6ln\r\n12345,67890\r\n";
+  auto* pairing = new TfrmPairing;
+  pairing->SetPosition(wxPoint(0, 0));
+  pairing->FormShow();
+  pairing->PairNodes(FindNode(*pairing->tvLeft, pairing->tvLeft->GetRootItem(), "ZDF HD"),
+                     FindNode(*pairing->tvRight, pairing->tvRight->GetRootItem(), "ZDFinfo HD"));
+  FullExpandTree(*pairing->tvLeft);
+  pairing->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  // The notice, over the window once it is painted.
+  ShootDuringModal("pairing_notice", [&] {
+    pairing->Show();
+    Pump(900);
+  });
+  ShootWindow(*pairing, "pairing");
+  {
+    TfrmAutoPair criteria;
+    criteria.SetPosition(wxPoint(0, 0));
+    ShootWindow(criteria, "auto_pair_criteria");
+  }
+  for (const bool autoPair : {false, true}) {
+    TfrmAskPair ask;
+    ask.SetPosition(wxPoint(0, 0));
+    if (autoPair) {
+      ask.SetTitle(ask.GetTitle() + "    (Match type: First 3 Characters)");
+      ask.SetChannels("Astra 19.2E\\Sky Deutschland\\Sky Sport News HD",
+                      "Astra 19.2E\\Sky Deutschland\\Sky Sport Bundesliga 1");
+      ask.SetDefaultAnswer(ask.btnNo);
+    } else {
+      ask.SetTitle("UNPAIR?");
+      ask.btnStop->Hide();
+      ask.SetChannels("Astra 19.2E\\Public HDTV\\ZDF HD", "Astra 19.2E\\Public HDTV\\ZDFinfo HD");
+      ask.SetDefaultAnswer(ask.btnYes);
+    }
+    ShootWindow(ask, autoPair ? "ask_pair_auto" : "ask_pair_manual");
+  }
+  pairing->Hide();
+  pairing->FormHide();
+  pairing->Destroy();
+  Pump(100);
+}
+
 // The Step 1 window over a channel list served from memory, with two orphans, and its
 // search dialog with a search under way.
 void ShootStep1() {
@@ -201,10 +266,7 @@ void ShootStep1() {
       std::filesystem::temp_directory_path() / ("zentrano-gallery-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string channelsFile = (folder / "Zentrano.channels").string();
-  const auto id = [](std::int64_t sid) {
-    return std::to_string(sid + (std::int64_t{1019} << 16) + (std::int64_t{1} << 32) +
-                          (std::int64_t{2} << 48));
-  };
+  const auto id = [](std::int64_t sid) { return std::to_string(kGalleryIdBase + sid); };
   std::ofstream(channelsFile, std::ios::binary)
       << "[Sources]\r\n"
       << id(1) << "=Astra 19.2E\\Public HDTV\\Das Erste HD\r\n"
@@ -263,6 +325,7 @@ void ShootStep1() {
     search.SetPosition(wxPoint(0, 0));
     ShootWindow(search, "search");
   }
+  ShootStep2(*step1, folder);
   step1->Destroy();
   Pump(100);
   StopDVBViewerServer();

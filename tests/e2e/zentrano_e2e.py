@@ -576,12 +576,13 @@ def case_pairing_road(s):
     zdf, zdf_info = by_name["ZDF"], channel("ZDFinfo HD")
 
     # The list of an earlier run: the good line pairs ZDF with ZDFinfo HD; an unknown
-    # source ID, and a target item that is no number, make the other two faulty.
+    # source ID, and a target item that is no number ("x12" would be: hexadecimal), make
+    # the other two faulty.
     unknown = 4242
     expect(all(ch["id"] != unknown for ch in walk), "the unknown ID is a demo channel")
     placed = (f"{zdf['id']},{zdf_info['id']}  //{name_path(zdf)} -> {name_path(zdf_info)}\r\n"
               f"{unknown},{channel('KiKA HD')['id']}  //gone\r\n"
-              f"{by_name['SAT.1 Bayern']['id']},x12  //no number\r\n").encode()
+              f"{by_name['SAT.1 Bayern']['id']},ZDF  //a name, no number\r\n").encode()
     os.makedirs(s.data, exist_ok=True)
     pairing_list = os.path.join(s.data, PAIRING_LIST)
     with open(pairing_list, "wb") as f:
@@ -617,13 +618,30 @@ def case_pairing_road(s):
     notice = s.wait_window(INFO_TITLE)
     print("notice:", s.screenshot("notice"))
     s.keys(notice, "alt+c")  # Copy: the notice's text to the clipboard
-    text = wait_until("the notice's text on the clipboard",
-                      lambda: clipboard_text())
-    expect(text.startswith("This is OK if:") and "Go back to Step 1." in text,
-           f"the notice says {text!r}")
+    notice_text = wait_until("the notice's text on the clipboard", clipboard_text)
+    expect(notice_text.startswith("This is OK if:") and "Go back to Step 1." in notice_text,
+           f"the notice says {notice_text!r}")
     s.keys(notice, "Escape")
     s.wait_gone(notice)
     expect(pairing in s.windows(), "the pairing window closed with the notice")
+
+    # The load report (Alt+L, copied with Alt+C) names the two faulty lines, each followed
+    # by what is wrong with it (two different faults), and not the good line.
+    before = s.windows()
+    s.keys(pairing, "alt+l")
+    report, title = s.wait_new_window(before)
+    expect(title == "Load Report", f"Alt+L opened {title!r}, not the load report")
+    s.keys(report, "alt+c")
+    text = wait_until("the load report on the clipboard",
+                      lambda: (t := clipboard_text()) and t != notice_text and t)
+    lines = text.replace("\r\n", "\n").split("\n")
+    faulty = [line.decode() for line in placed.split(b"\r\n")[1:3]]
+    expect([line for line in lines if not line.startswith(" ")] == faulty
+           and len(lines) == 4 and lines[1].endswith(" 4242") and lines[3].endswith(" ZDF")
+           and lines[1].split(":")[0] != lines[3].split(":")[0],
+           f"the load report says {lines!r}")
+    s.keys(report, "Escape")
+    s.wait_gone(report)
 
     # Save: the good line alone, the faulty ones gone.
     s.keys(pairing, "alt+s")

@@ -17,8 +17,11 @@ class TTestModalHook;
 
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/window.h>
+
+#include "dialogs/text_viewer.h"
 
 // Test failures instead of wx's assertion dialogs; unexpected dialogs answered Cancel.
 class TTestModalHook : public wxTestingModalHook {
@@ -85,6 +88,23 @@ class TExpectBox : public wxExpectModalBase<wxMessageDialog, TExpectBox> {
  private:
   int FAnswer;
   TSeenBox* FSeen;
+};
+
+// Closes a text viewer and remembers its title and text.
+class TExpectViewerText : public wxExpectModalBase<TfrmTextViewer, TExpectViewerText> {
+ public:
+  TExpectViewerText(wxString& title, wxString& text) : FTitle(&title), FText(&text) {}
+
+ protected:
+  int OnInvoked(TfrmTextViewer* viewer) const override {
+    *FTitle = viewer->GetTitle();
+    *FText = viewer->meText->GetValue();
+    return wxID_OK;
+  }
+
+ private:
+  wxString* FTitle;
+  wxString* FText;
 };
 
 // The children of a tree node, in order.

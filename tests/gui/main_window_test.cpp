@@ -199,27 +199,11 @@ TEST_F(MainWindow, ClosingWithUnsavedMarksNeedsAYes) {
   EXPECT_EQ(ReadBytes(ChannelsFile()), ChannelsFileText());
 }
 
-class TExpectPreview : public wxExpectModalBase<TfrmTextViewer, TExpectPreview> {
- public:
-  TExpectPreview(wxString& title, wxString& text) : FTitle(&title), FText(&text) {}
-
- protected:
-  int OnInvoked(TfrmTextViewer* viewer) const override {
-    *FTitle = viewer->GetTitle();
-    *FText = viewer->meText->GetValue();
-    return wxID_OK;
-  }
-
- private:
-  wxString* FTitle;
-  wxString* FText;
-};
-
 TEST_F(MainWindow, PreviewShowsTheFileToBeWrittenAndChangesNothing) {
   TfrmMain& window = Open();
   window.ToggleState(Node("Rai 1"));
   wxString title, text;
-  wxTEST_DIALOG(window.btnPreviewClick(), TExpectPreview(title, text));
+  wxTEST_DIALOG(window.btnPreviewClick(), TExpectViewerText(title, text));
   EXPECT_EQ(title, "zentrano_gui_tests.channels");
   // One toggle made "Rai 1" a source.
   EXPECT_EQ(text.utf8_string(), "[Sources]\n" + std::to_string(DemoId(101)) +

@@ -90,22 +90,6 @@ class TExpectNotice : public wxExpectModalBase<TfrmMessageInfo, TExpectNotice> {
   wxWindow* FWindow;
 };
 
-class TExpectViewerText : public wxExpectModalBase<TfrmTextViewer, TExpectViewerText> {
- public:
-  TExpectViewerText(wxString& title, wxString& text) : FTitle(&title), FText(&text) {}
-
- protected:
-  int OnInvoked(TfrmTextViewer* viewer) const override {
-    *FTitle = viewer->GetTitle();
-    *FText = viewer->meText->GetValue();
-    return wxID_OK;
-  }
-
- private:
-  wxString* FTitle;
-  wxString* FText;
-};
-
 // Sources 1..4 and targets 11..15 under one root and category each side.
 class PairingWindow : public ::testing::Test {
  protected:

@@ -11,11 +11,12 @@
 #include "../tests/test_support.h"
 #include "app/form_ini.h"
 #include "dvbviewer/dvbviewer_server.h"
+#include "large_channel_list.h"
 #include "model/load_channels.h"
-#include "standin_support.h"
 #include "step1/main_window.h"
 #include "step1/search.h"
 #include "toolkit_gui.h"
+#include "trees/channel_tree.h"
 
 namespace zentrano {
 namespace {
@@ -99,6 +100,15 @@ void BM_SearchStep_50k(benchmark::State& state) {
   if (search.Dialog->ValidSearch) state.SkipWithError("found one");
 }
 BENCHMARK(BM_SearchStep_50k)->Unit(benchmark::kMillisecond);
+
+// The tree filling of the window's first showing on its own, over the imported channels.
+void BM_Step1DisplayTreeView_50k(benchmark::State& state) {
+  TfrmMain* main = Step1Window();
+  if (!main) return state.SkipWithError("no display");
+  for (auto _ : state) DisplayTreeView(*AllChannels, *main->tvLeft);
+  state.counters["nodes"] = static_cast<double>(main->tvLeft->GetCount());
+}
+BENCHMARK(BM_Step1DisplayTreeView_50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace zentrano

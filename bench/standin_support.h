@@ -22,14 +22,11 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include "dvbviewer/automation.h"
-#include "dvbviewer/channel_import.h"
+#include "large_channel_list.h"
 
 extern char** environ;
 
 namespace zentrano::bench {
-
-constexpr int kLargeRows = 50000;
 
 // Resident memory in MB from a /proc status file ("VmRSS", "VmHWM"); 0 when unknown.
 inline double ResidentMB(std::string_view field,
@@ -116,53 +113,6 @@ class RunningStandin {
   std::optional<std::string> FSavedRuntime;
   pid_t FPid = -1;
   bool FReady = false;
-};
-
-// The rows of a 50,000-row channel list made of the demo list's rows: each copy on another
-// network (NID), a quarter of the copies per satellite, names of later copies numbered.
-class TLargeChannelRows {
- public:
-  TLargeChannelRows() {
-    std::ifstream in(ZENTRANO_DEMO_CHANNEL_FILE);
-    FDemo = nlohmann::json::parse(in).at("channels");
-  }
-  nlohmann::json Row(int i) const {
-    static const char* const roots[] = {"Astra 19.2E", "Hotbird 13.0E", "Astra 28.2E",
-                                        "Eutelsat 9.0E"};
-    const int copy = i / static_cast<int>(FDemo.size());
-    nlohmann::json row = FDemo[static_cast<std::size_t>(i) % FDemo.size()];
-    row[column::Root] = roots[copy % 4];
-    if (copy >= 4)
-      row[column::Name] =
-          row[column::Name].get<std::string>() + " (" + std::to_string(copy / 4) + ")";
-    row[column::NID] = row[column::NID].get<std::int64_t>() + copy;
-    return row;
-  }
-  // The row as the automation client's cells.
-  std::vector<TCell> Cells(int i) const {
-    std::vector<TCell> cells;
-    for (const nlohmann::json& cell : Row(i)) {
-      if (cell.is_string())
-        cells.emplace_back(cell.get<std::string>());
-      else
-        cells.emplace_back(cell.get<std::int64_t>());
-    }
-    return cells;
-  }
-  // The favourites key of a row, and whether the written file makes it a favourite (every
-  // tenth TV channel).
-  static std::string Key(const nlohmann::json& row) {
-    return FavoritesKey(static_cast<std::uint8_t>(row[column::TunerType].get<int>() + 1),
-                        row[column::FavoritesPart].get<std::int64_t>(),
-                        static_cast<std::uint16_t>(row[column::SID].get<int>()),
-                        row[column::Name].get<std::string>());
-  }
-  static bool IsFavourite(int i, const nlohmann::json& row) {
-    return i % 10 == 0 && (row[column::Flags].get<int>() & 8);
-  }
-
- private:
-  nlohmann::json FDemo;
 };
 
 // The 50,000-row channel file for the stand-in, streamed row by row so that the benchmark

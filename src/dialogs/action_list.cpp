@@ -41,7 +41,7 @@ TAction& TActionList::Add(const wxString& caption, int shortcutFlags, int shortc
   return *FActions.back();
 }
 
-wxMenuItem* TActionList::InsertMenuItem(wxMenu& menu, std::size_t pos,
+wxMenuItem* TActionList::InsertMenuEntry(wxMenu& menu, std::size_t pos,
                                         const TAction& action) const {
   auto* item = new wxMenuItem(&menu, action.Id(), action.MenuLabel());
   const bool hasPicture =
@@ -53,8 +53,8 @@ wxMenuItem* TActionList::InsertMenuItem(wxMenu& menu, std::size_t pos,
   return item;
 }
 
-wxMenuItem* TActionList::AppendMenuItem(wxMenu& menu, const TAction& action) const {
-  return InsertMenuItem(menu, menu.GetMenuItemCount(), action);
+wxMenuItem* TActionList::AppendMenuEntry(wxMenu& menu, const TAction& action) const {
+  return InsertMenuEntry(menu, menu.GetMenuItemCount(), action);
 }
 
 wxButton* TActionList::CreateButton(wxWindow* parent, const TAction& action) const {

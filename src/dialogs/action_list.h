@@ -62,8 +62,8 @@ class TActionList {
   std::function<void(TAction&)> OnUpdate;
 
   // A menu item or a button that carries out the action and follows its enabled state.
-  wxMenuItem* InsertMenuItem(wxMenu& menu, std::size_t pos, const TAction& action) const;
-  wxMenuItem* AppendMenuItem(wxMenu& menu, const TAction& action) const;
+  wxMenuItem* InsertMenuEntry(wxMenu& menu, std::size_t pos, const TAction& action) const;
+  wxMenuItem* AppendMenuEntry(wxMenu& menu, const TAction& action) const;
   wxButton* CreateButton(wxWindow* parent, const TAction& action) const;
 
   TAction* Find(wxWindowID id) const;

@@ -2,8 +2,9 @@
 // query over the grip as the bottom-right sizing corner and passes a press there on to the
 // top-level window, so the system sizes the window.
 
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which they need.
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <wx/dc.h>

@@ -110,9 +110,9 @@ TfrmPairing::TfrmPairing()
   pnlRightTop->SetCaption("Target Channels");
   for (wxTreeCtrl* tree : {tvLeft, tvRight}) tree->SetBackgroundColour(*wxWHITE);
 
-  miPair = alGeneral.InsertMenuItem(pmRight, 0, actPairByTargetNode);
-  miUnpairTarget = alGeneral.InsertMenuItem(pmRight, 1, actUnpairByTargetNode);
-  miUnpairSource = alGeneral.InsertMenuItem(pmLeft, 0, actUnpairBySourceNode);
+  miPair = alGeneral.InsertMenuEntry(pmRight, 0, actPairByTargetNode);
+  miUnpairTarget = alGeneral.InsertMenuEntry(pmRight, 1, actUnpairByTargetNode);
+  miUnpairSource = alGeneral.InsertMenuEntry(pmLeft, 0, actUnpairBySourceNode);
 
   btnAutoPair->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnAutoPairClick(); });
   btnInspectOriginal->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnInspectOriginalClick(); });

@@ -74,10 +74,10 @@ Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
   main->Add(plnButtom, 0, wxEXPAND);
   background->SetSizer(main);
 
-  miCollapseLeft = alGeneral.AppendMenuItem(pmLeft, actCollapseLeft);
-  miExpandLeft = alGeneral.AppendMenuItem(pmLeft, actExpandLeft);
-  miCollapseRight = alGeneral.AppendMenuItem(pmRight, actCollapseRight);
-  miExpandRight = alGeneral.AppendMenuItem(pmRight, actExpandRight);
+  miCollapseLeft = alGeneral.AppendMenuEntry(pmLeft, actCollapseLeft);
+  miExpandLeft = alGeneral.AppendMenuEntry(pmLeft, actExpandLeft);
+  miCollapseRight = alGeneral.AppendMenuEntry(pmRight, actCollapseRight);
+  miExpandRight = alGeneral.AppendMenuEntry(pmRight, actExpandRight);
 
   tvLeft->Bind(wxEVT_CONTEXT_MENU,
                [this](wxContextMenuEvent& event) { OnTreeContextMenu(event, *tvLeft, pmLeft); });

@@ -347,7 +347,7 @@ TEST_F(TwoTrees, MenusCarryTheCommandsWithShortcutsAndPictures) {
 
   // A derived window puts its own items first.
   TAction& own = FWindow->alGeneral.Add("Find alike...", 0, 0, -1, [] {});
-  FWindow->alGeneral.InsertMenuItem(FWindow->pmLeft, 0, own);
+  FWindow->alGeneral.InsertMenuEntry(FWindow->pmLeft, 0, own);
   EXPECT_EQ(FWindow->pmLeft.FindItemByPosition(0)->GetItemLabel(), "Find alike...");
   EXPECT_EQ(FWindow->pmLeft.FindItemByPosition(1), FWindow->miCollapseLeft);
 }

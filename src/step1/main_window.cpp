@@ -149,7 +149,7 @@ TfrmMain::TfrmMain(std::string exeFolder)
   tvLeft->Bind(wxEVT_KEY_DOWN, &TfrmMain::tvLeftKeyDown, this);
   Bind(wxEVT_SHOW, &TfrmMain::OnShow, this);
 
-  Layout();
+  LayoutPanels();
   if (SizesIni) RestorePlacement(*SizesIni);
 }
 

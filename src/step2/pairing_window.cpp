@@ -121,7 +121,7 @@ TfrmPairing::TfrmPairing()
                              [this](wxCommandEvent&) { btnInspectLoadErrorsClick(); });
   btnClose->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnCloseClick(); });
 
-  Layout();
+  LayoutPanels();
   SetLeftBackWidth(FromDIP(350));
 }
 

@@ -103,6 +103,14 @@ Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
   Layout();
 }
 
+void Tfrm2Trees::LayoutPanels() {
+  Layout();
+  for (wxWindow* panel :
+       {static_cast<wxWindow*>(pnlLeft), static_cast<wxWindow*>(plnButtom),
+        static_cast<wxWindow*>(pnlLeftBack), static_cast<wxWindow*>(pnlRightBack)})
+    panel->Layout();
+}
+
 int Tfrm2Trees::GetLeftBackWidth() const {
   // Before the splitter has a size of its own it only remembers the request.
   return Splitter1->GetSize().x > 0 && Splitter1->GetSashPosition() > 0

@@ -46,6 +46,10 @@ class Tfrm2Trees : public wxFrame {
   wxMenuItem* miCollapseRight;
   wxMenuItem* miExpandRight;
 
+  // Lays out the panels again once a derived window has given them their controls: a
+  // panel lays itself out when its size changes, and theirs does not change then.
+  void LayoutPanels();
+
   // The width of the left tree panel, which the splitter changes.
   int GetLeftBackWidth() const;
   void SetLeftBackWidth(int width);

@@ -14,12 +14,12 @@
 #include <string>
 
 #include "channel_file.h"
+#include "options.h"
 #include "standin_server.h"
 
 namespace {
 
 constexpr int kFileError = 2;
-constexpr int kUsageError = 2;
 constexpr int kRunError = 1;
 
 int gStopPipe[2] = {-1, -1};
@@ -33,13 +33,11 @@ void PrintReady() {
   std::cout << "ready" << std::endl;
 }
 
-int Usage(std::ostream& out, int code) {
-  out << "usage: dvbviewer-standin CHANNELS.json [--data-folder DIR]\n"
-         "Plays DVBViewer's automation server with the channel list of CHANNELS.json;\n"
-         "prints \"ready\" once it answers and serves until SIGINT or SIGTERM.\n"
-         "--data-folder DIR replaces the file's dataFolder.\n";
-  return code;
-}
+constexpr const char* kUsage =
+    "usage: dvbviewer-standin CHANNELS.json [--data-folder DIR]\n"
+    "Plays DVBViewer's automation server with the channel list of CHANNELS.json;\n"
+    "prints \"ready\" once it answers and serves until SIGINT or SIGTERM.\n"
+    "--data-folder DIR replaces the file's dataFolder.\n";
 
 // DVBViewer reports an absolute folder ending with a separator; so does its stand-in.
 std::string NormalizedFolder(const std::string& folder) {
@@ -51,40 +49,22 @@ std::string NormalizedFolder(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<std::string> channelFile;
-  std::optional<std::string> dataFolder;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") return Usage(std::cout, 0);
-    if (arg == "--data-folder" && i + 1 < argc) {
-      dataFolder = argv[++i];
-    } else if (arg.rfind("--data-folder=", 0) == 0) {
-      dataFolder = arg.substr(14);
-    } else if (!arg.empty() && arg[0] == '-') {
-      std::cerr << "dvbviewer-standin: unknown option " << arg << "\n";
-      return Usage(std::cerr, kUsageError);
-    } else if (!channelFile) {
-      channelFile = arg;
-    } else {
-      return Usage(std::cerr, kUsageError);
-    }
-  }
-  if (!channelFile) return Usage(std::cerr, kUsageError);
-  if (dataFolder && dataFolder->empty()) {
-    std::cerr << "dvbviewer-standin: --data-folder needs a folder\n";
-    return kUsageError;
-  }
+  zentrano::standin::TOptions options;
+  if (const auto exitCode = zentrano::standin::ParseOptions(
+          std::vector<std::string>(argv + 1, argv + argc), kUsage, std::cout, std::cerr, options))
+    return *exitCode;
+  std::optional<std::string> dataFolder = options.DataFolder;
 
   zentrano::standin::TChannelFile file;
   try {
-    file = zentrano::standin::LoadChannelFile(*channelFile);
+    file = zentrano::standin::LoadChannelFile(options.ChannelFile);
   } catch (const zentrano::standin::TChannelFileError& e) {
     std::cerr << "dvbviewer-standin: " << e.Message() << "\n";
     return kFileError;
   }
   if (!dataFolder) {
     if (!file.HasDataFolder || file.DataFolder.empty()) {
-      std::cerr << "dvbviewer-standin: " << *channelFile
+      std::cerr << "dvbviewer-standin: " << options.ChannelFile
                 << ": no dataFolder; give one in the file or with --data-folder\n";
       return kFileError;
     }

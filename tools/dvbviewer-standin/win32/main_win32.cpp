@@ -21,6 +21,7 @@
 
 #include "channel_file.h"
 #include "dvbviewer/win32/com_support.h"
+#include "options.h"
 #include "platform/utf8.h"
 #include "standin_objects.h"
 
@@ -34,7 +35,6 @@ using zentrano::com::DescribeHResult;
 namespace utf8 = zentrano::utf8;
 
 constexpr int kFileError = 2;
-constexpr int kUsageError = 2;
 constexpr int kRunError = 1;
 
 // {D0B1ACAD-1190-4E6D-BD60-41DFA6A28E30}: DVBViewer's automation server.
@@ -104,14 +104,12 @@ HWND CreateStopWindow() {
                            nullptr, windowClass.hInstance, nullptr);
 }
 
-int Usage(std::ostream& out, int code) {
-  out << "usage: dvbviewer-standin CHANNELS.json [--data-folder DIR]\n"
-         "Plays DVBViewer's automation server with the channel list of CHANNELS.json;\n"
-         "prints \"ready\" once it answers and serves until it is closed (WM_CLOSE or\n"
-         "WM_QUIT), Ctrl+C, the end of its standard input or a line \"quit\" on it.\n"
-         "--data-folder DIR replaces the file's dataFolder.\n";
-  return code;
-}
+constexpr const char* kUsage =
+    "usage: dvbviewer-standin CHANNELS.json [--data-folder DIR]\n"
+    "Plays DVBViewer's automation server with the channel list of CHANNELS.json;\n"
+    "prints \"ready\" once it answers and serves until it is closed (WM_CLOSE or\n"
+    "WM_QUIT), Ctrl+C, the end of its standard input or a line \"quit\" on it.\n"
+    "--data-folder DIR replaces the file's dataFolder.\n";
 
 std::vector<std::string> Arguments() {
   std::vector<std::string> arguments;
@@ -241,41 +239,22 @@ int main() {
   MSG queue;  // the thread's message queue exists before anyone posts to it
   ::PeekMessageW(&queue, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
 
-  std::optional<std::string> channelFile;
-  std::optional<std::string> dataFolder;
-  const std::vector<std::string> args = Arguments();
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "-h" || arg == "--help") return Usage(std::cout, 0);
-    if (arg == "--data-folder" && i + 1 < args.size()) {
-      dataFolder = args[++i];
-    } else if (arg.rfind("--data-folder=", 0) == 0) {
-      dataFolder = arg.substr(14);
-    } else if (!arg.empty() && arg[0] == '-') {
-      std::cerr << "dvbviewer-standin: unknown option " << arg << "\n";
-      return Usage(std::cerr, kUsageError);
-    } else if (!channelFile) {
-      channelFile = arg;
-    } else {
-      return Usage(std::cerr, kUsageError);
-    }
-  }
-  if (!channelFile) return Usage(std::cerr, kUsageError);
-  if (dataFolder && dataFolder->empty()) {
-    std::cerr << "dvbviewer-standin: --data-folder needs a folder\n";
-    return kUsageError;
-  }
+  zentrano::standin::TOptions options;
+  if (const auto exitCode =
+          zentrano::standin::ParseOptions(Arguments(), kUsage, std::cout, std::cerr, options))
+    return *exitCode;
+  std::optional<std::string> dataFolder = options.DataFolder;
 
   auto channels = std::make_shared<zentrano::standin::TServedChannels>();
   try {
-    channels->File = zentrano::standin::LoadChannelFile(*channelFile);
+    channels->File = zentrano::standin::LoadChannelFile(options.ChannelFile);
   } catch (const zentrano::standin::TChannelFileError& e) {
     std::cerr << "dvbviewer-standin: " << e.Message() << "\n";
     return kFileError;
   }
   if (!dataFolder) {
     if (!channels->File.HasDataFolder || channels->File.DataFolder.empty()) {
-      std::cerr << "dvbviewer-standin: " << *channelFile
+      std::cerr << "dvbviewer-standin: " << options.ChannelFile
                 << ": no dataFolder; give one in the file or with --data-folder\n";
       return kFileError;
     }

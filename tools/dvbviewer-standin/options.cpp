@@ -1,0 +1,40 @@
+#include "options.h"
+
+namespace zentrano::standin {
+
+std::optional<int> ParseOptions(const std::vector<std::string>& args, std::string_view usage,
+                                std::ostream& out, std::ostream& err, TOptions& options) {
+  const auto fault = [&](const std::string& what) {
+    if (!what.empty()) err << "dvbviewer-standin: " << what << "\n";
+    err << usage;
+    return std::optional<int>(kUsageError);
+  };
+  std::optional<std::string> channelFile;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "-h" || arg == "--help") {
+      out << usage;
+      return 0;
+    }
+    if (arg == "--data-folder" && i + 1 < args.size()) {
+      options.DataFolder = args[++i];
+    } else if (arg.rfind("--data-folder=", 0) == 0) {
+      options.DataFolder = arg.substr(14);
+    } else if (!arg.empty() && arg[0] == '-') {
+      return fault("unknown option " + arg);
+    } else if (!channelFile) {
+      channelFile = arg;
+    } else {
+      return fault("");
+    }
+  }
+  if (!channelFile) return fault("");
+  if (options.DataFolder && options.DataFolder->empty()) {
+    err << "dvbviewer-standin: --data-folder needs a folder\n";
+    return kUsageError;
+  }
+  options.ChannelFile = *channelFile;
+  return std::nullopt;
+}
+
+}  // namespace zentrano::standin

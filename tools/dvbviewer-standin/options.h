@@ -1,0 +1,27 @@
+#pragma once
+
+// The stand-in's command line, the same on every system:
+//   dvbviewer-standin CHANNELS.json [--data-folder DIR]
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zentrano::standin {
+
+inline constexpr int kUsageError = 2;
+
+struct TOptions {
+  std::string ChannelFile;
+  std::optional<std::string> DataFolder;
+};
+
+// Reads the arguments (without the program name). Answers nothing when the stand-in is
+// to run; else the exit code, having printed `usage` (for --help to `out`, after a faulty
+// command line to `err`, with what was wrong).
+std::optional<int> ParseOptions(const std::vector<std::string>& args, std::string_view usage,
+                                std::ostream& out, std::ostream& err, TOptions& options);
+
+}  // namespace zentrano::standin

@@ -6,6 +6,7 @@
 
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/images.h"
+#include "dialogs/mnemonics.h"
 #include "dialogs/wx_text.h"
 #include "trees/channel_tree.h"
 
@@ -97,6 +98,8 @@ Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
     });
 #endif
   Bind(wxEVT_CLOSE_WINDOW, &Tfrm2Trees::OnClose, this);
+  // The buttons sit in other panels than the trees.
+  ReachMnemonicsFromEveryPanel(*this);
 
   SetMinSize(FromDIP(wxSize(640, 400)));
   SetClientSize(FromDIP(wxSize(1000, 640)));

@@ -95,11 +95,12 @@ TfrmMain::TfrmMain(std::string exeFolder)
   auto* counts = new wxStaticBoxSizer(wxVERTICAL, pnlLeft, "Souce/Target  Counts");
   gbSouceTargetCounts = counts->GetStaticBox();
   const wxSize pictureSize = FromDIP(wxSize(16, 16));
-  imgSource = new wxStaticBitmap(gbSouceTargetCounts, wxID_ANY, wxBitmapBundle(), wxDefaultPosition,
-                                 pictureSize);
+  // Their pictures from the start: wxMSW cannot paint a picture box without one.
+  imgSource = new wxStaticBitmap(gbSouceTargetCounts, wxID_ANY, ilStates[kStateSource],
+                                 wxDefaultPosition, pictureSize);
   edtSourceCount = MakeCountBox(gbSouceTargetCounts);
-  imgTarget = new wxStaticBitmap(gbSouceTargetCounts, wxID_ANY, wxBitmapBundle(), wxDefaultPosition,
-                                 pictureSize);
+  imgTarget = new wxStaticBitmap(gbSouceTargetCounts, wxID_ANY, ilStates[kStateTarget],
+                                 wxDefaultPosition, pictureSize);
   edtTargetCount = MakeCountBox(gbSouceTargetCounts);
   for (auto [picture, box] :
        {std::pair{imgSource, edtSourceCount}, std::pair{imgTarget, edtTargetCount}}) {
@@ -178,8 +179,6 @@ void TfrmMain::FormShow() {
       utf8::CheckFileText(note, notePath);
       meOrphants->ChangeValue(JoinLinesWx(SplitLines(note)));
     }
-    imgSource->SetBitmap(ilStates[kStateSource]);
-    imgTarget->SetBitmap(ilStates[kStateTarget]);
     UpdateVisuals();
     tvLeft->SetFocus();
   } catch (...) {

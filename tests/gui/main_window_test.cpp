@@ -216,7 +216,11 @@ TEST_F(MainWindow, PreviewShowsTheFileToBeWrittenAndChangesNothing) {
 TEST_F(MainWindow, HelpOpensThePageBesideTheProgram) {
   TfrmMain& window = Open();
   ClickButton(*window.btnHelp);
-  EXPECT_EQ(Opened, std::vector<std::string>{Folder() + "Help/Zentrano.html"});
+  ASSERT_EQ(Opened.size(), 1u);
+  // Either separator: Windows paths take both.
+  EXPECT_EQ(std::filesystem::path(Opened[0]).lexically_normal(),
+            std::filesystem::path(Folder() + "Help/Zentrano.html").lexically_normal())
+      << Opened[0];
 }
 
 TEST_F(MainWindow, AFailureInTheFirstShowingReportsAndEndsTheWindow) {

@@ -72,11 +72,14 @@ bool RunMainWindow(const TStartupEnvironment& environment) {
 
   wxGUIEventLoop loop;
   bool firstShowFailed = false;
+  // Read while the window is whole: by its destroy event only its base is left.
+  frmMain->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+    event.Skip();
+    firstShowFailed = frmMain->FirstShowFailed();
+  });
   frmMain->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
     event.Skip();
-    if (event.GetEventObject() != frmMain) return;
-    firstShowFailed = frmMain->FirstShowFailed();
-    loop.ScheduleExit();
+    if (event.GetEventObject() == frmMain) loop.ScheduleExit();
   });
   frmMain->Show();
   loop.Run();

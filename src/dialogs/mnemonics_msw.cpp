@@ -6,6 +6,7 @@
 
 #include <wx/anybutton.h>
 #include <wx/event.h>
+#include <wx/weakref.h>
 
 #include "dialogs/mnemonics.h"
 
@@ -40,8 +41,11 @@ void ReachMnemonicsFromEveryPanel(wxTopLevelWindow& window) {
       event.Skip();
       return;
     }
-    // As Windows presses a button by its letter in a dialog.
-    ::SendMessage(static_cast<HWND>(button->GetHandle()), BM_CLICK, 0, 0);
+    // As Windows presses a button by its letter in a dialog; once the key's own messages
+    // are handled, so that none of them reaches a window the button opens.
+    window.CallAfter([target = wxWeakRef<wxAnyButton>(button)] {
+      if (target) ::SendMessage(static_cast<HWND>(target->GetHandle()), BM_CLICK, 0, 0);
+    });
   });
 }
 

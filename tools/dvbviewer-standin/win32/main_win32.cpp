@@ -109,7 +109,8 @@ constexpr const char* kUsage =
     "Plays DVBViewer's automation server with the channel list of CHANNELS.json;\n"
     "prints \"ready\" once it answers and serves until it is closed (WM_CLOSE or\n"
     "WM_QUIT), Ctrl+C, the end of its standard input or a line \"quit\" on it.\n"
-    "--data-folder DIR replaces the file's dataFolder.\n";
+    "--data-folder DIR replaces the file's dataFolder. Prints \"channel list asked\"\n"
+    "when a client asks for the channel list.\n";
 
 std::vector<std::string> Arguments() {
   std::vector<std::string> arguments;

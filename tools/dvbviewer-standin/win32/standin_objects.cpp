@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iostream>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -145,6 +146,8 @@ class TChannelCollection final : public TAutomationObject<IChannelCollection> {
   ZENTRANO_RESERVED(ChannelsReserved7)
 
   HRESULT STDMETHODCALLTYPE GetChannelList(VARIANT* list, LONG* rowCount) override {
+    // Tells a test driving the client that the import is under way.
+    std::cout << "channel list asked" << std::endl;
     return MakeChannelList(FChannels->File.Rows, list, rowCount);
   }
 

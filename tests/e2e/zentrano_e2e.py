@@ -8,7 +8,11 @@ a temporary working folder, with the DVBViewer stand-in where the case needs DVB
 checks the files it wrote byte for byte. The expected bytes are built here from the demo
 channel file, by the rules of the file formats, not by any code of the program.
 
-    zentrano_e2e.py CASE --program-dir DIR --standin FILE --channels FILE.json
+    zentrano_e2e.py CASE --program-dir DIR --standin FILE --channels FILE.json [--wine]
+
+With --wine the program and the stand-in are the Windows ones (Zentrano.exe,
+dvbviewer-standin.exe), run with `wine` in the WINEPREFIX of the environment; the files
+they write are checked against the same expectations as the Linux program's.
 """
 
 import argparse
@@ -20,6 +24,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+WINE = False  # set by --wine
+DEMO_CHANNELS = None
 
 STEP1_TITLE = "Define EPG Source and Target Channels - Step 1"
 LAUNCH_TITLE = "Launch DVBViewer"
@@ -215,7 +222,8 @@ class Session:
         self.data = os.path.join(self.tmp, "dvbviewer-data")
         os.makedirs(os.path.join(self.program, "Help"))
         os.makedirs(self.work)
-        for f in ("Zentrano", "Orphants.txt", os.path.join("Help", "Zentrano.html")):
+        self.exe = "Zentrano.exe" if args.wine else "Zentrano"
+        for f in (self.exe, "Orphants.txt", os.path.join("Help", "Zentrano.html")):
             shutil.copy2(os.path.join(args.program_dir, f), os.path.join(self.program, f))
         self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
         self.openbox = None
@@ -234,11 +242,19 @@ class Session:
         wait_until("openbox", lambda: subprocess.run(
             ["xdotool", "get_num_desktops"], capture_output=True).returncode == 0)
 
-    def start_standin(self):
+    def command(self, program, *args):
+        """The command line of a program: under Wine, paths become Wine's (drive Z: is /)."""
+        if not self.args.wine:
+            return [program, *args]
+        return ["wine", program, *(wine_path(a) if a.startswith("/") else a for a in args)]
+
+    def start_standin(self, channels=None):
         with open(self.standin_log, "w") as log:
+            # Its standard input stays open while it serves; its end stops the stand-in.
             self.standin = subprocess.Popen(
-                [self.args.standin, self.args.channels, "--data-folder", self.data],
-                stdout=log, stderr=subprocess.STDOUT, env=self.env)
+                self.command(self.args.standin, channels or self.args.channels,
+                             "--data-folder", self.data),
+                stdin=subprocess.PIPE, stdout=log, stderr=subprocess.STDOUT, env=self.env)
 
         def ready():
             if self.standin.poll() is not None:
@@ -249,11 +265,11 @@ class Session:
 
     def start_zentrano(self):
         with open(self.zentrano_log, "w") as log:
-            self.zentrano = subprocess.Popen([os.path.join(self.program, "Zentrano")],
+            self.zentrano = subprocess.Popen(self.command(os.path.join(self.program, self.exe)),
                                              cwd=self.work, stdout=log,
                                              stderr=subprocess.STDOUT, env=self.env)
 
-    def zentrano_exit_code(self, timeout=15.0):
+    def zentrano_exit_code(self, timeout=30.0 if WINE else 15.0):
         try:
             return self.zentrano.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -261,6 +277,15 @@ class Session:
 
     def alive(self):
         return self.zentrano.poll() is None
+
+    def stop_standin(self):
+        """Ends the stand-in the way it is meant to end: a line "quit" on its input."""
+        try:
+            self.standin.stdin.write(b"quit\n")
+            self.standin.stdin.close()
+        except (BrokenPipeError, OSError):
+            pass
+        self.standin.wait(15)
 
     def stop(self):
         for proc in (self.zentrano, self.standin, self.openbox):
@@ -387,6 +412,11 @@ class Session:
 
     def settings_file(self):
         return os.path.join(self.program, "Zentrano.ini")
+
+
+def wine_path(path):
+    """A Linux path as Wine's programs see it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def read_bytes(path):
@@ -710,7 +740,194 @@ def case_pairing_road(s):
     expect_bytes("the pairing list after the second visit", pairing_list, expected)
 
 
+# The sections and keys of the settings file after a run through both windows: the
+# same for the Linux and the Windows program (their values, the geometry, are not).
+SETTINGS_KEYS = {
+    "Sizes": [f"frm{form}.{key}" for form, keys in (
+        ("Search", ("Top", "Left")), ("AskPair", ("Top", "Left")),
+        ("AutoPair", ("Top", "Left")),
+        ("Pairing", ("Top", "Left", "Width", "Height", "WindowState", "pnlLeftBack.Width")),
+        ("Main", ("Top", "Left", "Width", "Height", "WindowState", "pnlLeftBack.Width")))
+        for key in keys],
+}
+
+
+def settings_keys(path):
+    """{section: [key]} of an INI file, in file order."""
+    text = read_bytes(path).decode("utf-8-sig")
+    keys, section = {}, None
+    for line in text.splitlines():
+        if line.startswith("[") and line.endswith("]"):
+            section = keys.setdefault(line[1:-1], [])
+        elif "=" in line and section is not None:
+            section.append(line.split("=", 1)[0])
+    return keys
+
+
+def case_auto_pair_keys(s):
+    """One source and one target marked through the search (an exit before saving asks
+    first: No), saved; Channel Pairing shows the notice about an earlier list's faulty
+    line (Escape), auto pairs with the criteria as they come, asks about the pair that
+    shares only its first three letters (Alt+Y), saves, closes; the program exits with 0.
+    The channel file and the pairing list are the ones built here; the settings file
+    holds the sections and keys of both windows."""
+    walk = tree_walk(channel_tree(s.args.channels))
+    source = next(ch for ch in walk if ch["name"] == "MDR Sachsen")
+    target = next(ch for ch in walk if ch["name"] == "MDR KULTUR")
+    made, asked = auto_pair_model([source], [target], set(), [True])
+    expect(len(asked) == 1 and asked[0][2] == 3 and len(made) == 1,
+           "MDR Sachsen and MDR KULTUR do not give the one question planned")
+
+    # An earlier list whose only line names a source DVBViewer does not have.
+    os.makedirs(s.data, exist_ok=True)
+    pairing_list = os.path.join(s.data, PAIRING_LIST)
+    placed = f"4242,{target['id']}  //gone\r\n".encode()
+    with open(pairing_list, "wb") as f:
+        f.write(placed)
+
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    print("Step 1 window:", s.screenshot("step1"))
+    s.mark_by_search(main, [(source, "source"), (target, "target")], walk)
+
+    # Unsaved marks: Alt+X asks; Return answers No.
+    before = s.windows()
+    s.keys(main, "alt+x")
+    box, title = s.wait_new_window(before)
+    print(f"unsaved marks ({title!r}):", s.screenshot("unsaved-question"))
+    s.keys(box, "Return")
+    s.wait_gone(box)
+    expect(s.alive() and main in s.windows(), "No to the question closed the Step 1 window")
+
+    s.save_channels(main)
+    expect_bytes("the channel file", s.work_file("Zentrano.channels"),
+                 channels_file_bytes([source], [target]))
+
+    s.keys(main, "alt+c")
+    pairing = s.wait_window(PAIRING_TITLE)
+    notice = s.wait_window(INFO_TITLE)
+    print("notice:", s.screenshot("notice"))
+    s.keys(notice, "Escape")
+    s.wait_gone(notice)
+    s.settle(pairing)
+    others = {w: t for w, t in s.windows().items() if w not in (main, pairing)}
+    expect(not others, f"after the notice {others} are open")
+
+    before = s.windows()
+    s.keys(pairing, "alt+a")
+    criteria, title = s.wait_new_window(before)
+    expect(title == CRITERIA_TITLE, f"Alt+A opened {title!r}, not the criteria")
+    s.settle(criteria)
+    print("criteria:", s.screenshot("criteria"))
+    before = s.windows()
+    s.keys(criteria, "alt+g")
+    box, title = s.wait_new_window(before)
+    want = f"PAIR?    (Match type: {AUTO_PAIR_TYPES[3]})"
+    expect(title == want, f"the question is {title!r}, expected {want!r}")
+    s.settle(box)
+    print("pair question:", s.screenshot("pair-question"))
+    before = s.windows()
+    s.keys(box, "alt+y")
+    s.wait_gone(box)
+    result, title = s.wait_new_window(before)
+    expect(title == INFO_TITLE, f"after the answer {title!r} opened, not the result")
+    s.settle(result)
+    print("result:", s.screenshot("result"))
+    s.keys(result, "Return")
+    s.wait_gone(result)
+
+    s.settle(pairing)
+    print("paired:", s.screenshot("paired"))
+    s.keys(pairing, "alt+s")
+    s.wait_file_change(pairing_list, placed, "Save Pairings to write the list")
+    expect_bytes("the pairing list", pairing_list,
+                 pairing_list_bytes([source], {source["id"]: [target]}))
+    s.keys(pairing, "alt+c")
+    s.wait_gone(pairing)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    keys = settings_keys(s.settings_file())
+    expect(keys == SETTINGS_KEYS, f"the settings file holds {keys}, expected {SETTINGS_KEYS}")
+
+
+def case_launch_prompt(s):
+    """Without DVBViewer the launch prompt shows, its OK disabled: Alt+O does nothing.
+    Once the stand-in runs, the prompt's timer enables OK; Alt+O then goes on into the
+    Step 1 window, which shows the channels."""
+    s.start_zentrano()
+    prompt = s.wait_window(LAUNCH_TITLE)
+    s.settle(prompt)
+    print("launch prompt:", s.screenshot("launch-prompt"))
+    s.keys(prompt, "alt+o")
+    s.settle(prompt)
+    expect(prompt in s.windows(), "Alt+O closed the prompt while DVBViewer was not running")
+    s.start_standin()
+
+    # The timer looks again after 4 s, then every 8 s: OK is enabled within 13 s.
+    def went_on():
+        s.keys(prompt, "alt+o")
+        time.sleep(0.5)
+        return prompt not in s.windows()
+    wait_until("Alt+O to go on from the prompt", went_on, timeout=20.0, interval=0.5)
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    print("Step 1 after the prompt:", s.screenshot("step1-after-prompt"))
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+
+
+def large_channel_file(path, rows=50000):
+    """A channel list of `rows` rows made of the demo list's: each copy on another network
+    (NID), the copies spread over four satellites, names of later copies numbered."""
+    with open(DEMO_CHANNELS, encoding="utf-8") as f:
+        demo = json.load(f)
+    roots = ["Astra 19.2E", "Hotbird 13.0E", "Astra 28.2E", "Eutelsat 9.0E"]
+    out = []
+    for i in range(rows):
+        copy = i // len(demo["channels"])
+        row = list(demo["channels"][i % len(demo["channels"])])
+        row[0] = roots[copy % 4]
+        if copy >= 4:
+            row[1] = f"{row[1]} ({copy // 4})"
+        row[25] = row[25] + copy
+        out.append(row)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(dict(demo, channels=out, favourites=[]), f)
+
+
+def case_import_killed(s):
+    """DVBViewer ending while the channels are imported: Zentrano shows its error box and
+    ends with 1, writing neither a channel file nor a pairing list. The stand-in says when the channel list is asked for."""
+    global DEMO_CHANNELS
+    DEMO_CHANNELS = s.args.channels
+    large = os.path.join(s.tmp, "large.json")
+    large_channel_file(large)
+    s.start_standin(large)
+    s.start_zentrano()
+    wait_until("the import to begin",
+               lambda: "channel list asked" in open(s.standin_log).read(), timeout=30.0)
+    s.standin.kill()
+    s.standin.wait()
+    box = s.wait_window("Error", timeout=30.0)
+    s.settle(box)
+    print("error box:", s.screenshot("import-error"))
+    s.keys(box, "Return")
+    code = s.zentrano_exit_code()
+    expect(code == 1, f"Zentrano's exit code is {code}, expected 1")
+    # The settings file keeps the window's geometry, as after every showing; nothing else.
+    written = sorted(os.listdir(s.work)) + sorted(
+        os.listdir(s.data) if os.path.isdir(s.data) else [])
+    expect(not written, f"the failed start wrote {written}")
+
+
 CASES = {
+    "auto_pair_keys": case_auto_pair_keys,
+    "launch_prompt": case_launch_prompt,
+    "import_killed": case_import_killed,
     "main_road": case_main_road,
     "unsaved_marks": case_unsaved_marks,
     "refusal": case_refusal,
@@ -726,7 +943,11 @@ def main():
     parser.add_argument("--program-dir", required=True)
     parser.add_argument("--standin", required=True)
     parser.add_argument("--channels", required=True)
+    parser.add_argument("--wine", action="store_true",
+                        help="the Windows program and stand-in, run with wine")
     args = parser.parse_args()
+    global WINE
+    WINE = args.wine
     if not os.environ.get("DISPLAY"):
         sys.exit("zentrano_e2e: no DISPLAY; run it under xvfb-run")
 

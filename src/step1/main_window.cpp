@@ -1,6 +1,5 @@
 #include "step1/main_window.h"
 
-#include <wx/busyinfo.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>

@@ -2,6 +2,7 @@
 
 #include "dialogs/images.h"
 #include "dialogs/modal.h"
+#include "dialogs/program_icon.h"
 #include "dialogs/wx_text.h"
 
 namespace zentrano {
@@ -9,6 +10,7 @@ namespace zentrano {
 TfrmMessage::TfrmMessage()
     : wxDialog(nullptr, wxID_ANY, "Message", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "frmMessage") {
+  SetProgramIcon(*this);
   // Escape is handled below, with its modifiers checked.
   SetEscapeId(wxID_NONE);
 

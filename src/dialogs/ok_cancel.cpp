@@ -4,6 +4,7 @@
 
 #include "dialogs/bevel_panel.h"
 #include "dialogs/modal.h"
+#include "dialogs/program_icon.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/quick_text.h"
 
@@ -12,6 +13,7 @@ namespace zentrano {
 TfrmOK_Cancel::TfrmOK_Cancel(const wxString& caption, bool okIsDefault)
     : wxDialog(nullptr, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
                "frmOK_Cancel") {
+  SetProgramIcon(*this);
   // Escape is handled below, through the close query.
   SetEscapeId(wxID_NONE);
 

@@ -7,6 +7,7 @@
 #include "app/form_ini.h"
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/modal.h"
+#include "dialogs/program_icon.h"
 #include "dialogs/wx_text.h"
 
 namespace zentrano {
@@ -15,6 +16,7 @@ TfrmTextViewer::TfrmTextViewer(TMemIniFile& sizesIni)
     : wxDialog(nullptr, wxID_ANY, "Text Viewer", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX, "frmTextViewer"),
       FSizesIni(sizesIni) {
+  SetProgramIcon(*this);
   // Escape is handled below, with its modifiers checked.
   SetEscapeId(wxID_NONE);
 

@@ -9,6 +9,7 @@
 #include "dialogs/images.h"
 #include "dialogs/label_accelerator.h"
 #include "dialogs/modal.h"
+#include "dialogs/program_icon.h"
 #include "dialogs/wx_text.h"
 #include "model/channel_search.h"
 #include "trees/channel_tree.h"
@@ -40,6 +41,7 @@ void ListNodes(const wxTreeCtrl& tree, const wxTreeItemId& parent, int level,
 TfrmAbstractSearch::TfrmAbstractSearch(const wxString& name)
     : wxDialog(nullptr, wxID_ANY, "Search", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, name) {
+  SetProgramIcon(*this);
   // Escape is handled with the other keys, its modifiers checked.
   SetEscapeId(wxID_NONE);
 

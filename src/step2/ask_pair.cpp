@@ -7,6 +7,7 @@
 #include "app/form_ini.h"
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/modal.h"
+#include "dialogs/program_icon.h"
 
 namespace zentrano {
 
@@ -25,6 +26,7 @@ wxStaticText* BoldLabel(wxWindow* parent, const wxString& caption) {
 TfrmAskPair::TfrmAskPair()
     : wxDialog(nullptr, wxID_ANY, "PAIR?", wxPoint(300, 200), wxDefaultSize, wxCAPTION,
                "frmAskPair") {
+  SetProgramIcon(*this);
   // No cancel button: Escape is no answer.
   SetEscapeId(wxID_NONE);
   lblSource = BoldLabel(this, "Source:");

@@ -9,6 +9,7 @@
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/label_accelerator.h"
 #include "dialogs/modal.h"
+#include "dialogs/program_icon.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/wx_text.h"
 #include "platform/int_parse.h"
@@ -27,6 +28,7 @@ bool IsLegalCount(const wxTextCtrl& box) {
 TfrmAutoPair::TfrmAutoPair()
     : wxDialog(nullptr, wxID_ANY, "Auto Pair Match/Search Criteria", wxPoint(300, 200),
                wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "frmAutoPair") {
+  SetProgramIcon(*this);
   SetEscapeId(wxID_NONE);
   // Made in tab order: rows top to bottom, each Ask box at its row's end.
   cbExactMatch = new wxCheckBox(this, wxID_ANY, "&Exact Match");

@@ -7,6 +7,7 @@
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/images.h"
 #include "dialogs/mnemonics.h"
+#include "dialogs/program_icon.h"
 #include "dialogs/wx_text.h"
 #include "trees/channel_tree.h"
 
@@ -52,6 +53,7 @@ Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
       actExpandRight(alGeneral.Add("Expand tree", wxACCEL_CTRL, WXK_F6, images::kPopupExpand,
                                    [this] { FullExpandTree(*tvRight); })),
       FRequestedLeftBackWidth(FromDIP(300)) {
+  SetProgramIcon(*this);
   auto* background = new wxPanel(this);
 
   pnlLeft = new wxPanel(background, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(185), -1));

@@ -146,8 +146,10 @@ class PairingWindow : public ::testing::Test {
     std::vector<std::string> lines;
     for (const wxTreeItemId& node : Window->FSourceChannelNodes) {
       std::string line = Window->tvLeft->GetItemText(node).utf8_string() + ":";
-      for (const wxTreeItemId& child : Children(*Window->tvLeft, node))
-        line += " " + Window->tvLeft->GetItemText(child).utf8_string();
+      for (const wxTreeItemId& child : Children(*Window->tvLeft, node)) {
+        line += ' ';
+        line += Window->tvLeft->GetItemText(child).utf8_string();
+      }
       if (Window->tvLeft->ItemHasChildren(node)) lines.push_back(line);
     }
     return lines;

@@ -1,0 +1,141 @@
+; Zentrano's installer for Windows: installs for the current user only, without administrator
+; rights, into %LOCALAPPDATA%\Programs\Zentrano. The program keeps its settings file beside
+; itself and its channel file in its working folder, so it must live in a folder its user may
+; write; the Start-menu shortcut therefore starts it in its own folder.
+;
+; Built by the build's zentrano_packages target:
+;   makensis -DVERSION=x.y.z -DSTAGE=<folder of the program's files> -DICON=<zentrano.ico>
+;            -DWELCOME=<164 x 314 .bmp> -DOUTFILE=<Zentrano-x.y.z-setup.exe> zentrano.nsi
+;
+; The uninstaller removes exactly what was installed and keeps the user's own files in the
+; folder (Zentrano.ini, Zentrano.channels), saying so. /S installs or removes silently; /D=
+; chooses another folder.
+
+!ifndef VERSION | STAGE | ICON | WELCOME | OUTFILE
+  !error "give -DVERSION, -DSTAGE, -DICON, -DWELCOME and -DOUTFILE"
+!endif
+
+; A 64-bit installer for a 64-bit program: Windows itself refuses it on a 32-bit system.
+Target amd64-unicode
+ManifestDPIAware true
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "FileFunc.nsh"
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zentrano"
+!define SHORTCUT "$SMPROGRAMS\Zentrano.lnk"
+
+Name "Zentrano ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\Zentrano"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "Zentrano ${VERSION}"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey "ProductName" "Zentrano"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "FileDescription" "Zentrano ${VERSION} Setup"
+VIAddVersionKey "CompanyName" "Zentrano"
+VIAddVersionKey "LegalCopyright" "Zentrano"
+
+Var KeptFiles ; the user's own files the uninstaller left, for its last page
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WELCOME}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WELCOME}"
+!define MUI_ABORTWARNING
+
+!define MUI_WELCOMEPAGE_TEXT "This installs Zentrano ${VERSION} for you alone, in a folder of \
+  your own: no administrator rights are needed.$\r$\n$\r$\nZentrano pairs DVBViewer's channels \
+  with the channels that supply their programme guide (EPG). It works with a running DVBViewer.\
+  $\r$\n$\r$\nClick Next to continue."
+!insertmacro MUI_PAGE_WELCOME
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Zentrano keeps its settings (Zentrano.ini) and your channel \
+  marks (Zentrano.channels) in its own folder, so choose a folder you may write to."
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Start Zentrano now"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartZentrano
+!define MUI_FINISHPAGE_RUN_NOTCHECKED
+!insertmacro MUI_PAGE_FINISH
+
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Zentrano will be removed from the folder below. Your own \
+  files there, Zentrano.ini and Zentrano.channels, are kept."
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!define MUI_FINISHPAGE_TEXT "Zentrano has been removed.$KeptFiles"
+!insertmacro MUI_UNPAGE_FINISH
+
+!insertmacro MUI_LANGUAGE "English"
+
+; Started like the shortcut starts it: in its own folder.
+Function StartZentrano
+  SetOutPath "$INSTDIR"
+  Exec '"$INSTDIR\Zentrano.exe"'
+FunctionEnd
+
+Section "Zentrano" SecProgram
+  SectionIn RO
+  SetOutPath "$INSTDIR"
+  File "${STAGE}/Zentrano.exe"
+  File "${STAGE}/Orphants.txt"
+  SetOutPath "$INSTDIR\Help"
+  File "${STAGE}/Help/Zentrano.html"
+
+  SetOutPath "$INSTDIR"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+  ; The shortcut's working folder is the output folder: the install folder.
+  CreateShortCut "${SHORTCUT}" "$INSTDIR\Zentrano.exe" "" "$INSTDIR\Zentrano.exe" 0 \
+    SW_SHOWNORMAL "" "Pair DVBViewer's channels with their EPG sources"
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Zentrano"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Zentrano"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Zentrano.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section "Uninstall"
+  ; A running Zentrano holds its program file: ask to close it rather than leave half of it.
+  retry:
+  ClearErrors
+  Delete "$INSTDIR\Zentrano.exe"
+  ${If} ${Errors}
+  ${OrIf} ${FileExists} "$INSTDIR\Zentrano.exe"
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "Zentrano is still running. Close it, then choose Retry." /SD IDCANCEL IDRETRY retry
+    Abort "Zentrano is still running; nothing was removed."
+  ${EndIf}
+  Delete "$INSTDIR\Orphants.txt"
+  Delete "$INSTDIR\Help\Zentrano.html"
+  RMDir "$INSTDIR\Help"
+  Delete "${SHORTCUT}"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  Delete "$INSTDIR\Uninstall.exe"
+
+  ; The folder goes only when nothing of the user's is left in it.
+  StrCpy $KeptFiles ""
+  ${If} ${FileExists} "$INSTDIR\Zentrano.ini"
+    StrCpy $KeptFiles "$KeptFiles$\r$\n    Zentrano.ini (your settings)"
+  ${EndIf}
+  ${If} ${FileExists} "$INSTDIR\Zentrano.channels"
+    StrCpy $KeptFiles "$KeptFiles$\r$\n    Zentrano.channels (your channel marks)"
+  ${EndIf}
+  RMDir "$INSTDIR"
+  ${If} $KeptFiles != ""
+    StrCpy $KeptFiles "$\r$\n$\r$\nYour own files are kept in $INSTDIR:$KeptFiles"
+    DetailPrint "Kept your files in $INSTDIR"
+  ${EndIf}
+SectionEnd

@@ -122,6 +122,22 @@ def resources(exe):
     return listed
 
 
+def first_icon(exe):
+    """The name and the pictures of an executable's first icon, the one Explorer shows."""
+    icons = [name for kind, name in resources(exe) if kind == "14"]  # icon groups
+    expect(icons, f"{exe} has no icon")
+    ico = subprocess.run(["wrestool", "-x", "--type=14", f"--name={icons[0]}", exe],
+                         capture_output=True, check=True).stdout
+    pictures = {}
+    for i in range(int.from_bytes(ico[4:6], "little")):
+        entry = ico[6 + 16 * i:6 + 16 * (i + 1)]
+        side = entry[0] or 256
+        size = int.from_bytes(entry[8:12], "little")
+        offset = int.from_bytes(entry[12:16], "little")
+        pictures[side] = ico[offset:offset + size]
+    return icons[0], pictures
+
+
 def shortcut(path):
     """Target and working folder of a Windows shortcut (.lnk), read by the file format."""
     data = read_bytes(path)
@@ -177,17 +193,9 @@ def check_zip(args, unpacked):
     foreign = [d for d in imported_dlls(exe) if d.lower() not in present]
     expect(not foreign, f"Zentrano.exe needs DLLs Windows does not have: {foreign}")
 
-    listed = resources(exe)
-    icons = [name for kind, name in listed if kind == "14"]  # icon groups
-    expect(icons and icons[0] == "APPICON",
-           f"the first icon of Zentrano.exe is {icons[:1]}, not the program's (APPICON)")
-    icon_file = os.path.join(unpacked, "icon.ico")
-    with open(icon_file, "wb") as f:
-        f.write(subprocess.run(["wrestool", "-x", "--type=14", "--name=APPICON", exe],
-                               capture_output=True, check=True).stdout)
-    sizes = {int(word.split("=")[1]) for line in run("icotool", "-l", icon_file).splitlines()
-             for word in line.split() if word.startswith("--width=")}
-    expect({16, 32, 48, 256} <= sizes, f"the program icon has the sizes {sorted(sizes)}")
+    name, pictures = first_icon(exe)
+    expect(name == "APPICON", f"the first icon of Zentrano.exe is {name}, not the program's")
+    expect({16, 32, 48, 256} <= set(pictures), f"the program icon has the sizes {sorted(pictures)}")
     version = subprocess.run(["wrestool", "-x", "--raw", "--type=16", exe], capture_output=True,
                              check=True).stdout
     for key in ("FileVersion", "ProductVersion"):
@@ -205,6 +213,12 @@ def check_zip(args, unpacked):
     print(f"zip: {sorted(names)}, {os.path.getsize(path)} bytes; Zentrano.exe "
           f"{os.path.getsize(exe)} bytes, imports {', '.join(imported_dlls(exe))}")
     return exe
+
+
+def expect_program_icon(exe, program):
+    """The executable shows the program's icon: the same pictures as Zentrano.exe's."""
+    expect(first_icon(exe)[1] == first_icon(program)[1],
+           f"{os.path.basename(exe)} does not show the program's icon")
 
 
 def install(wine, setup, *options):
@@ -296,7 +310,8 @@ def check_launch_prompt(wine, unix_folder, workdir, shots):
         prompt = wait_until(f"the window {LAUNCH_TITLE!r}", lambda: find_window(LAUNCH_TITLE),
                             timeout=60.0)
         settle(prompt)
-        print("launch prompt of the installed program:", screenshot(shots, "launch-prompt"))
+        if shots:
+            print("launch prompt of the installed program:", screenshot(shots, "launch-prompt"))
         run("xdotool", "windowactivate", "--sync", prompt)
         run("xdotool", "key", "Escape")
         code = program.wait(30)
@@ -323,6 +338,7 @@ def silent_road(args, wine, setup, exe_from_zip):
     folder = wine.folder("LOCALAPPDATA") + "\\Programs\\Zentrano"
     install(wine, setup)
     unix = check_installed(wine, folder, exe_from_zip, args.version)
+    expect_program_icon(os.path.join(unix, "Uninstall.exe"), exe_from_zip)
     workdir = check_shortcut(wine, folder)
     print(f"installed silently into {folder}; shortcut starts in {workdir}")
     check_launch_prompt(wine, unix, workdir, args.screenshots)
@@ -425,6 +441,7 @@ def main():
         wine.create()
         exe = check_zip(args, unpacked)
         expect(os.path.isfile(setup), f"{setup} was not built")
+        expect_program_icon(setup, exe)
         print(f"installer: {os.path.getsize(setup)} bytes")
         silent_road(args, wine, setup, exe)
         if args.screenshots:

@@ -1,5 +1,7 @@
 #include "dialogs/program_icon.h"
 
+#include <wx/bmpbndl.h>
+
 namespace zentrano {
 
 namespace {
@@ -9,14 +11,8 @@ constexpr char kProgramIconSvg[] =
 #include "program_icon_svg.inc"
     ;
 
-}  // namespace
-
-wxBitmapBundle ProgramIconBundle() {
-  return wxBitmapBundle::FromSVG(kProgramIconSvg, wxSize(32, 32));
-}
-
-wxIconBundle ProgramIcons() {
-  const wxBitmapBundle drawing = ProgramIconBundle();
+wxIconBundle RenderProgramIcons() {
+  const wxBitmapBundle drawing = wxBitmapBundle::FromSVG(kProgramIconSvg, wxSize(32, 32));
   wxIconBundle icons;
   for (const int side : {16, 20, 24, 32, 40, 48, 64, 128, 256}) {
     wxIcon icon;
@@ -24,6 +20,15 @@ wxIconBundle ProgramIcons() {
     icons.AddIcon(icon);
   }
   return icons;
+}
+
+}  // namespace
+
+wxIconBundle ProgramIcons() {
+  // Drawn once per run: every window shares the pictures. Never destroyed, so it outlives the
+  // window system, whatever the order of ending.
+  static const wxIconBundle* const icons = new wxIconBundle(RenderProgramIcons());
+  return *icons;
 }
 
 void SetProgramIcon(wxTopLevelWindow& window) {

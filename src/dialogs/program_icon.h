@@ -4,14 +4,10 @@
 // Every top-level window of the program shows it; on Windows the executable carries the same
 // drawing as its icon resource.
 
-#include <wx/bmpbndl.h>
 #include <wx/iconbndl.h>
 #include <wx/toplevel.h>
 
 namespace zentrano {
-
-// The drawing itself, 32 x 32 by default.
-wxBitmapBundle ProgramIconBundle();
 
 // The icon at the sizes window systems ask for (title bar, task bar, task switcher).
 wxIconBundle ProgramIcons();

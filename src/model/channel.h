@@ -57,6 +57,18 @@ std::string EPGIDToStr(std::int64_t id);
 enum class TSourceOrTarget : std::uint8_t { sotNot = 0, sotSource = 1, sotTarget = 2 };
 using enum TSourceOrTarget;
 
+// The role a toggle gives: none, source, target, none again.
+constexpr TSourceOrTarget NextSourceOrTarget(TSourceOrTarget role) {
+  switch (role) {
+    case sotNot:
+      return sotSource;
+    case sotSource:
+      return sotTarget;
+    default:
+      return sotNot;
+  }
+}
+
 // One channel.
 class TDVBVChannel : public TLiveCount<TDVBVChannel> {
  public:

@@ -25,16 +25,22 @@ TChannelFilter::TChannelFilter(std::string_view root, std::string_view category,
       FName(Prepared(name, ignoreCase)),
       FIgnoreCase(ignoreCase) {}
 
-bool TChannelFilter::FieldMatches(const std::string& search, const std::string& field) const {
-  // The search text is upper-cased already; only the field needs it.
-  if (search.empty()) return true;
-  if (!FIgnoreCase) return field.find(search) != std::string::npos;
-  return text::UpperCase(field).find(search) != std::string::npos;
+bool TChannelFilter::MatchesPrepared(std::string_view root, std::string_view category,
+                                     std::string_view name) const {
+  const auto holds = [](const std::string& search, std::string_view field) {
+    return search.empty() || field.find(search) != std::string_view::npos;
+  };
+  return holds(FName, name) && holds(FCategory, category) && holds(FRoot, root);
 }
 
 bool TChannelFilter::Matches(const TDVBVChannel& channel) const {
-  return FieldMatches(FName, channel.Name) && FieldMatches(FCategory, channel.Category) &&
-         FieldMatches(FRoot, channel.Root);
+  if (!FIgnoreCase) return MatchesPrepared(channel.Root, channel.Category, channel.Name);
+  // Upper-cases only the fields a search text asks about.
+  const auto upper = [](const std::string& search, const std::string& field) {
+    return search.empty() ? std::string() : text::UpperCase(field);
+  };
+  return MatchesPrepared(upper(FRoot, channel.Root), upper(FCategory, channel.Category),
+                         upper(FName, channel.Name));
 }
 
 TLocateParts SplitOrphanEntry(std::string_view entry) {

@@ -23,10 +23,13 @@ class TChannelFilter {
 
   // TextMatches holds for root, category and name, all three.
   bool Matches(const TDVBVChannel& channel) const;
+  // The same for texts that are in the filter's form already: upper-cased when it
+  // ignores case, as they are otherwise.
+  bool MatchesPrepared(std::string_view root, std::string_view category,
+                       std::string_view name) const;
+  bool IgnoreCase() const { return FIgnoreCase; }
 
  private:
-  bool FieldMatches(const std::string& search, const std::string& field) const;
-
   std::string FRoot;
   std::string FCategory;
   std::string FName;

@@ -129,4 +129,56 @@ std::size_t Utf16Length(std::string_view text) {
   return n;
 }
 
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; the undefined ones keep their own value.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char16_t Windows1252ToUnicode(unsigned char b) {
+  return b >= 0x80 && b <= 0x9F ? kWindows1252High[b - 0x80] : b;
+}
+
+// The byte a character had in Latin-1 or Windows-1252, or -1 when it had none.
+int ByteOf(char32_t cp) {
+  if (cp <= 0xFF) return static_cast<int>(cp);
+  for (int i = 0; i < 32; ++i)
+    if (kWindows1252High[i] == cp) return 0x80 + i;
+  return -1;
+}
+
+}  // namespace
+
+std::string FromWindows1252(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
+  for (const char c : bytes) text.push_back(Windows1252ToUnicode(static_cast<unsigned char>(c)));
+  return FromUtf16(text);
+}
+
+std::string DecodeEditedText(std::string_view bytes) {
+  if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
+  if (FindInvalid(bytes) == std::string_view::npos) return std::string(bytes);
+  return FromWindows1252(bytes);
+}
+
+std::string RepairDoubleEncoding(std::string_view text) {
+  if (FindInvalid(text) != std::string_view::npos) return std::string(text);
+  std::string once;
+  once.reserve(text.size());
+  bool multiByte = false;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    i += Decode(text, i, cp);
+    const int b = ByteOf(cp);
+    if (b < 0) return std::string(text);
+    multiByte = multiByte || b >= 0x80;
+    once.push_back(static_cast<char>(b));
+  }
+  if (!multiByte || FindInvalid(once) != std::string::npos) return std::string(text);
+  return once;
+}
+
 }  // namespace zentrano::utf8

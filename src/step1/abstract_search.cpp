@@ -2,10 +2,6 @@
 
 #include <wx/sizer.h>
 
-#include <algorithm>
-#include <iterator>
-#include <vector>
-
 #include "dialogs/images.h"
 #include "dialogs/label_accelerator.h"
 #include "dialogs/modal.h"
@@ -15,28 +11,6 @@
 #include "trees/channel_tree.h"
 
 namespace zentrano {
-
-namespace {
-
-struct TListedNode {
-  wxTreeItemId Node;
-  int Level;
-};
-
-// Every node of the tree in display order, those in collapsed branches included.
-// Children are walked with the tree's cookies: asking a node for its next sibling costs
-// a search among its siblings in some tree implementations.
-void ListNodes(const wxTreeCtrl& tree, const wxTreeItemId& parent, int level,
-               std::vector<TListedNode>& list) {
-  wxTreeItemIdValue cookie;
-  for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();
-       child = tree.GetNextChild(parent, cookie)) {
-    list.push_back({child, level});
-    if (tree.ItemHasChildren(child)) ListNodes(tree, child, level + 1, list);
-  }
-}
-
-}  // namespace
 
 TfrmAbstractSearch::TfrmAbstractSearch(const wxString& name)
     : wxDialog(nullptr, wxID_ANY, "Search", wxDefaultPosition, wxDefaultSize,
@@ -128,32 +102,25 @@ wxTreeItemId TfrmAbstractSearch::SelectedNode() const {
   return Tree ? GetSelectedNode(*Tree) : wxTreeItemId();
 }
 
+const TChannelNodeOrder& TfrmAbstractSearch::NodeOrder() {
+  if (Order) return *Order;
+  if (!FOwnOrder.IsBuilt()) FOwnOrder.Build(*Tree, SearchLevel);
+  return FOwnOrder;
+}
+
 bool TfrmAbstractSearch::DoSearch(const wxTreeItemId& TN, bool Increasing, bool DoGoTo) {
-  if (!Tree || !TN.IsOk() || !Tree->GetRootItem().IsOk()) return false;
+  if (!Tree || !TN.IsOk()) return false;
+  const TChannelNodeOrder& order = NodeOrder();
+  const std::optional<TSearchStart> start = order.StartOf(TN);
+  if (!start) return false;
   const TChannelFilter filter(FromWx(edtRoot->GetValue()), FromWx(edtCategory->GetValue()),
                               FromWx(edtChannelName->GetValue()), chbIgnoreCase->GetValue());
-  std::vector<TListedNode> list;
-  ListNodes(*Tree, Tree->GetRootItem(), 0, list);
-  const auto at =
-      std::find_if(list.begin(), list.end(), [&TN](const TListedNode& n) { return n.Node == TN; });
-  if (at == list.end()) return false;
-  const auto matches = [this, &filter](const TListedNode& n) {
-    if (n.Level != SearchLevel) return false;
-    const TDVBVChannel* channel = GetNodeChannel(*Tree, n.Node);
-    return channel && filter.Matches(*channel);
-  };
-  wxTreeItemId found;
-  if (Increasing) {
-    const auto match = std::find_if(at + 1, list.end(), matches);
-    if (match != list.end()) found = match->Node;
-  } else {
-    const auto match = std::find_if(std::make_reverse_iterator(at), list.rend(), matches);
-    if (match != list.rend()) found = match->Node;
-  }
-  if (!found.IsOk()) return false;
+  const std::optional<std::size_t> found = order.Channels().Find(*start, Increasing, filter);
+  if (!found) return false;
   if (DoGoTo) {
-    Tree->EnsureVisible(found);
-    Tree->SelectItem(found);
+    const wxTreeItemId node = order.NodeAt(*found);
+    Tree->EnsureVisible(node);
+    Tree->SelectItem(node);
   }
   return true;
 }

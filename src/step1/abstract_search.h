@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "trees/channel_node_order.h"
+
 namespace zentrano {
 
 // A modal dialog that finds nodes of a tree whose channel records match a root, a
@@ -25,6 +27,9 @@ class TfrmAbstractSearch : public wxDialog {
   bool ForceSearch = false;
   std::int32_t SearchLevel = 0;
   wxTreeCtrl* Tree = nullptr;  // not owned
+  // The channel nodes of Tree at SearchLevel, if the opener keeps them (not owned);
+  // otherwise the dialog lists them once, at its first search.
+  const TChannelNodeOrder* Order = nullptr;
 
   wxStaticBitmap* Image1;
   wxStaticBitmap* Image2;
@@ -70,6 +75,7 @@ class TfrmAbstractSearch : public wxDialog {
   // The first node of the tree, or none.
   wxTreeItemId FirstNode() const;
   wxTreeItemId SelectedNode() const;
+  const TChannelNodeOrder& NodeOrder();
 
   // Where derived dialogs put their own controls: below the navigation group, above
   // the Close button.
@@ -77,6 +83,8 @@ class TfrmAbstractSearch : public wxDialog {
 
  private:
   void OnEditsChange(wxCommandEvent& event);
+
+  TChannelNodeOrder FOwnOrder;
 };
 
 }  // namespace zentrano

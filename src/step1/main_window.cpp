@@ -4,6 +4,9 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include <optional>
+#include <span>
+
 #include "app/dir_utils.h"
 #include "app/form_ini.h"
 #include "dialogs/quick_box.h"
@@ -72,8 +75,11 @@ TfrmMain::TfrmMain(std::string exeFolder)
       actClearAll(alGeneral.Add("Clear &All", 0, 0, -1, [this] { actClearAllExecute(); })),
       actChannelPairing(
           alGeneral.Add("&Channel Pairing", 0, 0, -1, [this] { actChannelPairingExecute(); })),
+      actUndo(alGeneral.Add("&Undo", wxACCEL_CTRL, 'Z', -1, [this] { actUndoExecute(); })),
+      actRedo(alGeneral.Add("&Redo", wxACCEL_CTRL, 'Y', -1, [this] { actRedoExecute(); })),
       FExeFolder(std::move(exeFolder)) {
-  for (TAction* action : {&actSaveSourceOrTarget, &actClearAll, &actChannelPairing})
+  for (TAction* action :
+       {&actSaveSourceOrTarget, &actClearAll, &actChannelPairing, &actUndo, &actRedo})
     action->Enabled = false;
   alGeneral.OnUpdate = [this](TAction&) { UpdateVisuals(); };
 
@@ -134,6 +140,18 @@ TfrmMain::TfrmMain(std::string exeFolder)
   pnlRightBack->GetSizer()->Add(meOrphants, 0, wxEXPAND);
 
   miFindAlike = pmLeft.Insert(0, wxID_ANY, "Find alike...");
+  miUndo = alGeneral.InsertMenuEntry(pmLeft, 0, actUndo);
+  miRedo = alGeneral.InsertMenuEntry(pmLeft, 1, actRedo);
+  pmLeft.InsertSeparator(2);
+  pmLeft.AppendSeparator();
+  miMarkAllSource = pmLeft.Append(wxID_ANY, "Mark all as &Source");
+  miMarkAllTarget = pmLeft.Append(wxID_ANY, "Mark all as &Target");
+  miClearMarksBelow = pmLeft.Append(wxID_ANY, "Clear marks below");
+  for (auto [item, role] :
+       {std::pair{miMarkAllSource, sotSource}, std::pair{miMarkAllTarget, sotTarget},
+        std::pair{miClearMarksBelow, sotNot}})
+    Bind(
+        wxEVT_MENU, [this, role = role](wxCommandEvent&) { MarkAllBelow(role); }, item->GetId());
   miTryToLocate = pmRight.Insert(0, wxID_ANY, "Try To Locate...");
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { miFindAlikeClick(); }, miFindAlike->GetId());
@@ -171,11 +189,13 @@ void TfrmMain::FormShow() {
       wxBusyCursor busy;
       ImportDVBViewerChannels();
       DisplayTreeView(*AllChannels, *tvLeft);
+      FChannelNodes.Build(*tvLeft, 2);
       CollectOrphans();
       IniToTreeView(*tvRight, *OrphansIni);
       const std::string notePath = FExeFolder + kNoteFileName;
-      const std::string note = fileio::ReadFile(notePath);
-      utf8::CheckFileText(note, notePath);
+      // A note edited with an old editor is shown as Windows-1252 rather than stopping
+      // the program; the program never writes it back.
+      const std::string note = utf8::DecodeEditedText(fileio::ReadFile(notePath));
       meOrphants->ChangeValue(JoinLinesWx(SplitLines(note)));
     }
     UpdateVisuals();
@@ -189,23 +209,44 @@ void TfrmMain::FormShow() {
   }
 }
 
+void TfrmMain::ShowRole(const wxTreeItemId& node, const TDVBVChannel& channel) {
+  // Each change makes the tree measure the node again: change only what differs.
+  const int state = AllChannels->GetStateIndex(channel);
+  if (node.IsOk() && GetNodeStateIndex(*tvLeft, node) != state)
+    SetNodeStateIndex(*tvLeft, node, state);
+}
+
+void TfrmMain::ShowStep(const TMarkStep& step) {
+  {
+    std::optional<wxWindowUpdateLocker> noUpdates;
+    if (step.Changes.size() > 1) noUpdates.emplace(tvLeft);
+    for (const TRoleChange& change : step.Changes)
+      ShowRole(FChannelNodes.NodeOf(*change.Channel), *change.Channel);
+  }
+  actSaveSourceOrTarget.Enabled = Marks.IsModified();
+  UpdateVisuals();
+}
+
 void TfrmMain::ToggleState(const wxTreeItemId& TN) {
   if (!TN.IsOk()) return;
-  if (GetNodeLevel(*tvLeft, TN) == 2) {
-    if (TDVBVChannel* channel = GetNodeChannel(*tvLeft, TN)) {
-      int s = GetNodeStateIndex(*tvLeft, TN) + 1;
-      if (s > kStateTarget || s < kStateNoRole) s = kStateNoRole;
-      channel->SourceOrTarget = static_cast<TSourceOrTarget>(s - 1);
-      SetNodeStateIndex(*tvLeft, TN, s);
-    }
+  TDVBVChannel* channel = GetNodeLevel(*tvLeft, TN) == 2 ? GetNodeChannel(*tvLeft, TN) : nullptr;
+  if (!channel) {
+    Marks.MarkUnsaved();
+    actSaveSourceOrTarget.Enabled = true;
+    return;
   }
-  actSaveSourceOrTarget.Enabled = true;
+  Marks.Toggle(*channel);
+  ShowRole(TN, *channel);
+  actSaveSourceOrTarget.Enabled = Marks.IsModified();
+  UpdateVisuals();
 }
 
 void TfrmMain::UpdateVisuals() {
   if (AllChannels) AllChannels->GetSourceAndTargetCounts(FSourceCount, FTargetCount);
   actClearAll.Enabled = FSourceCount > 0 || FTargetCount > 0;
   actChannelPairing.Enabled = FSourceCount > 0 && FTargetCount > 0;
+  actUndo.Enabled = Marks.CanUndo();
+  actRedo.Enabled = Marks.CanRedo();
   ShowCount(*edtSourceCount, FSourceCount);
   ShowCount(*edtTargetCount, FTargetCount);
 }
@@ -235,33 +276,31 @@ void TfrmMain::actSaveSourceOrTargetExecute() {
     ShowStandardError();
     return;
   }
+  Marks.MarkSaved();
   actSaveSourceOrTarget.Enabled = false;
 }
 
 void TfrmMain::actClearAllExecute() {
   if (!QuickYesNo("Do you want to clear all Source/Target definitions?", mbNo)) return;
-  wxWindowUpdateLocker noUpdates(tvLeft);
-  const wxTreeItemId root = tvLeft->GetRootItem();
-  if (!root.IsOk()) return;
-  wxTreeItemIdValue rootCookie;
-  for (wxTreeItemId rootNode = tvLeft->GetFirstChild(root, rootCookie); rootNode.IsOk();
-       rootNode = tvLeft->GetNextChild(root, rootCookie)) {
-    wxTreeItemIdValue categoryCookie;
-    for (wxTreeItemId category = tvLeft->GetFirstChild(rootNode, categoryCookie); category.IsOk();
-         category = tvLeft->GetNextChild(rootNode, categoryCookie)) {
-      wxTreeItemIdValue channelCookie;
-      for (wxTreeItemId node = tvLeft->GetFirstChild(category, channelCookie); node.IsOk();
-           node = tvLeft->GetNextChild(category, channelCookie)) {
-        TDVBVChannel* channel = GetNodeChannel(*tvLeft, node);
-        if (!channel) continue;
-        if (channel->SourceOrTarget != sotNot) actSaveSourceOrTarget.Enabled = true;
-        channel->SourceOrTarget = sotNot;
-        // Each change makes the tree measure the node again: change only what differs.
-        if (GetNodeStateIndex(*tvLeft, node) != kStateNoRole)
-          SetNodeStateIndex(*tvLeft, node, kStateNoRole);
-      }
-    }
-  }
+  if (const TMarkStep* step = Marks.ClearAll(*AllChannels)) ShowStep(*step);
+}
+
+void TfrmMain::MarkAllBelow(TSourceOrTarget role) {
+  const wxTreeItemId node = GetSelectedNode(*tvLeft);
+  const int level = GetNodeLevel(*tvLeft, node);
+  if (level != 0 && level != 1) return;
+  const std::span<TDVBVChannel* const> channels = FChannelNodes.ChannelsBelow(node);
+  if (channels.empty()) return;
+  if (!QuickYesNo(TChannelMarks::SetRolesQuestion(channels.size(), role), mbNo)) return;
+  if (const TMarkStep* step = Marks.SetRoles(channels, role)) ShowStep(*step);
+}
+
+void TfrmMain::actUndoExecute() {
+  if (const TMarkStep* step = Marks.Undo()) ShowStep(*step);
+}
+
+void TfrmMain::actRedoExecute() {
+  if (const TMarkStep* step = Marks.Redo()) ShowStep(*step);
 }
 
 void TfrmMain::actChannelPairingExecute() {
@@ -318,6 +357,25 @@ void TfrmMain::TryToLocate(const std::string& entry) {
 void TfrmMain::miTryToLocateClick() {
   const wxTreeItemId node = GetSelectedNode(*tvRight);
   if (GetNodeLevel(*tvRight, node) == 1) TryToLocate(FromWx(tvRight->GetItemText(node)));
+}
+
+void TfrmMain::tvLeftContextPopup(const wxPoint& mousePos) {
+  Tfrm2ChannelTrees::tvLeftContextPopup(mousePos);
+  const auto label = [](const wxString& caption, const std::string& step, const TAction& action) {
+    wxString text = caption;
+    if (!step.empty()) {
+      wxString name = ToWx(step);
+      // A channel name's "&" is no mnemonic.
+      name.Replace("&", "&&");
+      text += " " + name;
+    }
+    return text + '\t' + action.Shortcut().ToString();
+  };
+  miUndo->SetItemLabel(label("&Undo", Marks.UndoDescription(), actUndo));
+  miRedo->SetItemLabel(label("&Redo", Marks.RedoDescription(), actRedo));
+  const int level = GetNodeLevel(*tvLeft, GetSelectedNode(*tvLeft));
+  for (wxMenuItem* item : {miMarkAllSource, miMarkAllTarget, miClearMarksBelow})
+    item->Enable(level == 0 || level == 1);
 }
 
 void TfrmMain::tvRightContextPopup(const wxPoint& mousePos) {

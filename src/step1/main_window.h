@@ -11,6 +11,8 @@
 #include <string>
 
 #include "dialogs/bevel_panel.h"
+#include "model/channel_marks.h"
+#include "trees/channel_node_order.h"
 #include "trees/channel_trees.h"
 
 namespace zentrano {
@@ -51,10 +53,24 @@ class TfrmMain : public Tfrm2ChannelTrees {
   wxTextCtrl* meOrphants;
   wxMenuItem* miFindAlike;
   wxMenuItem* miTryToLocate;
+  // At the top of the channel tree's menu, naming the step they take.
+  wxMenuItem* miUndo;
+  wxMenuItem* miRedo;
+  // Below the tree's own items: every channel under a root or a category at once.
+  wxMenuItem* miMarkAllSource;
+  wxMenuItem* miMarkAllTarget;
+  wxMenuItem* miClearMarksBelow;
 
   TAction& actSaveSourceOrTarget;
   TAction& actClearAll;
   TAction& actChannelPairing;
+  TAction& actUndo;  // Ctrl+Z
+  TAction& actRedo;  // Ctrl+Y
+
+  // The marks with their undo history; the tree's state pictures follow it.
+  TChannelMarks Marks;
+  // The channel nodes of tvLeft in display order, listed after each filling.
+  const TChannelNodeOrder& ChannelNodes() const { return FChannelNodes; }
 
   // How Help opens its page; tests put a recorder here.
   TShellOpen ShellOpenFile = ShellOpen;
@@ -82,7 +98,12 @@ class TfrmMain : public Tfrm2ChannelTrees {
   void miFindAlikeClick();
   void miTryToLocateClick();
   void tvLeftClick(const wxTreeItemId& node);
+  void tvLeftContextPopup(const wxPoint& mousePos) override;
   void tvRightContextPopup(const wxPoint& mousePos) override;
+  // Asks, then gives every channel below the selected root or category the role.
+  void MarkAllBelow(TSourceOrTarget role);
+  void actUndoExecute();
+  void actRedoExecute();
 
   // Opens the search with its three texts filled, searching at once.
   void OpenSearchPrefilled(const std::string& root, const std::string& category,
@@ -93,6 +114,11 @@ class TfrmMain : public Tfrm2ChannelTrees {
  private:
   void tvLeftKeyDown(wxKeyEvent& event);
   void OnShow(wxShowEvent& event);
+  // Shows the roles a step changed and what depends on them.
+  void ShowStep(const TMarkStep& step);
+  void ShowRole(const wxTreeItemId& node, const TDVBVChannel& channel);
+
+  TChannelNodeOrder FChannelNodes;
 
   std::string FExeFolder;
   bool FFirstShowDone = false;

@@ -18,6 +18,7 @@ TfrmSearch::TfrmSearch(TfrmMain& main) : TfrmAbstractSearch("frmSearch"), FMain(
   btnToggle->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnToggleClick(); });
   Fit();
   Tree = main.tvLeft;
+  if (main.ChannelNodes().IsBuilt()) Order = &main.ChannelNodes();
   if (SizesIni) RestoreFormPlacement(*this, *SizesIni);
 }
 

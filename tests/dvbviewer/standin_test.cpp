@@ -211,12 +211,63 @@ TEST(StandinFavourites, AnswersEveryKeyInOrderAcrossRequests) {
 }
 
 TEST(VdrConverter, ReproducesTheBundledDemoFile) {
-  ChildProcess converter(
-      {kConverter, std::string(ZENTRANO_CHANNEL_LISTS_DIR) + "/astra19e-a.conf"});
+  ChildProcess converter({kConverter, std::string(ZENTRANO_CHANNEL_LISTS_DIR) + "/astra19e-a.conf",
+                          "--repair-double-utf8"});
   std::string output;
   while (const auto line = converter.ReadLine()) output += *line + "\n";
   EXPECT_EQ(converter.Wait(), 0) << converter.Stderr();
   EXPECT_EQ(output, testing::ReadBytes(kDemo));
+  // The published list's doubly encoded umlauts would greet a newcomer as our fault.
+  EXPECT_EQ(output.find("\xC3\x83"), std::string::npos) << "a name holds \"\xC3\x83\"";
+  EXPECT_NE(output.find("BR Fernsehen S\xC3\xBC"
+                        "d"),
+            std::string::npos);
+}
+
+TEST(VdrConverter, RepairsDoubleUtf8OnlyWhenAsked) {
+  testing::TempDir dir;
+  const std::string file = dir.File("channels.conf");
+  // Group, name and provider doubly encoded; the second channel's name is fine as it is.
+  testing::WriteBytes(file,
+                      ":[S19.2E/de] Gr\xC3\x83\xC2\xBC"
+                      "ne\n"
+                      "S\xC3\x83\xC2\xBC"
+                      "d;ARD Gr\xC3\x83\xC2\xBC"
+                      "n:11953:H:S19.2E:27500:"
+                      "210=2:220:230:0:28007:1:1079:0\n"
+                      "S\xC3\xBC"
+                      "d 2;X:11953:H:S19.2E:27500:210=2:220:230:0:28008:1:1079:0\n");
+  const auto convert = [&file](std::vector<std::string> args) {
+    args.insert(args.begin(), {kConverter, file});
+    ChildProcess converter(args);
+    std::string output;
+    while (const auto line = converter.ReadLine()) output += *line + "\n";
+    EXPECT_EQ(converter.Wait(), 0) << converter.Stderr();
+    return output;
+  };
+  const std::string kept = convert({});
+  EXPECT_NE(kept.find("\"S\xC3\x83\xC2\xBC"
+                      "d\""),
+            std::string::npos)
+      << kept;
+  EXPECT_NE(kept.find("\"Gr\xC3\x83\xC2\xBC"
+                      "ne\""),
+            std::string::npos)
+      << kept;
+  const std::string repaired = convert({"--repair-double-utf8"});
+  EXPECT_EQ(repaired.find("\xC3\x83"), std::string::npos) << repaired;
+  EXPECT_NE(repaired.find("\"S\xC3\xBC"
+                          "d\""),
+            std::string::npos)
+      << repaired;
+  EXPECT_NE(repaired.find("\"S\xC3\xBC"
+                          "d 2\""),
+            std::string::npos)
+      << repaired;
+  EXPECT_NE(repaired.find("\"Gr\xC3\xBC"
+                          "ne\""),
+            std::string::npos)
+      << repaired;
 }
 
 TEST(VdrConverter, AFaultyLineEndsItWithCode2NamingFileAndLine) {

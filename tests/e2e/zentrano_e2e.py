@@ -521,6 +521,48 @@ def case_unsaved_marks(s):
     expect(os.path.exists(s.settings_file()), "the settings file was not written at exit")
 
 
+def case_mark_category_undo(s):
+    """Marks the first category as targets through the tree's menu (menu key, T, Yes),
+    undoes that with Ctrl+Z, marks it again and saves: the channel file holds exactly the
+    category's channels as targets."""
+    tree = channel_tree(s.args.channels)
+    walk = tree_walk(tree)
+    first_category = {ch["id"] for ch in tree[0][1][0][1]}
+    targets = [ch for ch in walk if ch["id"] in first_category]
+
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+
+    def mark_category():
+        before = s.windows()
+        s.keys(main, "Menu")
+        # The menu takes the keys once it is up; T is "Mark all as &Target".
+        time.sleep(0.5)
+        run("xdotool", "key", "--clearmodifiers", "t")
+        box, title = s.wait_new_window(before)
+        print(f"question ({title!r}):", s.screenshot("mark-all-question"))
+        s.keys(box, "alt+y")
+        s.wait_gone(box)
+        s.settle(main)
+
+    # The first root is selected: Down to its first category.
+    s.keys(main, "Down")
+    mark_category()
+    print("marked:", s.screenshot("category-marked"))
+    s.keys(main, "ctrl+z")
+    s.settle(main)
+    print("undone:", s.screenshot("undone"))
+    expect(not os.path.exists(s.work_file("Zentrano.channels")), "undo wrote a file")
+    mark_category()
+    s.save_channels(main)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    expect_bytes("the channel file", s.work_file("Zentrano.channels"),
+                 channels_file_bytes([], targets))
+
+
 def refusal(s, keys):
     s.start_zentrano()
     prompt = s.wait_window(LAUNCH_TITLE)
@@ -929,6 +971,7 @@ CASES = {
     "launch_prompt": case_launch_prompt,
     "import_killed": case_import_killed,
     "main_road": case_main_road,
+    "mark_category_undo": case_mark_category_undo,
     "unsaved_marks": case_unsaved_marks,
     "refusal": case_refusal,
     "refusal_cancel": case_refusal_cancel,

@@ -2,6 +2,7 @@
 // dvbviewer-standin (rows in the column layout of DVBViewer's channel list).
 //
 //   vdr-channels-to-json channels.conf [-o OUT.json] [--data-folder DIR] [--favourite NAME]...
+//                        [--repair-double-utf8]
 //
 // Root: the satellite (by source), "Cable" or "Terrestrial"; category: the group
 // heading without its "[...]" tag, or the provider when there is no heading; flags
@@ -158,7 +159,12 @@ struct TChannel {
   bool IsTV;
 };
 
-std::vector<TChannel> ReadChannels(const std::string& text) {
+// Published lists carry names whose UTF-8 was read as Latin-1 and encoded again
+// ("SÃ¼d"); repairing them is asked for, so a list is never changed behind one's back.
+std::vector<TChannel> ReadChannels(const std::string& text, bool repairDoubleUtf8) {
+  const auto repaired = [repairDoubleUtf8](std::string field) {
+    return repairDoubleUtf8 ? zentrano::utf8::RepairDoubleEncoding(field) : field;
+  };
   std::vector<TChannel> channels;
   std::string group;
   std::size_t groupNumber = 0;
@@ -170,7 +176,7 @@ std::vector<TChannel> ReadChannels(const std::string& text) {
     if (zentrano::utf8::FindInvalid(line) != std::string::npos)
       throw TInputError{lineNumber, "the line is not valid UTF-8"};
     if (line[0] == ':') {
-      group = GroupName(line.substr(1));
+      group = repaired(GroupName(line.substr(1)));
       ++groupNumber;
       continue;
     }
@@ -180,9 +186,10 @@ std::vector<TChannel> ReadChannels(const std::string& text) {
                         "expected 13 fields separated by \":\", found " + std::to_string(f.size())};
     const std::size_t semicolon = f[0].find(';');
     const std::string names = f[0].substr(0, semicolon);
-    const std::string provider =
-        semicolon == std::string::npos ? std::string() : Unescape(f[0].substr(semicolon + 1));
-    const std::string name = Unescape(Trim(names.substr(0, names.find(','))));
+    const std::string provider = semicolon == std::string::npos
+                                     ? std::string()
+                                     : repaired(Unescape(f[0].substr(semicolon + 1)));
+    const std::string name = repaired(Unescape(Trim(names.substr(0, names.find(',')))));
     if (name.empty()) throw TInputError{lineNumber, "the channel has no name"};
 
     const TSource source = SourceOf(f[3], lineNumber);
@@ -233,9 +240,11 @@ std::vector<TChannel> ReadChannels(const std::string& text) {
 
 int Usage(std::ostream& out, int code) {
   out << "usage: vdr-channels-to-json CHANNELS.conf [-o OUT.json] [--data-folder DIR]\n"
-         "                            [--favourite NAME]...\n"
+         "                            [--favourite NAME]... [--repair-double-utf8]\n"
          "Writes a channel file for dvbviewer-standin (to standard output without -o).\n"
-         "Favourites: the channels named, or else the first TV channel of every group.\n";
+         "Favourites: the channels named, or else the first TV channel of every group.\n"
+         "--repair-double-utf8: names, providers and groups that were UTF-8 encoded twice\n"
+         "are decoded once more (only where that gives valid UTF-8).\n";
   return code;
 }
 
@@ -246,6 +255,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> output;
   std::string dataFolder = "dvbviewer-data/";
   std::set<std::string> favouriteNames;
+  bool repairDoubleUtf8 = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -256,6 +266,8 @@ int main(int argc, char** argv) {
       dataFolder = argv[++i];
     } else if (arg == "--favourite" && hasValue) {
       favouriteNames.insert(argv[++i]);
+    } else if (arg == "--repair-double-utf8") {
+      repairDoubleUtf8 = true;
     } else if (!arg.empty() && arg[0] != '-' && !input) {
       input = arg;
     } else {
@@ -266,7 +278,7 @@ int main(int argc, char** argv) {
 
   std::vector<TChannel> channels;
   try {
-    channels = ReadChannels(zentrano::fileio::ReadFile(*input));
+    channels = ReadChannels(zentrano::fileio::ReadFile(*input), repairDoubleUtf8);
   } catch (const std::system_error& e) {
     std::cerr << "vdr-channels-to-json: " << e.what() << "\n";
     return kInputError;

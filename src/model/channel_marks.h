@@ -1,0 +1,72 @@
+#pragma once
+
+// The marks the user sets in Step 1, with undo and redo: every user operation that
+// changes roles is one step with a short description, and the model knows whether the
+// roles differ from what was last saved.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/channel.h"
+#include "model/channel_manager.h"
+
+namespace zentrano {
+
+struct TRoleChange {
+  TDVBVChannel* Channel;  // not owned
+  TSourceOrTarget Before;
+  TSourceOrTarget After;
+};
+
+struct TMarkStep {
+  std::string Description;
+  std::vector<TRoleChange> Changes;  // only channels whose role changed
+};
+
+// "1 channel", "1,032 channels".
+std::string CountText(std::size_t count, const std::string& noun);
+
+class TChannelMarks {
+ public:
+  // Cycles the channel's role (none, source, target, none).
+  const TMarkStep& Toggle(TDVBVChannel& channel);
+  // Gives every channel the role; nullptr (and no step) when none changed.
+  const TMarkStep* SetRoles(std::span<TDVBVChannel* const> channels, TSourceOrTarget role);
+  // Takes every role of the manager's channels away; nullptr (and no step) when no
+  // channel had one.
+  const TMarkStep* ClearAll(const TChannelManager& channels);
+
+  bool CanUndo() const { return FDone > 0; }
+  bool CanRedo() const { return FDone < FSteps.size(); }
+  // The description of the step Undo or Redo would take; empty when there is none.
+  std::string UndoDescription() const;
+  std::string RedoDescription() const;
+  // Takes back the last step, or does again the last one taken back; the step whose
+  // changes were reverted or reapplied, nullptr when there was none.
+  const TMarkStep* Undo();
+  const TMarkStep* Redo();
+
+  // Whether the roles may differ from the file: true after any step since the last
+  // save, unless it was undone, and after MarkUnsaved.
+  bool IsModified() const { return FSavedAt != FDone; }
+  void MarkSaved() { FSavedAt = FDone; }
+  // Counts as unsaved until the next save, whatever is undone or redone.
+  void MarkUnsaved() { FSavedAt = kNever; }
+
+  // The questions the window asks before marking many channels at once.
+  static std::string SetRolesQuestion(std::size_t count, TSourceOrTarget role);
+  static std::string SetRolesDescription(std::size_t count, TSourceOrTarget role);
+
+ private:
+  static constexpr std::size_t kNever = static_cast<std::size_t>(-1);
+  const TMarkStep& Push(TMarkStep step);
+
+  std::vector<TMarkStep> FSteps;
+  std::size_t FDone = 0;  // steps in effect: FSteps[0, FDone)
+  std::size_t FSavedAt = 0;
+};
+
+}  // namespace zentrano

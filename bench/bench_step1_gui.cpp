@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../tests/dvbviewer/fake_dvbviewer.h"
 #include "../tests/test_support.h"
@@ -100,6 +101,82 @@ void BM_SearchStep_50k(benchmark::State& state) {
   if (search.Dialog->ValidSearch) state.SkipWithError("found one");
 }
 BENCHMARK(BM_SearchStep_50k)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the name box as the user makes it: the dialog's key hook (its buttons'
+// two walks), then the text change (a search from the top and the buttons again). The
+// text alternates between two that match nothing, so every walk goes through the tree.
+void BM_SearchKeystroke_50k(benchmark::State& state) {
+  TfrmMain* main = Step1Window();
+  if (!main) return state.SkipWithError("no display");
+  TSearchBench search(*main);
+  const wxString texts[] = {"no such channel anywhere", "no such channel anywherex"};
+  std::size_t typed = 0;
+  for (auto _ : state) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = 'X';
+    key.SetEventObject(search.Dialog);
+    search.Dialog->GetEventHandler()->ProcessEvent(key);
+    search.Dialog->edtChannelName->SetValue(texts[++typed % 2]);
+  }
+  if (search.Dialog->ValidSearch) state.SkipWithError("found one");
+}
+BENCHMARK(BM_SearchKeystroke_50k)->Unit(benchmark::kMillisecond);
+
+// The smallest root or category holding at least 5,000 channels.
+wxTreeItemId NodeOfAtLeast5000(const TfrmMain& main, std::size_t& channels) {
+  wxTreeItemId best;
+  channels = 0;
+  const wxTreeCtrl& tree = *main.tvLeft;
+  wxTreeItemIdValue rootCookie;
+  for (wxTreeItemId root = tree.GetFirstChild(tree.GetRootItem(), rootCookie); root.IsOk();
+       root = tree.GetNextChild(tree.GetRootItem(), rootCookie)) {
+    std::vector<wxTreeItemId> nodes{root};
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId category = tree.GetFirstChild(root, cookie); category.IsOk();
+         category = tree.GetNextChild(root, cookie))
+      nodes.push_back(category);
+    for (const wxTreeItemId& node : nodes) {
+      const std::size_t n = main.ChannelNodes().ChannelsBelow(node).size();
+      if (n >= 5000 && (!best.IsOk() || n < channels)) best = node, channels = n;
+    }
+  }
+  return best;
+}
+
+// Marking every channel below a node as target, and the undo of it, each until the tree
+// has painted the new pictures.
+void MarkOrUndo(benchmark::State& state, bool timeUndo) {
+  TfrmMain* main = Step1Window();
+  if (!main) return state.SkipWithError("no display");
+  std::size_t channels = 0;
+  const wxTreeItemId node = NodeOfAtLeast5000(*main, channels);
+  if (!node.IsOk()) return state.SkipWithError("no node with 5,000 channels");
+  main->tvLeft->SelectItem(node);
+  main->tvLeft->EnsureVisible(node);
+  for (auto _ : state) {
+    if (timeUndo) state.PauseTiming();
+    main->MarkChannelsBelow(node, sotTarget);
+    main->tvLeft->Update();
+    if (timeUndo)
+      state.ResumeTiming();
+    else
+      state.PauseTiming();
+    main->actUndoExecute();
+    main->tvLeft->Update();
+    if (!timeUndo) state.ResumeTiming();
+  }
+  state.counters["channels"] = static_cast<double>(channels);
+}
+
+void BM_Step1MarkAllBelow_5000(benchmark::State& state) {
+  MarkOrUndo(state, false);
+}
+BENCHMARK(BM_Step1MarkAllBelow_5000)->Unit(benchmark::kMillisecond);
+
+void BM_Step1UndoMarkAllBelow_5000(benchmark::State& state) {
+  MarkOrUndo(state, true);
+}
+BENCHMARK(BM_Step1UndoMarkAllBelow_5000)->Unit(benchmark::kMillisecond);
 
 // The tree filling of the window's first showing on its own, over the imported channels.
 void BM_Step1DisplayTreeView_50k(benchmark::State& state) {

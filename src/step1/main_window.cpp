@@ -292,7 +292,12 @@ void TfrmMain::MarkAllBelow(TSourceOrTarget role) {
   const std::span<TDVBVChannel* const> channels = FChannelNodes.ChannelsBelow(node);
   if (channels.empty()) return;
   if (!QuickYesNo(TChannelMarks::SetRolesQuestion(channels.size(), role), mbNo)) return;
-  if (const TMarkStep* step = Marks.SetRoles(channels, role)) ShowStep(*step);
+  MarkChannelsBelow(node, role);
+}
+
+void TfrmMain::MarkChannelsBelow(const wxTreeItemId& node, TSourceOrTarget role) {
+  if (const TMarkStep* step = Marks.SetRoles(FChannelNodes.ChannelsBelow(node), role))
+    ShowStep(*step);
 }
 
 void TfrmMain::actUndoExecute() {

@@ -102,6 +102,8 @@ class TfrmMain : public Tfrm2ChannelTrees {
   void tvRightContextPopup(const wxPoint& mousePos) override;
   // Asks, then gives every channel below the selected root or category the role.
   void MarkAllBelow(TSourceOrTarget role);
+  // The same without asking, as one step.
+  void MarkChannelsBelow(const wxTreeItemId& node, TSourceOrTarget role);
   void actUndoExecute();
   void actRedoExecute();
 

@@ -136,6 +136,40 @@ TEST_F(Search, F12TogglesTheFoundChannelAndTheCountsFollow) {
   EXPECT_EQ(Window->edtTargetCount->GetValue(), "1");
 }
 
+TEST_F(Search, AToggleByF12IsAStepTheStep1WindowUndoes) {
+  Type("sky news");
+  SendCharHook(*Dialog, WXK_F12);
+  SendCharHook(*Dialog, WXK_F12);
+  EXPECT_EQ(Window->Marks.UndoDescription(), "Mark Sky News as Target");
+  UpdateActions();
+  ASSERT_TRUE(Window->actUndo.Execute());
+  EXPECT_EQ(Channel(104).SourceOrTarget, sotSource);
+  EXPECT_EQ(GetNodeStateIndex(*Window->tvLeft, Node("Sky News")), kStateSource);
+  EXPECT_EQ(Window->edtSourceCount->GetValue(), "2");
+  EXPECT_EQ(Window->edtTargetCount->GetValue(), "0");
+  ASSERT_TRUE(Window->actUndo.Execute());
+  EXPECT_EQ(Channel(104).SourceOrTarget, sotNot);
+  // Back to the file's marks.
+  EXPECT_FALSE(Window->actSaveSourceOrTarget.Enabled);
+}
+
+TEST_F(Search, EscapeWithAModifierNeitherClosesTheDialogNorReachesTheTree) {
+  Type("news");
+  bool stayedOpen = true;
+  const int result = ShowModalWhile(*Dialog, [&] {
+    for (const int modifier : {wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT}) {
+      SendCharHook(*Dialog, WXK_ESCAPE, modifier);
+      Pump(20);
+      stayedOpen = stayedOpen && Dialog->IsModal() && Dialog->IsShown();
+    }
+    SendCharHook(*Dialog, WXK_ESCAPE);
+  });
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(result, wxID_CANCEL);
+  EXPECT_EQ(Selected(), "Radio NEWS");
+  EXPECT_EQ(Channel(103).SourceOrTarget, sotNot);
+}
+
 TEST_F(Search, KeysWithModifiersDoNothing) {
   Type("news");
   for (const int modifier : {wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT}) {

@@ -317,6 +317,31 @@ void ShootStep1() {
   step1->tvLeft->SelectItem(FindNode(*step1->tvLeft, step1->tvLeft->GetRootItem(), "ZDF HD"));
   ShootWindow(*step1, "step1");
   {
+    // The channel tree's menu on a category, one step made: Undo names it, and the
+    // category's marking commands are on.
+    step1->ToggleState(FindNode(*step1->tvLeft, step1->tvLeft->GetRootItem(), "NDR HD"));
+    const wxTreeItemId category =
+        FindNode(*step1->tvLeft, step1->tvLeft->GetRootItem(), "Public HDTV");
+    step1->tvLeft->SelectItem(category);
+    step1->Show();
+    Pump(300);
+    step1->tvLeftContextPopup(wxDefaultPosition);
+    ShootDuringModal("step1_menu", [&] {
+      wxRect r;
+      step1->tvLeft->GetBoundingRect(category, r, true);
+      step1->tvLeft->PopupMenu(&step1->pmLeft, r.GetBottomLeft() + wxPoint(20, 0));
+    });
+    ShootDuringModal("step1_mark_all_question", [&] { step1->MarkAllBelow(sotTarget); });
+    step1->Hide();
+    step1->MarkChannelsBelow(category, sotTarget);
+    step1->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ShootWindow(*step1, "step1_marked_category");
+    // Back to the file's marks for the pictures that follow.
+    step1->actUndoExecute();
+    step1->actUndoExecute();
+    step1->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  }
+  {
     TfrmSearch search(*step1);
     search.edtChannelName->SetValue("hd");
     search.edtCategory->SetValue("public");

@@ -168,15 +168,15 @@ void MarkOrUndo(benchmark::State& state, bool timeUndo) {
   state.counters["channels"] = static_cast<double>(channels);
 }
 
-void BM_Step1MarkAllBelow_5000(benchmark::State& state) {
+void BM_Step1MarkAllBelow_50k(benchmark::State& state) {
   MarkOrUndo(state, false);
 }
-BENCHMARK(BM_Step1MarkAllBelow_5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step1MarkAllBelow_50k)->Unit(benchmark::kMillisecond);
 
-void BM_Step1UndoMarkAllBelow_5000(benchmark::State& state) {
+void BM_Step1UndoMarkAllBelow_50k(benchmark::State& state) {
   MarkOrUndo(state, true);
 }
-BENCHMARK(BM_Step1UndoMarkAllBelow_5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step1UndoMarkAllBelow_50k)->Unit(benchmark::kMillisecond);
 
 // The tree filling of the window's first showing on its own, over the imported channels.
 void BM_Step1DisplayTreeView_50k(benchmark::State& state) {

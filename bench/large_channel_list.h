@@ -19,8 +19,8 @@ constexpr int kLargeRows = 50000;
 // network (NID), a quarter of the copies per satellite, names of later copies numbered.
 class TLargeChannelRows {
  public:
-  TLargeChannelRows() {
-    std::ifstream in(ZENTRANO_DEMO_CHANNEL_FILE);
+  explicit TLargeChannelRows(const std::string& demoFile = ZENTRANO_DEMO_CHANNEL_FILE) {
+    std::ifstream in(demoFile);
     FDemo = nlohmann::json::parse(in).at("channels");
   }
   nlohmann::json Row(int i) const {
@@ -61,5 +61,26 @@ class TLargeChannelRows {
  private:
   nlohmann::json FDemo;
 };
+
+// The channel file of the first `rows` rows for the stand-in, streamed row by row so that
+// the measuring process holds no large document. Returns the favourites keys of every
+// row, in order.
+inline std::vector<std::string> WriteLargeChannelFile(
+    const std::string& path, int rows = kLargeRows,
+    const TLargeChannelRows& large = TLargeChannelRows()) {
+  std::vector<std::string> keys;
+  std::vector<std::string> favourites;
+  std::ofstream out(path);
+  out << "{\n\"dataFolder\": \"/tmp/unused/\",\n\"channels\": [\n";
+  for (int i = 0; i < rows; ++i) {
+    const nlohmann::json row = large.Row(i);
+    const std::string key = TLargeChannelRows::Key(row);
+    if (TLargeChannelRows::IsFavourite(i, row)) favourites.push_back(key);
+    keys.push_back(key);
+    out << row.dump() << (i + 1 < rows ? ",\n" : "\n");
+  }
+  out << "],\n\"favourites\": " << nlohmann::json(favourites).dump() << "\n}\n";
+  return keys;
+}
 
 }  // namespace zentrano::bench

@@ -115,23 +115,4 @@ class RunningStandin {
   bool FReady = false;
 };
 
-// The 50,000-row channel file for the stand-in, streamed row by row so that the benchmark
-// process holds no large document. Returns the favourites keys of every row, in order.
-inline std::vector<std::string> WriteLargeChannelFile(const std::string& path) {
-  const TLargeChannelRows rows;
-  std::vector<std::string> keys;
-  std::vector<std::string> favourites;
-  std::ofstream out(path);
-  out << "{\n\"dataFolder\": \"/tmp/unused/\",\n\"channels\": [\n";
-  for (int i = 0; i < kLargeRows; ++i) {
-    const nlohmann::json row = rows.Row(i);
-    const std::string key = TLargeChannelRows::Key(row);
-    if (TLargeChannelRows::IsFavourite(i, row)) favourites.push_back(key);
-    keys.push_back(key);
-    out << row.dump() << (i + 1 < kLargeRows ? ",\n" : "\n");
-  }
-  out << "],\n\"favourites\": " << nlohmann::json(favourites).dump() << "\n}\n";
-  return keys;
-}
-
 }  // namespace zentrano::bench

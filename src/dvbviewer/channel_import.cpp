@@ -28,13 +28,15 @@ std::string FavoritesKey(std::uint8_t TunerType, std::int64_t FavoritesPart, std
 }
 
 void ImportDVBViewerChannels(TDVBViewerClient& client, TChannelManager& channels,
-                             const TMemIniFile& channelsIni, std::string& dataFolder) {
+                             const TMemIniFile& channelsIni, std::string& dataFolder,
+                             TImportProgress* progress) {
   dataFolder = client.GetDataFolder();
 
   // Identifiers met so far. Equal identifiers have equal texts, so the numbers serve.
   std::unordered_set<std::int64_t> seen;
-  // The kept channels and their favourites keys, asked in one go once the list is read:
-  // one round trip per channel would cost more than the whole list.
+  // The kept channels and their favourites keys, asked once the list is read, in slices
+  // (a client whose server answers many keys at once takes each slice in one round trip;
+  // one per channel would cost more than the whole list), between which the progress shows.
   std::vector<std::unique_ptr<TDVBVChannel>> kept;
   std::vector<std::string> keys;
   // A faulty row ends the reading; the channels before it still go to the manager
@@ -42,6 +44,7 @@ void ImportDVBViewerChannels(TDVBViewerClient& client, TChannelManager& channels
   std::exception_ptr rowError;
 
   try {
+    if (progress) progress->ReadingChannelList();
     const std::unique_ptr<TChannelList> list = client.GetChannelList();
     const std::int32_t count = list->RowCount();
     // The count comes from the server: reserve no more than a large real list needs.
@@ -105,7 +108,15 @@ void ImportDVBViewerChannels(TDVBViewerClient& client, TChannelManager& channels
     }
   };
   try {
-    if (!keys.empty()) client.AreFavorites(keys, favourites);
+    if (progress && !keys.empty()) progress->FavouritesKnown(0, keys.size());
+    for (std::size_t from = 0; from < keys.size() && favourites.size() == from;
+         from += kFavouritesSlice) {
+      const std::size_t to = std::min(keys.size(), from + kFavouritesSlice);
+      client.AreFavorites(std::vector<std::string>(keys.begin() + static_cast<std::ptrdiff_t>(from),
+                                                   keys.begin() + static_cast<std::ptrdiff_t>(to)),
+                          favourites);
+      if (progress) progress->FavouritesKnown(favourites.size(), keys.size());
+    }
   } catch (...) {
     addAnswered();
     throw;
@@ -119,9 +130,10 @@ void ImportDVBViewerChannels(TDVBViewerClient& client, TChannelManager& channels
   channels.SortChannels();
 }
 
-void ImportDVBViewerChannels() {
+void ImportDVBViewerChannels(TImportProgress* progress) {
   if (!DVBViewerServer) throw Error("ImportDVBViewerChannels: DVBViewerServer does not exist");
-  ImportDVBViewerChannels(*DVBViewerServer, *AllChannels, *ChannelsIni, DVBViewerDataFolder);
+  ImportDVBViewerChannels(*DVBViewerServer, *AllChannels, *ChannelsIni, DVBViewerDataFolder,
+                          progress);
 }
 
 }  // namespace zentrano

@@ -2,6 +2,7 @@
 
 // Fills a channel manager with DVBViewer's channel list.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,15 +42,30 @@ inline constexpr std::uint16_t Radio = 4;
 std::string FavoritesKey(std::uint8_t TunerType, std::int64_t FavoritesPart, std::uint16_t SID,
                          std::string_view Name);
 
+// Told how far an import has come, so that a window can show it. Where each favourites
+// query is a call into another process (DVBViewer on Windows), a large list takes seconds.
+class TImportProgress {
+ public:
+  virtual ~TImportProgress() = default;
+  // The channel list is about to be asked for: one call whose length cannot be told.
+  virtual void ReadingChannelList() = 0;
+  // The favourites of `done` of the `total` kept channels are known.
+  virtual void FavouritesKnown(std::size_t done, std::size_t total) = 0;
+};
+
+// The favourites are asked in slices of this many keys, each followed by a progress report.
+inline constexpr std::size_t kFavouritesSlice = 500;
+
 // Stores DVBViewer's data folder in `dataFolder`, then appends the kept rows of its
 // channel list to `channels` (roles from `channelsIni`) and sorts its index. On an
 // error after the data folder was read, the channels added so far stay, unsorted,
-// and the error propagates.
+// and the error propagates. `progress`, when given, hears how far it has come.
 void ImportDVBViewerChannels(TDVBViewerClient& client, TChannelManager& channels,
-                             const TMemIniFile& channelsIni, std::string& dataFolder);
+                             const TMemIniFile& channelsIni, std::string& dataFolder,
+                             TImportProgress* progress = nullptr);
 
 // The same on the program's globals: DVBViewerServer into AllChannels, roles from
 // ChannelsIni, the folder into DVBViewerDataFolder.
-void ImportDVBViewerChannels();
+void ImportDVBViewerChannels(TImportProgress* progress = nullptr);
 
 }  // namespace zentrano

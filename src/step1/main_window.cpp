@@ -21,6 +21,7 @@
 #include "platform/file_io.h"
 #include "platform/lines.h"
 #include "platform/utf8.h"
+#include "step1/import_progress.h"
 #include "step1/search.h"
 #include "trees/channel_tree.h"
 
@@ -187,7 +188,10 @@ void TfrmMain::FormShow() {
   try {
     {
       wxBusyCursor busy;
-      ImportDVBViewerChannels();
+      {
+        TfrmImportProgress progress(this);
+        ImportDVBViewerChannels(&progress);
+      }
       DisplayTreeView(*AllChannels, *tvLeft);
       FChannelNodes.Build(*tvLeft, 2);
       CollectOrphans();

@@ -205,6 +205,59 @@ TEST_F(ChannelImport, OneBatchedFavouritesQueryGivesTheChannelsOfTheSingleQuerie
                                       "AreFavorites " + std::to_string(channels.size())}));
 }
 
+// Hears the import's progress.
+struct ProgressLog : TImportProgress {
+  std::vector<std::string> Events;
+  void ReadingChannelList() override { Events.push_back("list"); }
+  void FavouritesKnown(std::size_t done, std::size_t total) override {
+    Events.push_back(std::to_string(done) + "/" + std::to_string(total));
+  }
+};
+
+TEST_F(ChannelImport, AsksTheFavouritesInSlicesReportingEach) {
+  BatchDVBViewer server;
+  const int kept = 2 * static_cast<int>(kFavouritesSlice) + 201;
+  const auto name = [](int i) { return std::string("C").append(std::to_string(i)); };
+  for (int i = 1; i <= kept; ++i)
+    server.Rows.push_back(Row({.Name = name(i), .SID = std::int64_t{i}}));
+  server.Rows.push_back(Row({.Name = "Data", .Flags = std::int64_t{0}, .SID = std::int64_t{0}}));
+  // A favourite in each slice, the last one in the last slice.
+  for (int i : {1, 700, kept})
+    server.Favourites.insert(FavoritesKey(2, 0, static_cast<std::uint16_t>(i), name(i)));
+  ProgressLog progress;
+  TChannelManager channels;
+  std::string folder;
+  ImportDVBViewerChannels(server, channels, ini_, folder, &progress);
+
+  EXPECT_EQ(server.Calls,
+            (std::vector<std::string>{"GetDataFolder", "GetChannelList", "AreFavorites 500",
+                                      "AreFavorites 500", "AreFavorites 201"}));
+  EXPECT_EQ(progress.Events,
+            (std::vector<std::string>{"list", "0/1201", "500/1201", "1000/1201", "1201/1201"}));
+  std::vector<std::string> favourites;
+  for (const TDVBVChannel& ch : Walk(channels))
+    if (ch.IsFavorite) favourites.push_back(ch.Name);
+  EXPECT_EQ(favourites, (std::vector<std::string>{"C1", "C700", "C1201"}));
+  EXPECT_EQ(channels.ChannelCount(), static_cast<std::size_t>(kept));
+
+  // A slice answered short: the later slices are not asked, whose answers would land on
+  // the wrong channels.
+  server.Calls.clear();
+  server.Answers = kFavouritesSlice - 1;
+  progress.Events.clear();
+  TChannelManager partial;
+  try {
+    ImportDVBViewerChannels(server, partial, ini_, folder, &progress);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "DVBViewer's favourites query gave 499 answers for 1201 channels");
+  }
+  EXPECT_EQ(server.Calls,
+            (std::vector<std::string>{"GetDataFolder", "GetChannelList", "AreFavorites 500"}));
+  EXPECT_EQ(progress.Events, (std::vector<std::string>{"list", "0/1201", "499/1201"}));
+  EXPECT_EQ(partial.ChannelCount(), kFavouritesSlice - 1);
+}
+
 TEST_F(ChannelImport, AFailingFavouritesQueryKeepsTheChannelsAnsweredBeforeIt) {
   struct FailingAtThird : FakeDVBViewer {
     bool IsFavorite(const std::string& key) override {

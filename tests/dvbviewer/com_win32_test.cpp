@@ -51,6 +51,10 @@ struct TestServer {
   std::function<void(VARIANT&)> makeList;  // replaces the list when set
   std::vector<std::string> calls;
   int favouriteCalls = 0;
+  // The versions of IDVBViewer the server gives out, and those the client asked for.
+  std::vector<const IID*> givenViewers = {&com::IID_IDVBViewer3, &com::IID_IDVBViewer2,
+                                          &com::IID_IDVBViewer};
+  std::vector<std::string> askedViewers;
 
   RawObject viewer, osd, channels, favouritesManager;
 
@@ -108,10 +112,23 @@ TestServer& ServerOf(void* self) {
   return *static_cast<RawObject*>(self)->server;
 }
 
+// The name of a version of IDVBViewer, or empty for another identifier.
+std::string ViewerVersion(REFIID iid) {
+  if (iid == com::IID_IDVBViewer3) return "IDVBViewer3";
+  if (iid == com::IID_IDVBViewer2) return "IDVBViewer2";
+  if (iid == com::IID_IDVBViewer) return "IDVBViewer";
+  return {};
+}
+
 HRESULT STDMETHODCALLTYPE QueryInterface(void* self, REFIID iid, void** out) {
   auto* object = static_cast<RawObject*>(self);
-  if (iid == IID_IUnknown || iid == IID_IDispatch ||
-      (object->isViewer && iid == com::IID_IDVBViewer3)) {
+  bool given = false;
+  if (object->isViewer && !ViewerVersion(iid).empty()) {
+    TestServer& server = *object->server;
+    server.askedViewers.push_back(ViewerVersion(iid));
+    for (const IID* version : server.givenViewers) given = given || iid == *version;
+  }
+  if (iid == IID_IUnknown || iid == IID_IDispatch || given) {
     ++object->references;
     *out = self;
     return S_OK;
@@ -338,8 +355,9 @@ TEST_F(ComLink, FailuresRaiseErrorsNamingTheCallAndTheHResult) {
   server_.failFavouriteCall = 2;
   Register();
   const std::string failing = message();
-  EXPECT_TRUE(
-      contains(failing, "IFavoritesManager method 8 (favourites query): HRESULT 0x80004005"))
+  EXPECT_TRUE(contains(failing,
+                       "IFavoritesManager.IsFavoritebyChannelID (method 8, favourites query): "
+                       "HRESULT 0x80004005"))
       << failing;
   std::vector<std::string> kept;
   channels_.ForEachChannel([&](TDVBVChannel& ch) { kept.push_back(ch.Name); });
@@ -359,6 +377,61 @@ TEST_F(ComLink, FailuresRaiseErrorsNamingTheCallAndTheHResult) {
   };
   const std::string flat = message();
   EXPECT_TRUE(contains(flat, "the channel list is not a two-dimensional array")) << flat;
+}
+
+// DVBViewer's older versions give out only the older interfaces; the methods called are
+// IDVBViewer's, at the same places in all of them.
+TEST_F(ComLink, BindsTheNewestInterfaceVersionGivenOut) {
+  const IID* const v3 = &com::IID_IDVBViewer3;
+  const IID* const v2 = &com::IID_IDVBViewer2;
+  const IID* const v1 = &com::IID_IDVBViewer;
+  struct Case {
+    std::vector<const IID*> given;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {{v3, v2, v1}, {"IDVBViewer3"}},
+      {{v2, v1}, {"IDVBViewer3", "IDVBViewer2"}},
+      {{v1}, {"IDVBViewer3", "IDVBViewer2", "IDVBViewer"}},
+      {{v3, v1}, {"IDVBViewer3"}},
+  };
+  server_.AddRow(ChannelRow(L"Das Erste HD", 8, 1, 10301, 1019, 1));
+  server_.favourites = {L"1073752125|Das Erste HD"};
+  Register();
+  for (const Case& c : cases) {
+    server_.givenViewers = c.given;
+    server_.askedViewers.clear();
+    server_.calls.clear();
+    channels_.Clear();
+    folder_.clear();
+    EXPECT_EQ(Import(), (std::vector<std::string>{"Das Erste HD"})) << c.asked.back();
+    EXPECT_EQ(server_.askedViewers, c.asked);
+    EXPECT_EQ(folder_, "C:\\ProgramData\\CM\\DVBViewer\\");
+    EXPECT_EQ(server_.calls.size(), 6u) << c.asked.back();
+    const TDVBVChannel* erste =
+        channels_.GetChannelByEPGID(TEPGChannelID::Make(10301, 1019, 1, 2).ID);
+    ASSERT_NE(erste, nullptr);
+    EXPECT_TRUE(erste->IsFavorite);
+  }
+}
+
+TEST_F(ComLink, AServerGivingOutNoVersionFailsBeforeAnyCall) {
+  server_.AddRow(ChannelRow(L"Das Erste HD", 8, 1, 10301, 1019, 1));
+  server_.givenViewers.clear();
+  Register();
+  try {
+    Import();
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    const std::string expected =
+        "DVBViewer automation, asking DVBViewer for IDVBViewer3, IDVBViewer2 or IDVBViewer: "
+        "HRESULT 0x80004002";
+    EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected);
+  }
+  EXPECT_EQ(server_.askedViewers,
+            (std::vector<std::string>{"IDVBViewer3", "IDVBViewer2", "IDVBViewer"}));
+  EXPECT_TRUE(server_.calls.empty());
+  EXPECT_TRUE(folder_.empty());
+  EXPECT_EQ(channels_.ChannelCount(), 0u);
 }
 
 }  // namespace

@@ -83,6 +83,15 @@ TEST(StandinChannelFile, FaultsEndItWithCode2NamingFileLineAndWhat) {
   EXPECT_EQ(missing.Wait(), 2);
   EXPECT_EQ(missing.Stderr(), "dvbviewer-standin: " + dir.File("missing.json") +
                                   ": cannot read the file: No such file or directory\n");
+
+  // DVBViewer's interfaces and their versions are the Windows stand-in's alone.
+  ChildProcess versioned({kStandin, kDemo, "--interface-version", "1"},
+                         {"XDG_RUNTIME_DIR=" + dir.path().string()});
+  EXPECT_EQ(versioned.Wait(), 2);
+  EXPECT_EQ(versioned.Stderr(),
+            "dvbviewer-standin: --interface-version: only the Windows stand-in serves "
+            "DVBViewer's interfaces\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "running-objects"));
 }
 
 class StandinDemo : public ::testing::Test {

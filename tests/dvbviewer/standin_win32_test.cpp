@@ -23,6 +23,8 @@
 #include "dvbviewer/channel_import.h"
 #include "dvbviewer/fake_dvbviewer.h"
 #include "dvbviewer/presence.h"
+#include "dvbviewer/running_objects.h"
+#include "dvbviewer/win32_process.h"
 #include "model/channel_manager.h"
 #include "platform/error.h"
 #include "platform/utf8.h"
@@ -32,6 +34,8 @@ namespace zentrano {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Process;
+using testing::Wide;
 
 // A path of the build as the Windows program sees it: Wine shows the Unix root as Z:.
 std::string WindowsPath(std::string path) {
@@ -42,115 +46,6 @@ std::string WindowsPath(std::string path) {
 
 const std::string kStandin = WindowsPath(ZENTRANO_STANDIN_PATH);
 const std::string kDemo = WindowsPath(ZENTRANO_DEMO_CHANNEL_FILE);
-
-std::wstring Wide(const std::string& text) {
-  const std::u16string wide = utf8::ToUtf16(text);
-  return std::wstring(wide.begin(), wide.end());
-}
-
-// One argument as CommandLineToArgvW takes it apart again.
-std::wstring Quoted(const std::string& argument) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : Wide(argument)) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');
-  return out + L"\"";
-}
-
-// The stand-in (or any program) started with pipes for its standard streams.
-class Process {
- public:
-  explicit Process(const std::vector<std::string>& command) {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE childIn = nullptr, childOut = nullptr, childErr = nullptr;
-    if (!::CreatePipe(&childIn, &FIn, &inherit, 0) ||
-        !::CreatePipe(&FOut, &childOut, &inherit, 0) ||
-        !::CreatePipe(&FErr, &childErr, &inherit, 0))
-      throw Error("CreatePipe failed");
-    for (HANDLE ours : {FIn, FOut, FErr}) ::SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0);
-
-    std::wstring line;
-    for (const std::string& argument : command)
-      line += (line.empty() ? L"" : L" ") + Quoted(argument);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = childIn;
-    startup.hStdOutput = childOut;
-    startup.hStdError = childErr;
-    PROCESS_INFORMATION info = {};
-    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                          nullptr, &startup, &info);
-    for (HANDLE theirs : {childIn, childOut, childErr}) ::CloseHandle(theirs);
-    if (!started) throw Error("cannot start " + command.front());
-    ::CloseHandle(info.hThread);
-    FProcess = info.hProcess;
-    FId = info.dwProcessId;
-  }
-  ~Process() {
-    CloseInput();
-    if (::WaitForSingleObject(FProcess, 30000) != WAIT_OBJECT_0) ::TerminateProcess(FProcess, 99);
-    for (HANDLE h : {FProcess, FOut, FErr}) ::CloseHandle(h);
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-
-  DWORD Id() const { return FId; }
-
-  // The next line of its standard output; empty at its end.
-  std::string ReadLine() {
-    std::string line;
-    char c;
-    DWORD read = 0;
-    while (::ReadFile(FOut, &c, 1, &read, nullptr) && read == 1 && c != '\n') line += c;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-  }
-  void WriteLine(const std::string& line) {
-    const std::string bytes = line + "\n";
-    DWORD written = 0;
-    ASSERT_TRUE(
-        ::WriteFile(FIn, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-  }
-  void CloseInput() {
-    if (FIn) ::CloseHandle(FIn);
-    FIn = nullptr;
-  }
-  // Its exit code; a process that does not end within a minute is ended and fails the test.
-  DWORD Wait() {
-    if (::WaitForSingleObject(FProcess, 60000) != WAIT_OBJECT_0) {
-      ::TerminateProcess(FProcess, 99);
-      ::WaitForSingleObject(FProcess, INFINITE);
-      ADD_FAILURE() << "the process did not end";
-    }
-    DWORD code = 0;
-    ::GetExitCodeProcess(FProcess, &code);
-    return code;
-  }
-  // All of its standard error (once it has ended), its line ends (CR LF in a Windows
-  // program's text output) made LF.
-  std::string Stderr() {
-    std::string text;
-    char buffer[512];
-    DWORD read = 0;
-    while (::ReadFile(FErr, buffer, sizeof buffer, &read, nullptr) && read > 0)
-      text.append(buffer, read);
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
-    return text;
-  }
-
- private:
-  HANDLE FIn = nullptr, FOut = nullptr, FErr = nullptr, FProcess = nullptr;
-  DWORD FId = 0;
-};
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(fs::path(Wide(path)), std::ios::binary);
@@ -193,10 +88,17 @@ class WinStandin : public ::testing::Test {
     ::CoUninitialize();
   }
 
-  // Starts the stand-in on `channelFile` with the data folder `data_`.
-  void Start(const std::string& channelFile) {
-    standin_.emplace(std::vector<std::string>{kStandin, channelFile, "--data-folder", data_});
+  // Starts the stand-in on `channelFile` with the data folder `data_` and `more` options.
+  void Start(const std::string& channelFile, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> command{kStandin, channelFile, "--data-folder", data_};
+    command.insert(command.end(), more.begin(), more.end());
+    standin_.emplace(command);
     ASSERT_EQ(standin_->ReadLine(), "ready") << standin_->Stderr();
+  }
+  void Stop() {
+    standin_->CloseInput();
+    EXPECT_EQ(standin_->Wait(), 0u);
+    standin_.reset();
   }
 
   testing::TempDir dir_;
@@ -266,6 +168,76 @@ TEST_F(WinStandin, ServesTheDemoListToTheImportAcrossProcessesUntilItsInputEnds)
   EXPECT_FALSE(IsDVBViewerRunning());
 }
 
+// As DVBViewer does, the stand-in registers its class in the running-object table under
+// "!" and the braced class identifier in upper case: the name the presence check scans for.
+TEST_F(WinStandin, RegistersTheDisplayNameThePresenceCheckScansFor) {
+  ASSERT_NO_FATAL_FAILURE(Start(kDemo));
+  std::vector<std::u16string> names;
+  const auto table = OpenRunningObjectTable();
+  const auto monikers = table->EnumRunning();
+  ASSERT_NE(monikers, nullptr);
+  while (const auto name = monikers->Next()) names.push_back(*name);
+  const std::u16string scanned = u"!" + utf8::ToUtf16(DVBViewerClassIdText);
+  EXPECT_EQ(scanned, u"!{D0B1ACAD-1190-4E6D-BD60-41DFA6A28E30}");
+  EXPECT_EQ(std::count(names.begin(), names.end(), scanned), 1);
+}
+
+// An older DVBViewer gives out IDVBViewer alone (or IDVBViewer2 too); the import through
+// it is the same, channel for channel, favourite marks and roles included.
+TEST_F(WinStandin, OlderInterfaceVersionsImportTheSameChannels) {
+  const auto dasErsteHD = TEPGChannelID::Make(10301, 1019, 1, 2);
+  TMemIniFile ini;
+  ini.SetText("[Targets]\n" + EPGIDToStr(dasErsteHD.ID) + "=x\n");
+  auto import = [&](const std::vector<std::string>& options, std::string& folder) {
+    std::vector<TDVBVChannel> channels;
+    Start(kDemo, options);
+    if (::testing::Test::HasFatalFailure()) return channels;
+    TChannelManager imported;
+    {
+      const auto client = CreateDVBViewerClient();
+      ImportDVBViewerChannels(*client, imported, ini, folder);
+    }
+    Stop();
+    return Channels(imported);
+  };
+  std::string newestFolder;
+  const std::vector<TDVBVChannel> newest = import({}, newestFolder);
+  ASSERT_EQ(newest.size(), 568u);
+  for (const std::string version : {"1", "2"}) {
+    std::string folder;
+    const std::vector<TDVBVChannel> older = import({"--interface-version", version}, folder);
+    EXPECT_EQ(folder, newestFolder) << version;
+    ASSERT_EQ(older.size(), newest.size()) << version;
+    for (std::size_t i = 0; i < older.size(); ++i)
+      EXPECT_EQ(older[i], newest[i])
+          << "version " << version << ", " << i << ": " << older[i].GetNamePath() << " instead of "
+          << newest[i].GetNamePath();
+  }
+}
+
+// A server under DVBViewer's class that gives out none of its interfaces: the import
+// fails with an error saying what was asked for, having read and changed nothing.
+TEST_F(WinStandin, AServerGivingOutNoInterfaceVersionFailsTheImport) {
+  ASSERT_NO_FATAL_FAILURE(Start(kDemo, {"--interface-version", "0"}));
+  EXPECT_TRUE(IsDVBViewerRunning());
+  TChannelManager imported;
+  TMemIniFile ini;
+  std::string folder = "unchanged";
+  const auto client = CreateDVBViewerClient();
+  try {
+    ImportDVBViewerChannels(*client, imported, ini, folder);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    const std::string expected =
+        "DVBViewer automation, asking DVBViewer for IDVBViewer3, IDVBViewer2 or IDVBViewer: "
+        "HRESULT 0x80004002";
+    EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected) << e.what();
+  }
+  EXPECT_EQ(folder, "unchanged");
+  EXPECT_EQ(imported.ChannelCount(), 0u);
+  EXPECT_TRUE(fs::is_empty(fs::path(Wide(data_))));
+}
+
 TEST_F(WinStandin, TheCellsCrossAsTheFileHasThem) {
   const std::string file = dir_.File("cells.json");
   WriteFile(file, R"({"channels": [
@@ -321,7 +293,7 @@ TEST_F(WinStandin, ASecondStandinIsRefusedAndAQuitLineStopsTheFirst) {
             "running-object table\n");
   EXPECT_TRUE(IsDVBViewerRunning());
 
-  standin_->WriteLine("quit");
+  ASSERT_TRUE(standin_->WriteLine("quit"));
   EXPECT_EQ(standin_->Wait(), 0u);
   EXPECT_FALSE(IsDVBViewerRunning());
 }
@@ -371,6 +343,19 @@ TEST(WinStandinChannelFile, FaultsEndItWithCode2NamingFileLineAndWhat) {
   const std::string expected = "dvbviewer-standin: " + missing + ": cannot read the file: ";
   EXPECT_EQ(standin.Stderr().substr(0, expected.size()), expected);
   EXPECT_FALSE(fs::exists(dir.path() / "data"));  // nothing made for a file that fails
+  EXPECT_FALSE(IsDVBViewerRunning());
+}
+
+TEST(WinStandinOptions, AnInterfaceVersionOutside0To3EndsItWithCode2) {
+  for (const std::string version : {"4", "", "x", "12"}) {
+    Process standin({kStandin, kDemo, "--interface-version=" + version});
+    EXPECT_EQ(standin.Wait(), 2u) << version;
+    const std::string expected =
+        "dvbviewer-standin: --interface-version takes 0, 1, 2 or 3, not \"" + version +
+        "\"\nusage: dvbviewer-standin ";
+    EXPECT_EQ(standin.Stderr().substr(0, expected.size()), expected);
+  }
+
   EXPECT_FALSE(IsDVBViewerRunning());
 }
 

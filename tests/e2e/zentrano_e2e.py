@@ -248,12 +248,12 @@ class Session:
             return [program, *args]
         return ["wine", program, *(wine_path(a) if a.startswith("/") else a for a in args)]
 
-    def start_standin(self, channels=None):
+    def start_standin(self, channels=None, options=()):
         with open(self.standin_log, "w") as log:
             # Its standard input stays open while it serves; its end stops the stand-in.
             self.standin = subprocess.Popen(
                 self.command(self.args.standin, channels or self.args.channels,
-                             "--data-folder", self.data),
+                             "--data-folder", self.data, *options),
                 stdin=subprocess.PIPE, stdout=log, stderr=subprocess.STDOUT, env=self.env)
 
         def ready():
@@ -966,12 +966,31 @@ def case_import_killed(s):
     expect(not written, f"the failed start wrote {written}")
 
 
+def case_no_interface(s):
+    """A DVBViewer (Windows stand-in) that gives out none of IDVBViewer3, IDVBViewer2 and
+    IDVBViewer: Zentrano shows its error box and ends as after any failed import, writing
+    neither a channel file nor a pairing list."""
+    s.start_standin(options=("--interface-version", "0"))
+    s.start_zentrano()
+    box = s.wait_window("Error", timeout=30.0)
+    s.settle(box)
+    print("error box:", s.screenshot("no-interface-error"))
+    s.keys(box, "Return")
+    code = s.zentrano_exit_code()
+    expect(code == 1, f"Zentrano's exit code is {code}, expected 1")
+    written = sorted(os.listdir(s.work)) + sorted(os.listdir(s.data))
+    expect(not written, f"the failed start wrote {written}")
+    expect("channel list asked" not in open(s.standin_log).read(),
+           "the channel list was asked for though no interface was given out")
+
+
 CASES = {
     "auto_pair_keys": case_auto_pair_keys,
     "launch_prompt": case_launch_prompt,
     "import_killed": case_import_killed,
     "main_road": case_main_road,
     "mark_category_undo": case_mark_category_undo,
+    "no_interface": case_no_interface,
     "unsaved_marks": case_unsaved_marks,
     "refusal": case_refusal,
     "refusal_cancel": case_refusal_cancel,

@@ -31,6 +31,7 @@
 #include "dvbviewer/fake_dvbviewer.h"
 #include "model/channel_node_images.h"
 #include "model/load_channels.h"
+#include "step1/import_progress.h"
 #include "step1/main_window.h"
 #include "step1/search.h"
 #include "step2/ask_pair.h"
@@ -315,6 +316,14 @@ void ShootStep1() {
   Pump(300);
   step1->UpdateWindowUI(wxUPDATE_UI_RECURSE);
   step1->tvLeft->SelectItem(FindNode(*step1->tvLeft, step1->tvLeft->GetRootItem(), "ZDF HD"));
+  {
+    // As over a long list read from DVBViewer on Windows.
+    TfrmImportProgress progress(step1, std::chrono::milliseconds(0));
+    progress.FavouritesKnown(12000, 50000);
+    Pump(500);
+    Shoot("import_progress");
+  }
+  Pump(100);
   ShootWindow(*step1, "step1");
   {
     // The channel tree's menu on a category, one step made: Undo names it, and the

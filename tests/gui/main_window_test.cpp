@@ -223,6 +223,49 @@ TEST_F(MainWindow, HelpOpensThePageBesideTheProgram) {
       << Opened[0];
 }
 
+// A long list from a slow DVBViewer (cross-process calls on Windows): past its delay the
+// progress window shows over the Step 1 window, which takes no input meanwhile, and goes
+// once the import is done. A quick import shows none.
+TEST_F(MainWindow, ASlowImportShowsItsProgressOverTheDisabledWindowUntilDone) {
+  struct SlowDVBViewer : FakeDVBViewer {
+    int ListMs = 0;
+    TfrmMain** Step1 = nullptr;
+    std::vector<std::string> Seen;  // per favourites slice: the progress window, Step 1
+    std::unique_ptr<TChannelList> GetChannelList() override {
+      wxMilliSleep(ListMs);
+      return FakeDVBViewer::GetChannelList();
+    }
+    void AreFavorites(const std::vector<std::string>& keys, std::vector<bool>& answers) override {
+      wxWindow* progress = wxWindow::FindWindowByName("frmImportProgress");
+      Seen.push_back(std::string(progress && progress->IsShown() ? "progress" : "none") +
+                     ((*Step1)->IsEnabled() ? ", enabled" : ", disabled"));
+      FakeDVBViewer::AreFavorites(keys, answers);
+    }
+  };
+  for (const int listMs : {0, 600}) {
+    SCOPED_TRACE(listMs);
+    auto slow = std::make_unique<SlowDVBViewer>();
+    slow->ListMs = listMs;
+    slow->Step1 = &Window;
+    for (int sid = 1; sid <= 1200; ++sid)
+      slow->Rows.push_back(Row(
+          {.Name = std::string("Channel ").append(std::to_string(sid)), .SID = std::int64_t{sid}}));
+    SlowDVBViewer& server = *slow;
+    StopDVBViewerServer();
+    StartDVBViewerServer(std::move(slow));
+    TfrmMain& window = Open();
+    const std::vector<std::string> expected(3, listMs ? "progress, disabled" : "none, enabled");
+    EXPECT_EQ(server.Seen, expected);
+    Pump(50);
+    EXPECT_EQ(wxWindow::FindWindowByName("frmImportProgress"), nullptr);
+    EXPECT_TRUE(window.IsEnabled());
+    EXPECT_EQ(AllChannels->ChannelCount(), 1200u);
+    EXPECT_FALSE(window.FirstShowFailed());
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(MainWindow, AFailureInTheFirstShowingReportsAndEndsTheWindow) {
   struct Case {
     const char* what;

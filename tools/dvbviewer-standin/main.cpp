@@ -53,6 +53,11 @@ int main(int argc, char** argv) {
   if (const auto exitCode = zentrano::standin::ParseOptions(
           std::vector<std::string>(argv + 1, argv + argc), kUsage, std::cout, std::cerr, options))
     return *exitCode;
+  if (options.InterfaceVersion) {
+    std::cerr << "dvbviewer-standin: --interface-version: only the Windows stand-in serves "
+                 "DVBViewer's interfaces\n";
+    return zentrano::standin::kUsageError;
+  }
   std::optional<std::string> dataFolder = options.DataFolder;
 
   zentrano::standin::TChannelFile file;

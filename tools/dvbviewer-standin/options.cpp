@@ -20,6 +20,15 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, std::strin
       options.DataFolder = args[++i];
     } else if (arg.rfind("--data-folder=", 0) == 0) {
       options.DataFolder = arg.substr(14);
+    } else if (arg == "--interface-version" || arg.rfind("--interface-version=", 0) == 0) {
+      std::string value;
+      if (arg.size() > 19)
+        value = arg.substr(20);
+      else if (i + 1 < args.size())
+        value = args[++i];
+      if (value.size() != 1 || value[0] < '0' || value[0] > '3')
+        return fault("--interface-version takes 0, 1, 2 or 3, not \"" + value + "\"");
+      options.InterfaceVersion = value[0] - '0';
     } else if (!arg.empty() && arg[0] == '-') {
       return fault("unknown option " + arg);
     } else if (!channelFile) {

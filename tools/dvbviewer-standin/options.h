@@ -1,7 +1,8 @@
 #pragma once
 
 // The stand-in's command line, the same on every system:
-//   dvbviewer-standin CHANNELS.json [--data-folder DIR]
+//   dvbviewer-standin CHANNELS.json [--data-folder DIR] [--interface-version N]
+// (the interface version only where DVBViewer's interfaces are served, on Windows).
 
 #include <optional>
 #include <ostream>
@@ -16,6 +17,8 @@ inline constexpr int kUsageError = 2;
 struct TOptions {
   std::string ChannelFile;
   std::optional<std::string> DataFolder;
+  // The versions of DVBViewer's main interface to give out: 0 to 3.
+  std::optional<int> InterfaceVersion;
 };
 
 // Reads the arguments (without the program name). Answers nothing when the stand-in is

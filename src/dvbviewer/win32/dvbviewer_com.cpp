@@ -24,7 +24,7 @@ void CheckObject(HRESULT hr, const TComPtr<T>& object, const std::string& what) 
 
 }  // namespace
 
-IDVBViewer3& TDVBViewer::Server() {
+IDVBViewer& TDVBViewer::Server() {
   if (!FServer) {
     TComPtr<IUnknown> running;
     if (FAILED(::GetActiveObject(CLSID_DVBViewer, nullptr, running.Put())) || !running) {
@@ -32,10 +32,20 @@ IDVBViewer3& TDVBViewer::Server() {
                                IID_IUnknown, running.PutVoid()),
             kAbout + "starting DVBViewer's automation server");
     }
-    TComPtr<IDVBViewer3> server;
-    CheckObject(running->QueryInterface(IID_IDVBViewer3, server.PutVoid()), server,
-                kAbout + "asking DVBViewer for IDVBViewer3");
-    FServer = std::move(server);
+    // Newest first; each version is an IDVBViewer with methods added at its end.
+    HRESULT hr = E_NOINTERFACE;
+    for (const IID* version : {&IID_IDVBViewer3, &IID_IDVBViewer2, &IID_IDVBViewer}) {
+      TComPtr<IDVBViewer> server;
+      hr = running->QueryInterface(*version, server.PutVoid());
+      if (SUCCEEDED(hr) && server) {
+        FServer = std::move(server);
+        break;
+      }
+    }
+    if (!FServer) {
+      if (SUCCEEDED(hr)) hr = E_NOINTERFACE;  // "given", but as no object
+      Check(hr, kAbout + "asking DVBViewer for IDVBViewer3, IDVBViewer2 or IDVBViewer");
+    }
   }
   return *FServer.Get();
 }
@@ -44,12 +54,12 @@ std::string TDVBViewer::GetDataFolder() {
   TComPtr<IDVBOSD> osd;
   CheckObject(Server().get_OSD(osd.Put()), osd, kAbout + "IDVBViewer.OSD (method 1)");
   TBstr folder;
-  Check(osd->GetDataFolder(folder.Put()), kAbout + "IDVBOSD method 16 (data folder)");
+  Check(osd->SettingDir(folder.Put()), kAbout + "IDVBOSD.SettingDir (method 16, data folder)");
   return FromBstr(folder.Get());
 }
 
 std::unique_ptr<TChannelList> TDVBViewer::GetChannelList() {
-  IDVBViewer3& server = Server();
+  IDVBViewer& server = Server();
   TComPtr<IChannelCollection> channels;
   CheckObject(server.get_ChannelManager(channels.Put()), channels,
               kAbout + "IDVBViewer.ChannelManager (method 6)");
@@ -57,10 +67,10 @@ std::unique_ptr<TChannelList> TDVBViewer::GetChannelList() {
               kAbout + "IDVBViewer.FavoritesManager (method 28)");
   VARIANT list;
   ::VariantInit(&list);
-  LONG rowCount = 0;
+  int rowCount = 0;
   const HRESULT hr = channels->GetChannelList(&list, &rowCount);
   if (FAILED(hr)) ::VariantClear(&list);
-  Check(hr, kAbout + "IChannelCollection method 8 (channel list)");
+  Check(hr, kAbout + "IChannelCollection.GetChannelList (method 8)");
   return std::make_unique<TComChannelList>(list, rowCount);
 }
 
@@ -70,19 +80,19 @@ bool TDVBViewer::IsFavorite(const std::string& key) {
                 kAbout + "IDVBViewer.FavoritesManager (method 28)");
   const TBstr text(utf8::ToUtf16(key));
   VARIANT_BOOL favourite = VARIANT_FALSE;
-  Check(FFavorites->IsFavorite(text.Get(), &favourite),
-        kAbout + "IFavoritesManager method 8 (favourites query)");
+  Check(FFavorites->IsFavoritebyChannelID(text.Get(), &favourite),
+        kAbout + "IFavoritesManager.IsFavoritebyChannelID (method 8, favourites query)");
   return favourite != VARIANT_FALSE;
 }
 
-TComChannelList::TComChannelList(VARIANT& list, LONG rowCount) : FList(list), FRowCount(rowCount) {
+TComChannelList::TComChannelList(VARIANT& list, int rowCount) : FList(list), FRowCount(rowCount) {
   ::VariantInit(&list);  // ours now
   const VARTYPE type = V_VT(&FList);
   if (type & VT_ARRAY) FArray = (type & VT_BYREF) ? *V_ARRAYREF(&FList) : V_ARRAY(&FList);
   if (!FArray || ::SafeArrayGetDim(FArray) != 2) {
     ::VariantClear(&FList);
     throw Error(kAbout +
-                "IChannelCollection method 8: the channel list is not a "
+                "IChannelCollection.GetChannelList (method 8): the channel list is not a "
                 "two-dimensional array (variant type " +
                 std::to_string(type) + ")");
   }

@@ -10,7 +10,9 @@
 namespace zentrano::com {
 
 // The automation client on Windows. At its first call it takes the DVBViewer
-// registered in the running-object table, or starts one, and binds IDVBViewer3.
+// registered in the running-object table, or starts one, and binds the newest of
+// IDVBViewer3, IDVBViewer2 and IDVBViewer that it gives out: the methods called belong
+// to IDVBViewer and keep their places in every later version.
 class TDVBViewer final : public TDVBViewerClient {
  public:
   TDVBViewer() = default;
@@ -20,10 +22,10 @@ class TDVBViewer final : public TDVBViewerClient {
   bool IsFavorite(const std::string& key) override;
 
  private:
-  IDVBViewer3& Server();
+  IDVBViewer& Server();
 
   TComApartment FApartment;  // first in, last out
-  TComPtr<IDVBViewer3> FServer;
+  TComPtr<IDVBViewer> FServer;
   TComPtr<IFavoritesManager> FFavorites;
 };
 
@@ -32,7 +34,7 @@ class TDVBViewer final : public TDVBViewerClient {
 class TComChannelList final : public TChannelList {
  public:
   // Takes over `list`; throws when it holds no two-dimensional array.
-  TComChannelList(VARIANT& list, LONG rowCount);
+  TComChannelList(VARIANT& list, int rowCount);
   ~TComChannelList() override;
   TComChannelList(const TComChannelList&) = delete;
   TComChannelList& operator=(const TComChannelList&) = delete;

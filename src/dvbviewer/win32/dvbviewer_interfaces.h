@@ -1,9 +1,10 @@
 #pragma once
 
-// DVBViewer's automation interfaces as far as this program calls them, declared from
-// their method numbers: each interface's own methods follow the seven of IUnknown and
-// IDispatch in its method table, method 1 first. Slots this program never calls are
-// held by placeholders, so that every called method sits at its number.
+// DVBViewer's automation interfaces as its type library publishes them, declared as far
+// as this program calls them. Each interface's own methods follow the seven of IUnknown
+// and IDispatch in its method table, method 1 first, so only their order matters here:
+// the methods this program never calls are declared without parameters, named after the
+// type library's methods whose places they hold, and must never be called.
 
 #include <windows.h>
 
@@ -15,96 +16,109 @@ namespace zentrano::com {
 // {D0B1ACAD-1190-4E6D-BD60-41DFA6A28E30}: DVBViewer's automation server.
 inline constexpr CLSID CLSID_DVBViewer = {
     0xD0B1ACAD, 0x1190, 0x4E6D, {0xBD, 0x60, 0x41, 0xDF, 0xA6, 0xA2, 0x8E, 0x30}};
-// {CA8A3ACB-6635-4399-8967-C9BA40F719EA}: IDVBViewer3, the interface the client binds.
+
+// The versions of DVBViewer's main interface: each derives from the one before and only
+// adds methods at the end. Older DVBViewers give out only the older ones.
+// {CA8A3ACB-6635-4399-8967-C9BA40F719EA}
 inline constexpr IID IID_IDVBViewer3 = {
     0xCA8A3ACB, 0x6635, 0x4399, {0x89, 0x67, 0xC9, 0xBA, 0x40, 0xF7, 0x19, 0xEA}};
+// {E3D9301C-266A-4C1A-A35B-E0CD06AD69C1}
+inline constexpr IID IID_IDVBViewer2 = {
+    0xE3D9301C, 0x266A, 0x4C1A, {0xA3, 0x5B, 0xE0, 0xCD, 0x06, 0xAD, 0x69, 0xC1}};
+// {4CD4A1BF-7E90-4AA3-9C44-B36D78020FE8}
+inline constexpr IID IID_IDVBViewer = {
+    0x4CD4A1BF, 0x7E90, 0x4AA3, {0x9C, 0x44, 0xB3, 0x6D, 0x78, 0x02, 0x0F, 0xE8}};
 
 // The method-table index of an interface's own method number `n` (counted from 1).
 constexpr int MethodSlot(int n) {
   return 7 + n - 1;
 }
 
+// {CD78F42E-9DBA-459E-B1B9-8747CCE9318D}
 struct IDVBOSD : public IDispatch {
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused1() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused2() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused3() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused4() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused5() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused6() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused7() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused8() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused9() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused10() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused11() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused12() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused13() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused14() = 0;
-  virtual HRESULT STDMETHODCALLTYPE OSDUnused15() = 0;
-  // Method 16: the data folder, ending with a path separator.
-  virtual HRESULT STDMETHODCALLTYPE GetDataFolder(BSTR* folder) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_ChannelName() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_GetText() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_GoHome() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_SetMute() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_SetRefresh() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_Running() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_ShowInfoinTVPic() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_ShowYesNo() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_Getfile() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_ShowPopUp() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_ExecProc() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_AppVersion() = 0;
+  // The folder of DVBViewer's program, not the one wanted here.
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_AppDir() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_IsPlaying() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_IsFullscreen() = 0;
+  // Method 16. What this program calls DVBViewer's data folder is its setting folder,
+  // ending with a path separator: the pairing list goes there.
+  virtual HRESULT STDMETHODCALLTYPE SettingDir(BSTR* folder) = 0;
 };
 
+// {4B39BDAF-65A1-4AA7-8C8F-F0753F9454F9}
 struct IChannelCollection : public IDispatch {
-  virtual HRESULT STDMETHODCALLTYPE ChannelsUnused1() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ChannelsUnused2() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ChannelsUnused3() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ChannelsUnused4() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ChannelsUnused5() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ChannelsUnused6() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ChannelsUnused7() = 0;
-  // Method 8: the channel list, a variant holding a two-dimensional array
-  // [row, column], and its row count.
-  virtual HRESULT STDMETHODCALLTYPE GetChannelList(VARIANT* list, LONG* rowCount) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_Count() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_Item() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_GetNr() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_GetChannelname() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_GetChannelID() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_GetChannel() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_GetbyChannelname() = 0;
+  // Method 8: the channel list, a variant holding a two-dimensional array [row, column],
+  // and (the method's result) its row count.
+  virtual HRESULT STDMETHODCALLTYPE GetChannelList(VARIANT* list, int* rowCount) = 0;
 };
 
+// {6AF57FCE-44D9-4DC8-9276-87F8F9CFE818}
 struct IFavoritesManager : public IDispatch {
-  virtual HRESULT STDMETHODCALLTYPE FavoritesUnused1() = 0;
-  virtual HRESULT STDMETHODCALLTYPE FavoritesUnused2() = 0;
-  virtual HRESULT STDMETHODCALLTYPE FavoritesUnused3() = 0;
-  virtual HRESULT STDMETHODCALLTYPE FavoritesUnused4() = 0;
-  virtual HRESULT STDMETHODCALLTYPE FavoritesUnused5() = 0;
-  virtual HRESULT STDMETHODCALLTYPE FavoritesUnused6() = 0;
-  virtual HRESULT STDMETHODCALLTYPE FavoritesUnused7() = 0;
-  // Method 8: whether the favourites know the key.
-  virtual HRESULT STDMETHODCALLTYPE IsFavorite(BSTR key, VARIANT_BOOL* favourite) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_GetFavoritesList() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_GetFavorites() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_Add() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_AddbyID() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_AddGroup() = 0;
+  // Method 6 takes SID, APID and name: not the query wanted here, despite its name.
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_IsFavorite() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_IsFavoritebyEPGChannelID() = 0;
+  // Method 8: the favourites query. Its channel ID is the key the import builds,
+  // "<number>|<channel name>".
+  virtual HRESULT STDMETHODCALLTYPE IsFavoritebyChannelID(BSTR channelID,
+                                                          VARIANT_BOOL* favourite) = 0;
 };
 
 struct IDVBViewer : public IDispatch {
-  // Method 1: property OSD.
+  // Method 1.
   virtual HRESULT STDMETHODCALLTYPE get_OSD(IDVBOSD** osd) = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused2() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused3() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused4() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused5() = 0;
-  // Method 6: property ChannelManager.
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_SendCommand() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_WindowManager() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_EPGManager() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_Videotext() = 0;
+  // Method 6.
   virtual HRESULT STDMETHODCALLTYPE get_ChannelManager(IChannelCollection** channels) = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused7() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused8() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused9() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused10() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused11() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused12() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused13() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused14() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused15() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused16() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused17() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused18() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused19() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused20() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused21() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused22() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused23() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused24() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused25() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused26() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ViewerUnused27() = 0;
-  // Method 28: property FavoritesManager.
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_CurrentChannel() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_Utils() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_TimerManager() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_Logwrite() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_propGetValue() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_propParse() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_propSetValue() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_GetSetupValue() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_SetSetupValue() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_PlayListManager() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_CurrentChannelNr() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_put_CurrentChannelNr() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_Volume() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_put_Volume() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_LastChannel() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_PlayFile() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_BookmarksClear() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_BookmarkAdd() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_BookmarksGet() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_RecordManager() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_MainMenuConfig() = 0;
+  // Method 28.
   virtual HRESULT STDMETHODCALLTYPE get_FavoritesManager(IFavoritesManager** favourites) = 0;
 };
-
-// The later versions add methods after those of IDVBViewer; none of them is called.
-struct IDVBViewer2 : public IDVBViewer {};
-struct IDVBViewer3 : public IDVBViewer2 {};
 
 }  // namespace zentrano::com

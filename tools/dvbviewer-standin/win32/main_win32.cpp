@@ -105,12 +105,15 @@ HWND CreateStopWindow() {
 }
 
 constexpr const char* kUsage =
-    "usage: dvbviewer-standin CHANNELS.json [--data-folder DIR]\n"
+    "usage: dvbviewer-standin CHANNELS.json [--data-folder DIR] [--interface-version N]\n"
     "Plays DVBViewer's automation server with the channel list of CHANNELS.json;\n"
     "prints \"ready\" once it answers and serves until it is closed (WM_CLOSE or\n"
     "WM_QUIT), Ctrl+C, the end of its standard input or a line \"quit\" on it.\n"
     "--data-folder DIR replaces the file's dataFolder. Prints \"channel list asked\"\n"
-    "when a client asks for the channel list.\n";
+    "when a client asks for the channel list.\n"
+    "--interface-version N gives out DVBViewer's main interface up to version N:\n"
+    "1 IDVBViewer alone (as older DVBViewers), 2 also IDVBViewer2, 3 (the default)\n"
+    "also IDVBViewer3; 0 none of them.\n";
 
 std::vector<std::string> Arguments() {
   std::vector<std::string> arguments;
@@ -166,16 +169,11 @@ HRESULT RegisterTypeLibrary(ITypeLib** library) {
   return hr;
 }
 
-int Serve(std::shared_ptr<const zentrano::standin::TServedChannels> channels) {
+int Serve(std::shared_ptr<const zentrano::standin::TServedChannels> channels,
+          int interfaceVersion) {
   zentrano::com::TComApartment apartment;
-  zentrano::com::TComPtr<ITypeLib> library;
-  HRESULT hr = RegisterTypeLibrary(library.Put());
-  if (FAILED(hr)) {
-    std::cerr << "dvbviewer-standin: cannot register its type library: " << DescribeHResult(hr)
-              << "\n";
-    return kRunError;
-  }
-
+  // Before the type library: it declares DVBViewer's own interfaces, and registering it
+  // would redirect the marshalling of a running DVBViewer's clients to it.
   {
     zentrano::com::TComPtr<IUnknown> running;
     if (SUCCEEDED(::GetActiveObject(kDVBViewerClass, nullptr, running.Put())) && running) {
@@ -185,8 +183,17 @@ int Serve(std::shared_ptr<const zentrano::standin::TServedChannels> channels) {
     }
   }
 
+  zentrano::com::TComPtr<ITypeLib> library;
+  HRESULT hr = RegisterTypeLibrary(library.Put());
+  if (FAILED(hr)) {
+    std::cerr << "dvbviewer-standin: cannot register its type library: " << DescribeHResult(hr)
+              << "\n";
+    return kRunError;
+  }
+
   zentrano::com::TComPtr<IUnknown> server;
-  *server.Put() = zentrano::standin::CreateDVBViewerObject(std::move(channels), library.Get());
+  *server.Put() = zentrano::standin::CreateDVBViewerObject(std::move(channels), library.Get(),
+                                                           interfaceVersion);
   DWORD cookie = 0;
   hr = ::RegisterActiveObject(server.Get(), kDVBViewerClass, ACTIVEOBJECT_STRONG, &cookie);
   if (FAILED(hr) || hr == MK_S_MONIKERALREADYREGISTERED) {
@@ -278,7 +285,8 @@ int main() {
   }
 
   try {
-    return Serve(std::move(channels));
+    return Serve(std::move(channels),
+                 options.InterfaceVersion.value_or(zentrano::standin::kNewestInterfaceVersion));
   } catch (const std::exception& e) {
     std::cerr << "dvbviewer-standin: " << e.what() << "\n";
     return kRunError;

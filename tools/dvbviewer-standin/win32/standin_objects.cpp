@@ -16,20 +16,22 @@ namespace zentrano::standin {
 
 namespace {
 
-// The places of the methods Zentrano never calls.
-#define ZENTRANO_RESERVED(name)               \
+// A method of DVBViewer's that the stand-in does not serve.
+#define ZENTRANO_NOT_SERVED(name)             \
   HRESULT STDMETHODCALLTYPE name() override { \
     return E_NOTIMPL;                         \
   }
 
 // Reference counting, QueryInterface and IDispatch (through the type library) for an
-// object of `Interface`, which answers also the identifiers in `FAlsoAnswers`.
+// object of `Interface` that gives out the interfaces `answers` (besides IUnknown and
+// IDispatch); IDispatch describes the first of them.
 template <class Interface>
 class TAutomationObject : public Interface {
  public:
-  TAutomationObject(ITypeLib* typeLibrary, std::initializer_list<IID> alsoAnswers)
-      : FAlsoAnswers(alsoAnswers) {
-    if (typeLibrary && FAILED(typeLibrary->GetTypeInfoOfGuid(__uuidof(Interface), &FTypeInfo)))
+  TAutomationObject(ITypeLib* typeLibrary, std::vector<IID> answers)
+      : FAnswers(std::move(answers)) {
+    if (typeLibrary && !FAnswers.empty() &&
+        FAILED(typeLibrary->GetTypeInfoOfGuid(FAnswers.front(), &FTypeInfo)))
       FTypeInfo = nullptr;
   }
   TAutomationObject(const TAutomationObject&) = delete;
@@ -37,8 +39,8 @@ class TAutomationObject : public Interface {
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(Interface) ||
-        std::find(FAlsoAnswers.begin(), FAlsoAnswers.end(), iid) != FAlsoAnswers.end()) {
+    if (iid == IID_IUnknown || iid == IID_IDispatch ||
+        std::find(FAnswers.begin(), FAnswers.end(), iid) != FAnswers.end()) {
       *out = static_cast<Interface*>(this);
       AddRef();
       return S_OK;
@@ -87,7 +89,7 @@ class TAutomationObject : public Interface {
  private:
   LONG FReferences = 1;
   ITypeInfo* FTypeInfo = nullptr;
-  std::vector<IID> FAlsoAnswers;
+  std::vector<IID> FAnswers;
 };
 
 // Hands out `object` with a new reference.
@@ -102,31 +104,31 @@ HRESULT Hand(T* object, T** out) {
 class TOSD final : public TAutomationObject<IDVBOSD> {
  public:
   TOSD(ITypeLib* typeLibrary, std::shared_ptr<const TServedChannels> channels)
-      : TAutomationObject(typeLibrary, {}), FChannels(std::move(channels)) {}
+      : TAutomationObject(typeLibrary, {IID_IDVBOSD}), FChannels(std::move(channels)) {}
 
-  ZENTRANO_RESERVED(OSDReserved1)
-  ZENTRANO_RESERVED(OSDReserved2)
-  ZENTRANO_RESERVED(OSDReserved3)
-  ZENTRANO_RESERVED(OSDReserved4)
-  ZENTRANO_RESERVED(OSDReserved5)
-  ZENTRANO_RESERVED(OSDReserved6)
-  ZENTRANO_RESERVED(OSDReserved7)
-  ZENTRANO_RESERVED(OSDReserved8)
-  ZENTRANO_RESERVED(OSDReserved9)
-  ZENTRANO_RESERVED(OSDReserved10)
-  ZENTRANO_RESERVED(OSDReserved11)
-  ZENTRANO_RESERVED(OSDReserved12)
-  ZENTRANO_RESERVED(OSDReserved13)
-  ZENTRANO_RESERVED(OSDReserved14)
-  ZENTRANO_RESERVED(OSDReserved15)
-
-  HRESULT STDMETHODCALLTYPE GetDataFolder(BSTR* folder) override {
+  ZENTRANO_NOT_SERVED(get_ChannelName)
+  ZENTRANO_NOT_SERVED(GetText)
+  ZENTRANO_NOT_SERVED(GoHome)
+  ZENTRANO_NOT_SERVED(SetMute)
+  ZENTRANO_NOT_SERVED(SetRefresh)
+  ZENTRANO_NOT_SERVED(get_Running)
+  ZENTRANO_NOT_SERVED(ShowInfoinTVPic)
+  ZENTRANO_NOT_SERVED(ShowYesNo)
+  ZENTRANO_NOT_SERVED(Getfile)
+  ZENTRANO_NOT_SERVED(ShowPopUp)
+  ZENTRANO_NOT_SERVED(ExecProc)
+  ZENTRANO_NOT_SERVED(AppVersion)
+  ZENTRANO_NOT_SERVED(AppDir)
+  ZENTRANO_NOT_SERVED(IsPlaying)
+  ZENTRANO_NOT_SERVED(IsFullscreen)
+  HRESULT STDMETHODCALLTYPE SettingDir(BSTR* folder) override {
     if (!folder) return E_POINTER;
     const std::u16string& text = FChannels->DataFolder;
     *folder = ::SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()),
                                   static_cast<UINT>(text.size()));
     return *folder ? S_OK : E_OUTOFMEMORY;
   }
+  ZENTRANO_NOT_SERVED(IsPlayingVideo)
 
  private:
   std::shared_ptr<const TServedChannels> FChannels;
@@ -135,21 +137,23 @@ class TOSD final : public TAutomationObject<IDVBOSD> {
 class TChannelCollection final : public TAutomationObject<IChannelCollection> {
  public:
   TChannelCollection(ITypeLib* typeLibrary, std::shared_ptr<const TServedChannels> channels)
-      : TAutomationObject(typeLibrary, {}), FChannels(std::move(channels)) {}
+      : TAutomationObject(typeLibrary, {IID_IChannelCollection}), FChannels(std::move(channels)) {}
 
-  ZENTRANO_RESERVED(ChannelsReserved1)
-  ZENTRANO_RESERVED(ChannelsReserved2)
-  ZENTRANO_RESERVED(ChannelsReserved3)
-  ZENTRANO_RESERVED(ChannelsReserved4)
-  ZENTRANO_RESERVED(ChannelsReserved5)
-  ZENTRANO_RESERVED(ChannelsReserved6)
-  ZENTRANO_RESERVED(ChannelsReserved7)
-
-  HRESULT STDMETHODCALLTYPE GetChannelList(VARIANT* list, LONG* rowCount) override {
+  ZENTRANO_NOT_SERVED(Count)
+  ZENTRANO_NOT_SERVED(Item)
+  ZENTRANO_NOT_SERVED(GetNr)
+  ZENTRANO_NOT_SERVED(GetChannelname)
+  ZENTRANO_NOT_SERVED(GetChannelID)
+  ZENTRANO_NOT_SERVED(GetChannel)
+  ZENTRANO_NOT_SERVED(GetbyChannelname)
+  HRESULT STDMETHODCALLTYPE GetChannelList(VARIANT* List, int* Result) override {
     // Tells a test driving the client that the import is under way.
     std::cout << "channel list asked" << std::endl;
-    return MakeChannelList(FChannels->File.Rows, list, rowCount);
+    return MakeChannelList(FChannels->File.Rows, List, Result);
   }
+  ZENTRANO_NOT_SERVED(GetByEPGChannelID)
+  ZENTRANO_NOT_SERVED(_NewEnum)
+  ZENTRANO_NOT_SERVED(GetChannelByTID)
 
  private:
   std::shared_ptr<const TServedChannels> FChannels;
@@ -158,69 +162,81 @@ class TChannelCollection final : public TAutomationObject<IChannelCollection> {
 class TFavoritesManager final : public TAutomationObject<IFavoritesManager> {
  public:
   TFavoritesManager(ITypeLib* typeLibrary, std::shared_ptr<const TServedChannels> channels)
-      : TAutomationObject(typeLibrary, {}), FChannels(std::move(channels)) {}
+      : TAutomationObject(typeLibrary, {IID_IFavoritesManager}), FChannels(std::move(channels)) {}
 
-  ZENTRANO_RESERVED(FavoritesReserved1)
-  ZENTRANO_RESERVED(FavoritesReserved2)
-  ZENTRANO_RESERVED(FavoritesReserved3)
-  ZENTRANO_RESERVED(FavoritesReserved4)
-  ZENTRANO_RESERVED(FavoritesReserved5)
-  ZENTRANO_RESERVED(FavoritesReserved6)
-  ZENTRANO_RESERVED(FavoritesReserved7)
-
-  HRESULT STDMETHODCALLTYPE IsFavorite(BSTR key, VARIANT_BOOL* favourite) override {
-    if (!favourite) return E_POINTER;
-    const std::u16string_view text(reinterpret_cast<const char16_t*>(key),
-                                   key ? ::SysStringLen(key) : 0);
-    *favourite =
+  ZENTRANO_NOT_SERVED(GetFavoritesList)
+  ZENTRANO_NOT_SERVED(GetFavorites)
+  ZENTRANO_NOT_SERVED(Add)
+  ZENTRANO_NOT_SERVED(AddbyID)
+  ZENTRANO_NOT_SERVED(AddGroup)
+  HRESULT STDMETHODCALLTYPE IsFavorite(int, int, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+  ZENTRANO_NOT_SERVED(IsFavoritebyEPGChannelID)
+  HRESULT STDMETHODCALLTYPE IsFavoritebyChannelID(BSTR ChannelID, VARIANT_BOOL* Result) override {
+    if (!Result) return E_POINTER;
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(ChannelID),
+                                   ChannelID ? ::SysStringLen(ChannelID) : 0);
+    *Result =
         FChannels->File.Favourites.count(utf8::FromUtf16(text)) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   }
+  ZENTRANO_NOT_SERVED(GetGroupsList)
+  ZENTRANO_NOT_SERVED(RemoveGroup)
+  ZENTRANO_NOT_SERVED(RemoveFavorite)
 
  private:
   std::shared_ptr<const TServedChannels> FChannels;
 };
 
+// The versions of the main interface a DVBViewer of `interfaceVersion` gives out, newest
+// first: each version adds to the one before.
+std::vector<IID> ViewerInterfaces(int interfaceVersion) {
+  const IID versions[] = {IID_IDVBViewer3, IID_IDVBViewer2, IID_IDVBViewer};
+  const int given = std::clamp(interfaceVersion, 0, kNewestInterfaceVersion);
+  return std::vector<IID>(std::end(versions) - given, std::end(versions));
+}
+
 class TDVBViewerObject final : public TAutomationObject<IDVBViewer3> {
  public:
-  TDVBViewerObject(ITypeLib* typeLibrary, const std::shared_ptr<const TServedChannels>& channels)
-      : TAutomationObject(typeLibrary, {IID_IDVBViewer, IID_IDVBViewer2}),
+  TDVBViewerObject(ITypeLib* typeLibrary, const std::shared_ptr<const TServedChannels>& channels,
+                   int interfaceVersion)
+      : TAutomationObject(typeLibrary, ViewerInterfaces(interfaceVersion)),
         FOSD(new TOSD(typeLibrary, channels)),
         FChannels(new TChannelCollection(typeLibrary, channels)),
         FFavourites(new TFavoritesManager(typeLibrary, channels)) {}
 
-  HRESULT STDMETHODCALLTYPE get_OSD(IDVBOSD** osd) override { return Hand<IDVBOSD>(FOSD, osd); }
-  ZENTRANO_RESERVED(ViewerReserved2)
-  ZENTRANO_RESERVED(ViewerReserved3)
-  ZENTRANO_RESERVED(ViewerReserved4)
-  ZENTRANO_RESERVED(ViewerReserved5)
-  HRESULT STDMETHODCALLTYPE get_ChannelManager(IChannelCollection** channels) override {
-    return Hand<IChannelCollection>(FChannels, channels);
+  HRESULT STDMETHODCALLTYPE get_OSD(IDVBOSD** Value) override { return Hand(FOSD, Value); }
+  ZENTRANO_NOT_SERVED(SendCommand)
+  ZENTRANO_NOT_SERVED(WindowManager)
+  ZENTRANO_NOT_SERVED(EPGManager)
+  ZENTRANO_NOT_SERVED(Videotext)
+  HRESULT STDMETHODCALLTYPE get_ChannelManager(IChannelCollection** Value) override {
+    return Hand(FChannels, Value);
   }
-  ZENTRANO_RESERVED(ViewerReserved7)
-  ZENTRANO_RESERVED(ViewerReserved8)
-  ZENTRANO_RESERVED(ViewerReserved9)
-  ZENTRANO_RESERVED(ViewerReserved10)
-  ZENTRANO_RESERVED(ViewerReserved11)
-  ZENTRANO_RESERVED(ViewerReserved12)
-  ZENTRANO_RESERVED(ViewerReserved13)
-  ZENTRANO_RESERVED(ViewerReserved14)
-  ZENTRANO_RESERVED(ViewerReserved15)
-  ZENTRANO_RESERVED(ViewerReserved16)
-  ZENTRANO_RESERVED(ViewerReserved17)
-  ZENTRANO_RESERVED(ViewerReserved18)
-  ZENTRANO_RESERVED(ViewerReserved19)
-  ZENTRANO_RESERVED(ViewerReserved20)
-  ZENTRANO_RESERVED(ViewerReserved21)
-  ZENTRANO_RESERVED(ViewerReserved22)
-  ZENTRANO_RESERVED(ViewerReserved23)
-  ZENTRANO_RESERVED(ViewerReserved24)
-  ZENTRANO_RESERVED(ViewerReserved25)
-  ZENTRANO_RESERVED(ViewerReserved26)
-  ZENTRANO_RESERVED(ViewerReserved27)
-  HRESULT STDMETHODCALLTYPE get_FavoritesManager(IFavoritesManager** favourites) override {
-    return Hand<IFavoritesManager>(FFavourites, favourites);
+  ZENTRANO_NOT_SERVED(CurrentChannel)
+  ZENTRANO_NOT_SERVED(Utils)
+  ZENTRANO_NOT_SERVED(TimerManager)
+  ZENTRANO_NOT_SERVED(Logwrite)
+  ZENTRANO_NOT_SERVED(propGetValue)
+  ZENTRANO_NOT_SERVED(propParse)
+  ZENTRANO_NOT_SERVED(propSetValue)
+  ZENTRANO_NOT_SERVED(GetSetupValue)
+  ZENTRANO_NOT_SERVED(SetSetupValue)
+  ZENTRANO_NOT_SERVED(PlayListManager)
+  ZENTRANO_NOT_SERVED(get_CurrentChannelNr)
+  ZENTRANO_NOT_SERVED(put_CurrentChannelNr)
+  ZENTRANO_NOT_SERVED(get_Volume)
+  ZENTRANO_NOT_SERVED(put_Volume)
+  ZENTRANO_NOT_SERVED(LastChannel)
+  ZENTRANO_NOT_SERVED(PlayFile)
+  ZENTRANO_NOT_SERVED(BookmarksClear)
+  ZENTRANO_NOT_SERVED(BookmarkAdd)
+  ZENTRANO_NOT_SERVED(BookmarksGet)
+  ZENTRANO_NOT_SERVED(RecordManager)
+  ZENTRANO_NOT_SERVED(MainMenuConfig)
+  HRESULT STDMETHODCALLTYPE get_FavoritesManager(IFavoritesManager** Value) override {
+    return Hand(FFavourites, Value);
   }
+  ZENTRANO_NOT_SERVED(IsTimeshift)
 
  private:
   ~TDVBViewerObject() override {
@@ -234,7 +250,7 @@ class TDVBViewerObject final : public TAutomationObject<IDVBViewer3> {
   IFavoritesManager* FFavourites;
 };
 
-#undef ZENTRANO_RESERVED
+#undef ZENTRANO_NOT_SERVED
 
 // Fills `cell` (VT_EMPTY) from a cell of the channel file.
 HRESULT FillCell(const nlohmann::json& value, VARIANT& cell) {
@@ -265,13 +281,13 @@ HRESULT FillCell(const nlohmann::json& value, VARIANT& cell) {
 }  // namespace
 
 IUnknown* CreateDVBViewerObject(std::shared_ptr<const TServedChannels> channels,
-                                ITypeLib* typeLibrary) {
-  return new TDVBViewerObject(typeLibrary, channels);
+                                ITypeLib* typeLibrary, int interfaceVersion) {
+  return new TDVBViewerObject(typeLibrary, channels, interfaceVersion);
 }
 
-HRESULT MakeChannelList(const nlohmann::json& rows, VARIANT* list, LONG* rowCount) {
+HRESULT MakeChannelList(const nlohmann::json& rows, VARIANT* list, int* rowCount) {
   if (!list || !rowCount) return E_POINTER;
-  if (rows.size() > static_cast<std::size_t>(std::numeric_limits<LONG>::max()))
+  if (rows.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     return DISP_E_OVERFLOW;
   std::size_t columns = 0;
   for (const nlohmann::json& row : rows) columns = std::max(columns, row.size());
@@ -304,7 +320,7 @@ HRESULT MakeChannelList(const nlohmann::json& rows, VARIANT* list, LONG* rowCoun
   ::VariantInit(list);  // an [out] variant: nothing to release in it
   V_VT(list) = VT_ARRAY | VT_VARIANT;
   V_ARRAY(list) = array;
-  *rowCount = static_cast<LONG>(rows.size());
+  *rowCount = static_cast<int>(rows.size());
   return S_OK;
 }
 

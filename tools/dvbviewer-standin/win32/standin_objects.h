@@ -21,17 +21,21 @@ struct TServedChannels {
   TChannelFile File;
 };
 
-// A new server object (answering IDVBViewer, IDVBViewer2 and IDVBViewer3) with one
-// reference, which the caller owns. `typeLibrary` (may be null) describes the
-// interfaces for IDispatch.
+// The newest version of DVBViewer's main interface: IDVBViewer3.
+inline constexpr int kNewestInterfaceVersion = 3;
+
+// A new server object with one reference, which the caller owns. It gives out the
+// versions of DVBViewer's main interface up to `interfaceVersion`: 1 IDVBViewer alone
+// (as older DVBViewers do), 2 also IDVBViewer2, 3 also IDVBViewer3; 0 none of them.
+// `typeLibrary` (may be null) describes the interfaces for IDispatch.
 IUnknown* CreateDVBViewerObject(std::shared_ptr<const TServedChannels> channels,
-                                ITypeLib* typeLibrary);
+                                ITypeLib* typeLibrary, int interfaceVersion);
 
 // The channel list as the channel collection hands it out: `list` receives a
 // two-dimensional array of variants indexed [row, column] from 0, with as many columns
 // as the longest row; a text cell is a BSTR, an integer an I4 (an I8 when it does not
 // fit 32 bits), null a VT_NULL, and a cell past the end of a shorter row is VT_EMPTY.
 // `rowCount` receives the number of rows.
-HRESULT MakeChannelList(const nlohmann::json& rows, VARIANT* list, LONG* rowCount);
+HRESULT MakeChannelList(const nlohmann::json& rows, VARIANT* list, int* rowCount);
 
 }  // namespace zentrano::standin

@@ -1,0 +1,159 @@
+// The channel import on Windows as the program makes it at start-up: from
+// dvbviewer-standin.exe in another process, through cross-process COM, where the
+// favourites query is one call per kept channel. A plain program rather than a Google
+// Benchmark (not built for Windows here); scripts/measure-com-import runs it under Wine.
+//   zentrano_com_import.exe STANDIN.exe DEMO.json [ROWS...] [--repeat N]
+// prints, per row count, the wall times of the whole import and of its parts.
+
+#include <windows.h>
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ini_document.h"
+#include "dvbviewer/automation.h"
+#include "dvbviewer/channel_import.h"
+#include "dvbviewer/win32_process.h"
+#include "large_channel_list.h"
+#include "model/channel_manager.h"
+
+namespace zentrano {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The platform's client, timing the calls the import makes of it.
+class TTimedClient final : public TDVBViewerClient {
+ public:
+  TTimedClient() : FClient(CreateDVBViewerClient()) {}
+
+  std::string GetDataFolder() override {
+    const auto start = Clock::now();
+    std::string folder = FClient->GetDataFolder();
+    Connect += Clock::now() - start;
+    return folder;
+  }
+  std::unique_ptr<TChannelList> GetChannelList() override {
+    const auto start = Clock::now();
+    auto list = FClient->GetChannelList();
+    List += Clock::now() - start;
+    return list;
+  }
+  bool IsFavorite(const std::string& key) override {
+    const auto start = Clock::now();
+    const bool answer = FClient->IsFavorite(key);
+    Favourites += Clock::now() - start;
+    ++FavouriteCalls;
+    return answer;
+  }
+
+  Clock::duration Connect{}, List{}, Favourites{};
+  int FavouriteCalls = 0;
+
+ private:
+  std::unique_ptr<TDVBViewerClient> FClient;
+};
+
+struct TRun {
+  double Total, Connect, List, Favourites, Rest;
+  int Calls;
+  std::size_t Channels;
+};
+
+TRun ImportOnce() {
+  TTimedClient client;
+  TChannelManager channels;
+  TMemIniFile ini;
+  std::string folder;
+  const auto start = Clock::now();
+  ImportDVBViewerChannels(client, channels, ini, folder);
+  const double total = Ms(Clock::now() - start);
+  const double connect = Ms(client.Connect), list = Ms(client.List),
+               favourites = Ms(client.Favourites);
+  return {total,
+          connect,
+          list,
+          favourites,
+          total - connect - list - favourites,
+          client.FavouriteCalls,
+          channels.ChannelCount()};
+}
+
+int Measure(const std::string& standin, const std::string& demo, const std::vector<int>& rowCounts,
+            int repeat) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "zentrano-com-import";
+  std::filesystem::create_directories(folder);
+  const bench::TLargeChannelRows large(demo);
+  std::printf("%7s %8s %6s %9s %9s %9s %10s %9s %11s\n", "rows", "channels", "run", "total_ms",
+              "bind_ms", "list_ms", "favour_ms", "rest_ms", "us/favour");
+  for (const int rows : rowCounts) {
+    const std::string file = (folder / ("channels-" + std::to_string(rows) + ".json")).string();
+    bench::WriteLargeChannelFile(file, rows, large);
+    testing::Process server({standin, file, "--data-folder", (folder / "data").string()});
+    if (server.ReadLine() != "ready") {
+      std::fprintf(stderr, "the stand-in did not start: %s\n", server.Stderr().c_str());
+      return 1;
+    }
+    std::vector<double> totals;
+    for (int r = 1; r <= repeat; ++r) {
+      const TRun run = ImportOnce();
+      totals.push_back(run.Total);
+      std::printf("%7d %8zu %6d %9.0f %9.1f %9.0f %10.0f %9.0f %11.1f\n", rows, run.Channels, r,
+                  run.Total, run.Connect, run.List, run.Favourites, run.Rest,
+                  run.Calls ? run.Favourites * 1000.0 / run.Calls : 0.0);
+      std::fflush(stdout);
+    }
+    std::sort(totals.begin(), totals.end());
+    std::printf("%7d rows: median %.0f ms, best %.0f ms of %d runs\n", rows,
+                totals[totals.size() / 2], totals.front(), repeat);
+    server.WriteLine("quit");
+    server.Wait();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return 0;
+}
+
+}  // namespace
+}  // namespace zentrano
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int repeat = 3;
+  std::vector<int> rowCounts;
+  if (args.size() < 2) {
+    std::fprintf(stderr,
+                 "usage: zentrano_com_import STANDIN.exe DEMO.json [ROWS...] [--repeat N]\n");
+    return 2;
+  }
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    if (args[i] == "--repeat" && i + 1 < args.size())
+      repeat = std::max(1, std::atoi(args[++i].c_str()));
+    else
+      rowCounts.push_back(std::atoi(args[i].c_str()));
+  }
+  if (rowCounts.empty()) rowCounts = {10000, 50000};
+  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  int result = 1;
+  try {
+    result = zentrano::Measure(args[0], args[1], rowCounts, repeat);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zentrano_com_import: %s\n", e.what());
+  }
+  ::CoUninitialize();
+  return result;
+}

@@ -1,0 +1,81 @@
+#include "step1/import_progress.h"
+
+#include <wx/evtloop.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+namespace zentrano {
+
+namespace {
+
+constexpr const char* kReadingList = "Reading the channel list from DVBViewer...";
+
+wxString FavouritesText(std::size_t done, std::size_t total) {
+  return wxString::Format("Asking DVBViewer for the favourites: %zu of %zu channels", done, total);
+}
+
+}  // namespace
+
+TfrmImportProgress::TfrmImportProgress(wxWindow* parent, std::chrono::milliseconds delay)
+    : FParent(parent), FStart(std::chrono::steady_clock::now()), FDelay(delay) {}
+
+TfrmImportProgress::~TfrmImportProgress() {
+  FDisabler.reset();
+  if (frmImportProgress) frmImportProgress->Destroy();
+}
+
+bool TfrmImportProgress::Due() {
+  if (frmImportProgress) return true;
+  if (std::chrono::steady_clock::now() - FStart < FDelay) return false;
+  // A caption without a close box: the import cannot be stopped half way.
+  frmImportProgress = new wxDialog(FParent, wxID_ANY, "Reading DVBViewer Channels",
+                                   wxDefaultPosition, wxDefaultSize, wxCAPTION);
+  frmImportProgress->SetName("frmImportProgress");
+  frmImportProgress->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) { event.Veto(); });
+  const int gap = frmImportProgress->FromDIP(12);
+  // As wide as the text with the largest numbers of a real list, so it never grows.
+  lblImport = new wxStaticText(frmImportProgress, wxID_ANY, FavouritesText(999999, 999999));
+  lblImport->SetMinSize(wxSize(lblImport->GetBestSize().x + gap, -1));
+  pbImport = new wxGauge(frmImportProgress, wxID_ANY, 1);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(lblImport, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
+  sizer->Add(pbImport, 0, wxEXPAND | wxALL, gap);
+  frmImportProgress->SetSizerAndFit(sizer);
+  lblImport->SetLabel(kReadingList);
+  if (FParent && FParent->IsShown())
+    frmImportProgress->CentreOnParent();
+  else
+    frmImportProgress->CentreOnScreen();
+  frmImportProgress->Show();
+  FDisabler = std::make_unique<wxWindowDisabler>(frmImportProgress);
+  return true;
+}
+
+void TfrmImportProgress::Paint() {
+  // Painting and sizing only: a click or a key would reach a half-filled window. The
+  // first showing of the Step 1 window comes before the program's loop runs.
+  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+    loop->YieldFor(wxEVT_CATEGORY_UI);
+  } else {
+    wxGUIEventLoop temporary;
+    temporary.YieldFor(wxEVT_CATEGORY_UI);
+  }
+}
+
+void TfrmImportProgress::ReadingChannelList() {
+  if (!Due()) return;
+  lblImport->SetLabel(kReadingList);
+  pbImport->Pulse();
+  Paint();
+}
+
+void TfrmImportProgress::FavouritesKnown(std::size_t done, std::size_t total) {
+  // Nothing to wait for any more: no window for the last report.
+  if ((!frmImportProgress && done >= total) || !Due()) return;
+  lblImport->SetLabel(FavouritesText(done, total));
+  pbImport->SetRange(static_cast<int>(total));
+  pbImport->SetValue(static_cast<int>(done));
+  Paint();
+}
+
+}  // namespace zentrano

@@ -130,6 +130,10 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void chbUnpairedOnlyClick();
   // A drop of a dragged node on a node of the source tree: a target channel (from the
   // right tree) is paired after the question, a pairing node moves.
+  // The menus name the steps to undo and redo.
+  void tvLeftContextPopup(const wxPoint& mousePos) override;
+  void tvRightContextPopup(const wxPoint& mousePos) override;
+
   void DropOnSource(const wxTreeItemId& Dragged, bool FromLeft, const wxTreeItemId& Source);
 
   // Asks about one pairing auto pair proposes: Yes, No or Stop.
@@ -140,10 +144,6 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   // Auto pair with the criteria of a dialog closed with OK: what Auto Pair does between
   // the dialog and the result box (benchmarks run it with the questions switched off).
   void RunAutoPair(const TfrmAutoPair& criteria);
-
- protected:
-  void tvLeftContextPopup(const wxPoint& mousePos) override;
-  void tvRightContextPopup(const wxPoint& mousePos) override;
 
  private:
   std::string PairingListPath() const;

@@ -200,6 +200,10 @@ void TfrmPairing::CreateFilterControls() {
   pnlRightBack->GetSizer()->Insert(1, row, 0, wxEXPAND | wxALL, FromDIP(2));
   lblCounts = new wxStaticText(pnlRightBack, wxID_ANY, wxString());
   pnlRightBack->GetSizer()->Add(lblCounts, 0, wxEXPAND | wxALL, FromDIP(4));
+  // Tab goes from a filter box on to its tree.
+  edtFilterLeft->MoveBeforeInTabOrder(tvLeft);
+  edtFilterRight->MoveBeforeInTabOrder(tvRight);
+  chbUnpairedOnly->MoveBeforeInTabOrder(tvRight);
 }
 
 int TfrmPairing::ShowModal() {
@@ -664,6 +668,10 @@ void TfrmPairing::actSavePairingsExecute() {
     return;
   }
   if (FSession) FSession->Saved();
+  // The button goes off now; the keys (Ctrl+Z above all) need a focus that stays on.
+  const wxWindow* focus = FindFocus();
+  btnSavePairings->Disable();
+  if (!focus || focus == btnSavePairings) tvLeft->SetFocus();
 }
 
 void TfrmPairing::btnCloseClick() {

@@ -668,10 +668,17 @@ void TfrmPairing::actSavePairingsExecute() {
     return;
   }
   if (FSession) FSession->Saved();
-  // The button goes off now; the keys (Ctrl+Z above all) need a focus that stays on.
+  // The button goes off now; the keys need a focus that stays on.
   const wxWindow* focus = FindFocus();
   btnSavePairings->Disable();
-  if (!focus || focus == btnSavePairings) tvLeft->SetFocus();
+  if (focus == btnSavePairings) tvLeft->SetFocus();
+  KeepKeysWorking();
+}
+
+void TfrmPairing::KeepKeysWorking() {
+  // With the focus nowhere (a disabled button had it, or the window was disabled while
+  // a run asked its questions) the window's shortcut keys would go nowhere either.
+  if (!FindFocus()) tvLeft->SetFocus();
 }
 
 void TfrmPairing::btnCloseClick() {
@@ -746,6 +753,7 @@ void TfrmPairing::btnAutoPairClick() {
   QuickInfo("Auto Pair Session Finished.\r\nPairings Done: " + std::to_string(FPairingsDone));
   actExpandLeft.Execute();
   actExpandRight.Execute();
+  KeepKeysWorking();
 }
 
 void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {

@@ -165,6 +165,7 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   TPairAnswer AskAutoPair(const std::string& Source, const std::string& Target,
                           std::uint8_t MatchType);
   void UpdateUndoLabels();
+  void KeepKeysWorking();
 
   // Fills a tree from the session, showing what its filter (and, on the right, the
   // unpaired-only box) lets through; keeps the selection where it can.

@@ -73,11 +73,6 @@ std::vector<std::string> NamePaths(const std::vector<const TDVBVChannel*>& chann
   return paths;
 }
 
-// Tree nodes refer to channels without changing them.
-TChannelNodeData* NodeData(const TDVBVChannel& channel) {
-  return new TChannelNodeData(const_cast<TDVBVChannel*>(&channel));
-}
-
 }  // namespace
 
 TfrmPairing::TChangedFlag::operator bool() const {
@@ -390,14 +385,7 @@ wxTreeItemId TfrmPairing::GetTargetNodeByEPGID(std::int64_t ID) const {
 
 wxTreeItemId TfrmPairing::AppendPairingNode(const wxTreeItemId& Source, std::size_t Target) {
   const TDVBVChannel& target = FSession->TargetChannel(Target);
-  // The pictures given as the node is made: each change afterwards makes the tree
-  // measure the node again.
-  const TChannelNodeImages images = GetChannelNodeImages(target);
-  const wxTreeItemId node =
-      tvLeft->AppendItem(Source, ToWx(target.GetNamePath()), images.ImageIndex,
-                         images.SelectedIndex, NodeData(target));
-  SetNodeStateIndex(*tvLeft, node, kStatePaired);
-  return node;
+  return AppendChannelNode(*tvLeft, Source, target, ToWx(target.GetNamePath()), kStatePaired);
 }
 
 void TfrmPairing::ShowPairingsOf(std::size_t Source) {
@@ -497,21 +485,29 @@ void TfrmPairing::FillTree(bool Left) {
         category = tree.AppendItem(root, texts[categoryNo], kImageCategory, kImageCategory);
       }
       const TDVBVChannel& channel = Left ? FSession->SourceChannel(i) : FSession->TargetChannel(i);
-      const TChannelNodeImages images = GetChannelNodeImages(channel);
-      nodes[i] = tree.AppendItem(category, ToWx(channel.Name), images.ImageIndex,
-                                 images.SelectedIndex, NodeData(channel));
-      if (Left) {
+      const int state = Left ? kStateNone : FSession->IsPaired(i) ? kStatePaired : kStateNoRole;
+      nodes[i] = AppendChannelNode(tree, category, channel, ToWx(channel.Name), state);
+      if (Left)
         for (const std::uint32_t target : FSession->TargetsOf(i))
           AppendPairingNode(nodes[i], target);
-      } else {
-        SetNodeStateIndex(tree, nodes[i], FSession->IsPaired(i) ? kStatePaired : kStateNoRole);
-      }
     }
-    // Whatever the view holds is in sight.
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId top = tree.GetFirstChild(hidden, cookie); top.IsOk();
-         top = tree.GetNextChild(hidden, cookie))
-      tree.ExpandAllChildren(top);
+    if (!filter.Active() && !unpairedOnly) {
+      // The whole tree again, opened as the window opens it: the first root with its
+      // categories (and the kept selection below).
+      if (const wxTreeItemId first = tree.GetFirstChild(hidden, cookie); first.IsOk()) {
+        tree.Expand(first);
+        wxTreeItemIdValue categories;
+        for (wxTreeItemId node = tree.GetFirstChild(first, categories); node.IsOk();
+             node = tree.GetNextChild(first, categories))
+          tree.Expand(node);
+      }
+    } else {
+      // Whatever the view holds is in sight.
+      for (wxTreeItemId top = tree.GetFirstChild(hidden, cookie); top.IsOk();
+           top = tree.GetNextChild(hidden, cookie))
+        tree.ExpandAllChildren(top);
+    }
     if (const wxTreeItemId node = NodeOf(Left, FKeptSelection[side]); node.IsOk())
       tree.SelectItem(node);
   }

@@ -45,6 +45,9 @@ void ShowPendingStates(wxTreeEvent& event) {
 
 wxTreeItemId GetTreeRoot(wxTreeCtrl& tree) {
   if (const wxTreeItemId root = tree.GetRootItem(); root.IsOk()) return root;
+  // Bound once however often the tree is filled.
+  tree.Unbind(wxEVT_TREE_ITEM_EXPANDING, &ShowPendingStates);
+  tree.Bind(wxEVT_TREE_ITEM_EXPANDING, &ShowPendingStates);
   const wxTreeItemId root = tree.AddRoot(wxString());
   // A new root counts as selected; the hidden root must never be.
   tree.Unselect();
@@ -81,6 +84,21 @@ int GetNodeStateIndex(const wxTreeCtrl& tree, const wxTreeItemId& node) {
   return state > 0 ? state : kStateNone;
 }
 
+wxTreeItemId AppendChannelNode(wxTreeCtrl& tree, const wxTreeItemId& Parent,
+                               const TDVBVChannel& channel, const wxString& text, int StateIndex) {
+  // The pictures are given as the node is made: each change of a node afterwards makes the
+  // tree measure it again (a third of a second for 50,000 channels). A node under a closed
+  // parent is not shown until the parent opens, which gives it its state picture then.
+  const TChannelNodeImages images = GetChannelNodeImages(channel);
+  const bool shownNow = tree.IsExpanded(Parent) || Parent == tree.GetRootItem();
+  const int state = std::max(StateIndex, 0);
+  const wxTreeItemId node = tree.AppendItem(
+      Parent, text, images.ImageIndex, images.SelectedIndex,
+      new TChannelNodeData(const_cast<TDVBVChannel*>(&channel), shownNow ? 0 : state));
+  if (shownNow && state > 0) tree.SetItemState(node, state);
+  return node;
+}
+
 void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateIndex) {
   const int level = GetNodeLevel(tree, Node);
   if (level != 2 && level != 3) return;
@@ -96,9 +114,6 @@ void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
   {
     wxWindowUpdateLocker noUpdates(&TreeView);
     TreeView.DeleteAllItems();
-    // Bound once however often the tree is filled.
-    TreeView.Unbind(wxEVT_TREE_ITEM_EXPANDING, &ShowPendingStates);
-    TreeView.Bind(wxEVT_TREE_ITEM_EXPANDING, &ShowPendingStates);
     const wxTreeItemId root = GetTreeRoot(TreeView);
     for (const TRootEntry& rootEntry : manager.Roots()) {
       const wxTreeItemId rootNode =
@@ -107,14 +122,8 @@ void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
         const wxTreeItemId categoryNode =
             TreeView.AppendItem(rootNode, ToWx(category.Name), kImageCategory, kImageCategory);
         for (const TChannelEntry& entry : category.Channels) {
-          // What SetChannelNodeImages does, given as the node is made: each change of a
-          // node afterwards makes the tree measure it again (a third of a second for
-          // 50,000 channels). The state picture waits until the category opens.
           const TDVBVChannel& ch = *entry.Channel;
-          const TChannelNodeImages images = GetChannelNodeImages(ch);
-          TreeView.AppendItem(
-              categoryNode, ToWx(ch.Name), images.ImageIndex, images.SelectedIndex,
-              new TChannelNodeData(entry.Channel.get(), std::max(manager.GetStateIndex(ch), 0)));
+          AppendChannelNode(TreeView, categoryNode, ch, ToWx(ch.Name), manager.GetStateIndex(ch));
         }
       }
     }

@@ -36,6 +36,10 @@ TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node);
 void SetNodeStateIndex(wxTreeCtrl& tree, const wxTreeItemId& node, int stateIndex);
 int GetNodeStateIndex(const wxTreeCtrl& tree, const wxTreeItemId& node);
 
+// Appends a node of a channel under Parent with the pictures of its flags and the state
+// picture StateIndex; under a closed parent the state picture waits until it opens.
+wxTreeItemId AppendChannelNode(wxTreeCtrl& tree, const wxTreeItemId& Parent,
+                               const TDVBVChannel& channel, const wxString& text, int StateIndex);
 // Gives a channel node (level 2 or 3) the pictures of its channel's flags and the state.
 void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateIndex);
 // Rebuilds the tree from the manager: roots, categories, channels in the manager's order;

@@ -24,7 +24,7 @@ TReviewListCtrl::TReviewListCtrl(wxWindow* parent, TAutoPairReview& review)
       FReview(review) {
   EnableCheckBoxes();
   AppendColumn("Pair", wxLIST_FORMAT_LEFT, FromDIP(44));
-  AppendColumn("Match type", wxLIST_FORMAT_LEFT, FromDIP(190));
+  AppendColumn("Match type", wxLIST_FORMAT_LEFT, FromDIP(215));
   AppendColumn("Source channel", wxLIST_FORMAT_LEFT, FromDIP(320));
   AppendColumn("Target channel", wxLIST_FORMAT_LEFT, FromDIP(320));
   SetItemCount(static_cast<long>(review.RowCount()));
@@ -96,6 +96,14 @@ TfrmAutoPairReview::TfrmAutoPairReview(TAutoPairReview& review)
   };
   lvProposals->Bind(wxEVT_LIST_ITEM_CHECKED, checked);
   lvProposals->Bind(wxEVT_LIST_ITEM_UNCHECKED, checked);
+  // A double-click on a row ticks or unticks it.
+  lvProposals->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) {
+    const long row = event.GetIndex();
+    if (row < 0 || static_cast<std::size_t>(row) >= FReview.RowCount()) return;
+    FReview.ToggleTicks({static_cast<std::size_t>(row)});
+    lvProposals->RefreshItem(row);
+    UpdateCount();
+  });
   lvProposals->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) {
     const int column = event.GetColumn();
     if (column >= 0 && column < kReviewColumns) SortByColumn(kColumns[column]);
@@ -193,6 +201,12 @@ void TfrmAutoPairReview::FormKeyDown(wxKeyEvent& event) {
   }
   if (inList && event.GetKeyCode() == 'A' && event.GetModifiers() == wxMOD_CONTROL) {
     SelectAllRows();
+    return;
+  }
+  // The list would take Enter as the activation of a row: it presses the default button.
+  if (inList && (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) &&
+      event.GetModifiers() == wxMOD_NONE) {
+    CloseDialog(*this, wxID_OK);
     return;
   }
   event.Skip();

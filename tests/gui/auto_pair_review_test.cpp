@@ -147,6 +147,23 @@ TEST_F(AutoPairReviewWindow, PairTickedAndCancelEndTheWindow) {
     TfrmAutoPairReview window(Review);
     EXPECT_EQ(ShowModalWhile(window, [&] { SendCharHook(window, WXK_ESCAPE); }), wxID_CANCEL);
   }
+  {
+    // Enter in the list is the default button's; a double-click on a row toggles it.
+    TfrmAutoPairReview window(Review);
+    EXPECT_EQ(ShowModalWhile(window,
+                             [&] {
+                               ASSERT_TRUE(FocusAndWait(*window.lvProposals));
+                               wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED,
+                                                     window.lvProposals->GetId());
+                               activated.SetEventObject(window.lvProposals);
+                               activated.m_itemIndex = 2;
+                               window.lvProposals->GetEventHandler()->ProcessEvent(activated);
+                               EXPECT_EQ(window.lblCount->GetLabel(), "4 of 6 ticked");
+                               SendCharHook(window, WXK_RETURN);
+                             }),
+              wxID_OK);
+    EXPECT_TRUE(Review.IsTicked(2));
+  }
   // The window keeps its place and size for the next one.
   EXPECT_TRUE(SizesIni->ValueExists(SizesSection, "frmAutoPairReview.Width"));
 }

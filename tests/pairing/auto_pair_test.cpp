@@ -360,6 +360,8 @@ TEST(AutoPairProposals, EqualARunAnsweringYes) {
         ProposeAutoPairings(k.sources, k.targets, {}, k.settings);
     EXPECT_GT(proposed.size(), 50u) << k.trace;
     EXPECT_EQ(proposed, asked.result.Pairings) << k.trace;
+    // The same as the engine itself makes when every question is answered Yes.
+    EXPECT_EQ(proposed, Engine(k.sources, k.targets, k.settings, yes).result.Pairings) << k.trace;
   }
   // Targets paired before stay out of the proposals.
   std::vector<bool> paired(a.size());

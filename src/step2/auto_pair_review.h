@@ -6,6 +6,8 @@
 #include <wx/stattext.h>
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "pairing/auto_pair_review.h"
@@ -58,5 +60,13 @@ class TfrmAutoPairReview : public wxDialog {
 
   TAutoPairReview& FReview;
 };
+
+// Shows `proposals` (in the run's order, made with `settings`) in a review window and
+// answers the ticked ones in the run's order, or none when the user cancels. The paths
+// name the sources and targets by their indices.
+std::vector<TAutoPairing> ReviewAutoPairProposals(
+    const std::vector<TAutoPairing>& proposals, const TAutoPairSettings& settings,
+    const std::function<std::string(std::size_t)>& sourcePath,
+    const std::function<std::string(std::size_t)>& targetPath);
 
 }  // namespace zentrano

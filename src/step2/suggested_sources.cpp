@@ -33,6 +33,22 @@ TpnlSuggestedSources::TpnlSuggestedSources(wxWindow* parent)
   });
 }
 
+void TpnlSuggestedSources::ShowFor(const TSourceSuggester& suggester, const std::string& targetName,
+                                   const std::function<std::string(std::size_t)>& sourcePath) {
+  std::vector<TSourceSuggestion> found = suggester.Suggest(targetName);
+  std::vector<TSuggestedSourceRow> rows;
+  rows.reserve(found.size());
+  for (const TSourceSuggestion& s : found)
+    rows.push_back({MatchTypeText(s.MatchType, suggester.Settings()), sourcePath(s.Source)});
+  ShowRows(rows);
+  FShown = std::move(found);
+}
+
+void TpnlSuggestedSources::Clear() {
+  ShowRows({});
+  FShown.clear();
+}
+
 void TpnlSuggestedSources::ShowRows(const std::vector<TSuggestedSourceRow>& rows) {
   lvSuggested->Freeze();
   lvSuggested->DeleteAllItems();
@@ -51,8 +67,8 @@ long TpnlSuggestedSources::CurrentRow() const {
 }
 
 void TpnlSuggestedSources::ChooseRow(long row) {
-  if (row < 0 || row >= lvSuggested->GetItemCount() || !OnChosen) return;
-  OnChosen(static_cast<std::size_t>(row));
+  if (row < 0 || static_cast<std::size_t>(row) >= FShown.size() || !OnChosen) return;
+  OnChosen(FShown[static_cast<std::size_t>(row)]);
 }
 
 }  // namespace zentrano

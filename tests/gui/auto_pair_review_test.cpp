@@ -213,16 +213,22 @@ TEST(AutoPairCriteriaBoxes, StartFromTheSettingsFileAndGoKeepsThem) {
   StopFormIni();
 }
 
-TEST(SuggestedSourcesList, EnterAndDoubleClickChooseTheLine) {
+TEST(SuggestedSourcesList, ShowsTheRankedSourcesAndEnterOrDoubleClickChoose) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "suggestions");
   auto* panel = new TpnlSuggestedSources(frame);
-  std::vector<std::size_t> chosen;
-  panel->OnChosen = [&](std::size_t row) { chosen.push_back(row); };
+  std::vector<TSourceSuggestion> chosen;
+  panel->OnChosen = [&](const TSourceSuggestion& s) { chosen.push_back(s); };
   frame->Show();
-  panel->ShowRows({{"Exact", "Astra\\ZDF\\ZDF"}, {"Any 5 Characters", "Astra\\ZDF\\ZDFneo"}});
+  const std::vector<std::string> sources = {"ZDFneo", "Sat One", "ZDF"};
+  const TSourceSuggester suggester(sources, TAutoPairSettings{});
+  panel->ShowFor(suggester, "ZDF HD",
+                 [&](std::size_t s) { return "Astra\\Public\\" + sources[s]; });
   EXPECT_EQ(panel->lblSuggested->GetLabel(), "Su&ggested sources");
   ASSERT_EQ(panel->lvSuggested->GetItemCount(), 2);
-  EXPECT_EQ(panel->lvSuggested->GetItemText(1, 1), "Astra\\ZDF\\ZDFneo");
+  EXPECT_EQ(panel->lvSuggested->GetItemText(0, 0), "Source name in Target name");
+  EXPECT_EQ(panel->lvSuggested->GetItemText(0, 1), "Astra\\Public\\ZDF");
+  EXPECT_EQ(panel->lvSuggested->GetItemText(1, 0), "First 3 Characters");
+  EXPECT_EQ(panel->lvSuggested->GetItemText(1, 1), "Astra\\Public\\ZDFneo");
   EXPECT_EQ(panel->CurrentRow(), 0);
   panel->lvSuggested->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                    wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
@@ -234,10 +240,11 @@ TEST(SuggestedSourcesList, EnterAndDoubleClickChooseTheLine) {
   activated.SetEventObject(panel->lvSuggested);
   activated.m_itemIndex = 0;
   panel->lvSuggested->GetEventHandler()->ProcessEvent(activated);
-  EXPECT_EQ(chosen, (std::vector<std::size_t>{1, 0}));
-  // No lines: nothing to choose.
-  panel->ShowRows({});
-  panel->ChooseRow(panel->CurrentRow());
+  EXPECT_EQ(chosen, (std::vector<TSourceSuggestion>{{0, 3}, {2, 1}}));
+  // No target: nothing to choose.
+  panel->Clear();
+  EXPECT_EQ(panel->lvSuggested->GetItemCount(), 0);
+  panel->ChooseRow(0);
   EXPECT_EQ(chosen.size(), 2u);
   frame->Destroy();
   Pump(20);

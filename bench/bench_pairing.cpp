@@ -1,6 +1,7 @@
 // Pairing list reading and writing, auto pair against its plain reference.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "model/channel_manager.h"
 #include "pairing/auto_pair.h"
 #include "pairing/pairing_list.h"
+#include "pairing/pairing_session.h"
 #include "realistic_names.h"
 
 namespace zentrano {
@@ -205,6 +207,49 @@ BENCHMARK(BM_PairingListRead_HugeFile)
     ->Range(1, 128)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// ---------------------------------------------------------------------------------------
+// The pairing session: the memory the session and its history take at 10,000 x 10,000
+// (a 10,000-line list loaded, Remove All, its undo, a full auto-pair run as one step after
+// a second Remove All, the undo and redo of that run), and the time of those steps.
+
+void BM_PairingSessionHistory_10k(benchmark::State& state) {
+  const Channels& ch = TenThousandEach();
+  std::vector<const TDVBVChannel*> sources, targets;
+  for (int i = 0; i < k10k; ++i) {
+    sources.push_back(ch.sources.GetChannelByEPGID(SourceId(i)));
+    targets.push_back(ch.targets.GetChannelByEPGID(TargetId(i)));
+  }
+  const TPairingListLoad load =
+      LoadPairingLines(TenThousandLines(), LookupIn(ch.sources), LookupIn(ch.targets));
+  std::vector<std::string> sourceNames, targetNames;
+  for (const TDVBVChannel* c : sources) sourceNames.push_back(c->Name);
+  for (const TDVBVChannel* c : targets) targetNames.push_back(c->Name);
+  const TAutoPairResult run =
+      RunAutoPair(sourceNames, targetNames, std::vector<bool>(targets.size(), false),
+                  AllCriteriaNoQuestions(), kNeverAsked);
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (const TAutoPairing& p : run.Pairings) pairs.emplace_back(p.Source, p.Target);
+
+  double megabytes = 0;
+  std::size_t autoPaired = 0;
+  for (auto _ : state) {
+    const std::size_t before = mallinfo2().uordblks;
+    auto session = std::make_unique<TPairingSession>(sources, targets);
+    session->ApplyLoad(load);
+    session->RemoveAll();
+    session->Undo();
+    session->RemoveAll();
+    autoPaired = session->AutoPair(pairs).size();
+    session->Undo();
+    session->Redo();
+    megabytes = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+    benchmark::DoNotOptimize(session.get());
+  }
+  state.counters["session_MB"] = megabytes;
+  state.counters["auto_pairings"] = static_cast<double>(autoPaired);
+}
+BENCHMARK(BM_PairingSessionHistory_10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zentrano

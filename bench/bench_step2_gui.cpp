@@ -177,5 +177,153 @@ void BM_AutoPairWindow_10k(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoPairWindow_10k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// Paints what changed, as the user would see it.
+void Painted(TfrmPairing& window) {
+  window.Update();
+  bench::Pump();
+}
+
+// A filter typed into a box, applied once the pause is over, until the tree is painted;
+// then cleared again (the second benchmark). Arg 0: the source tree (10,000 sources with
+// their 10,000 pairing nodes), 1: the target tree.
+void BM_PairingWindowFilter_10k(benchmark::State& state, bool clear) {
+  TStep2Bench* step2 = Step2();
+  if (!step2) return state.SkipWithError("no display");
+  DVBViewerDataFolder = step2->ListedFolder();
+  auto* window = new TfrmPairing;
+  if (!ShowPainted(*window)) state.SkipWithError("the window was not painted");
+  const bool left = state.range(0) == 0;
+  wxTextCtrl* box = left ? window->edtFilterLeft : window->edtFilterRight;
+  for (auto _ : state) {
+    if (clear) {
+      state.PauseTiming();
+      box->ChangeValue("sport");
+      window->ApplyFilter(left);
+      Painted(*window);
+      state.ResumeTiming();
+      box->ChangeValue("");
+    } else {
+      box->ChangeValue("sport");
+    }
+    window->ApplyFilter(left);
+    Painted(*window);
+    if (!clear) {
+      state.PauseTiming();
+      box->ChangeValue("");
+      window->ApplyFilter(left);
+      Painted(*window);
+      state.ResumeTiming();
+    }
+  }
+  Close(window);
+}
+void BM_PairingWindowFilterApply_10k(benchmark::State& state) {
+  BM_PairingWindowFilter_10k(state, false);
+}
+void BM_PairingWindowFilterClear_10k(benchmark::State& state) {
+  BM_PairingWindowFilter_10k(state, true);
+}
+BENCHMARK(BM_PairingWindowFilterApply_10k)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+BENCHMARK(BM_PairingWindowFilterClear_10k)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
+// One pair (arg 0) or one unpair (arg 1) by hand in the window with the 10,000-line list,
+// trees fully expanded, until painted.
+void BM_PairingWindowPairOne_10k(benchmark::State& state) {
+  TStep2Bench* step2 = Step2();
+  if (!step2) return state.SkipWithError("no display");
+  DVBViewerDataFolder = step2->ListedFolder();
+  auto* window = new TfrmPairing;
+  if (!ShowPainted(*window)) state.SkipWithError("the window was not painted");
+  const bool pair = state.range(0) == 0;
+  // A target in the middle of the trees, moved between its own source and the one next.
+  const wxTreeItemId target = window->GetTargetNodeByEPGID(TargetId(k10k / 2));
+  const wxTreeItemId source = window->GetLeftNodeByEPGID(SourceId(k10k / 2 + 1));
+  const auto unpair = [&] {
+    window->UnpairNodes(window->GetLeftNodeByEPGID(TargetId(k10k / 2)), target);
+  };
+  for (auto _ : state) {
+    if (pair) {
+      state.PauseTiming();
+      unpair();
+      Painted(*window);
+      state.ResumeTiming();
+      window->PairNodes(source, target);
+      Painted(*window);
+    } else {
+      unpair();
+      Painted(*window);
+      state.PauseTiming();
+      window->PairNodes(source, target);
+      Painted(*window);
+      state.ResumeTiming();
+    }
+  }
+  Close(window);
+}
+BENCHMARK(BM_PairingWindowPairOne_10k)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
+
+// Undo (arg 0) and redo (arg 1) of an auto-pair run (all criteria, no questions) in a
+// window opened without a list, until painted.
+void BM_PairingWindowUndoAutoPair_10k(benchmark::State& state) {
+  TStep2Bench* step2 = Step2();
+  if (!step2) return state.SkipWithError("no display");
+  DVBViewerDataFolder = step2->UnlistedFolder();
+  auto* window = new TfrmPairing;
+  if (!ShowPainted(*window)) state.SkipWithError("the window was not painted");
+  auto* criteria = new TfrmAutoPair;
+  for (wxCheckBox* ask :
+       {criteria->cbAskE, criteria->cbAskF, criteria->cbAskA, criteria->cbAskX, criteria->cbAskD})
+    ask->SetValue(false);
+  window->RunAutoPair(*criteria);
+  criteria->Destroy();
+  window->actExpandLeft.Execute();
+  window->actExpandRight.Execute();
+  Painted(*window);
+  const double pairings = static_cast<double>(window->Session()->PairedCount());
+  const bool undo = state.range(0) == 0;
+  for (auto _ : state) {
+    if (!undo) {
+      state.PauseTiming();
+      window->actUndoExecute();
+      Painted(*window);
+      state.ResumeTiming();
+    }
+    if (undo)
+      window->actUndoExecute();
+    else
+      window->actRedoExecute();
+    Painted(*window);
+    if (undo) {
+      state.PauseTiming();
+      window->actRedoExecute();
+      Painted(*window);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["pairings"] = pairings;
+  Close(window);
+}
+BENCHMARK(BM_PairingWindowUndoAutoPair_10k)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
 }  // namespace
 }  // namespace zentrano

@@ -20,6 +20,16 @@ wxString TAction::MenuLabel() const {
   return FCaption + '\t' + Shortcut().ToString();
 }
 
+wxString TAction::MenuLabel(const std::string& step) const {
+  wxString text = FCaption;
+  if (!step.empty()) {
+    wxString name = wxString::FromUTF8(step);
+    name.Replace("&", "&&");
+    text += " " + name;
+  }
+  return HasShortcut() ? text + '\t' + Shortcut().ToString() : text;
+}
+
 bool TAction::Execute() {
   if (!Enabled || !FOnExecute) return false;
   FOnExecute();
@@ -42,7 +52,7 @@ TAction& TActionList::Add(const wxString& caption, int shortcutFlags, int shortc
 }
 
 wxMenuItem* TActionList::InsertMenuEntry(wxMenu& menu, std::size_t pos,
-                                        const TAction& action) const {
+                                         const TAction& action) const {
   auto* item = new wxMenuItem(&menu, action.Id(), action.MenuLabel());
   const bool hasPicture =
       action.ImageIndex() >= 0 && action.ImageIndex() < static_cast<int>(FImages.size());

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zentrano {
@@ -32,6 +33,9 @@ class TAction {
   }
   // The caption with the shortcut's text after a tab, as menus show it.
   wxString MenuLabel() const;
+  // The same with a step's description after the caption ("&Undo Pair ..."); a "&" in
+  // the description is no mnemonic.
+  wxString MenuLabel(const std::string& step) const;
 
   bool Enabled = true;
 

@@ -10,14 +10,18 @@ const char* RoleName(TSourceOrTarget role) {
 
 }  // namespace
 
-std::string CountText(std::size_t count, const std::string& noun) {
+std::string GroupedNumber(std::size_t count) {
   const std::string digits = std::to_string(count);
   std::string grouped;
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
     grouped += digits[i];
   }
-  return grouped + " " + noun + (count == 1 ? "" : "s");
+  return grouped;
+}
+
+std::string CountText(std::size_t count, const std::string& noun) {
+  return GroupedNumber(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 std::string TChannelMarks::SetRolesQuestion(std::size_t count, TSourceOrTarget role) {

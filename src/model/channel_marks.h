@@ -26,6 +26,8 @@ struct TMarkStep {
   std::vector<TRoleChange> Changes;  // only channels whose role changed
 };
 
+// "7", "1,032": decimal digits grouped by three.
+std::string GroupedNumber(std::size_t count);
 // "1 channel", "1,032 channels".
 std::string CountText(std::size_t count, const std::string& noun);
 

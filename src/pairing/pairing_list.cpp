@@ -1,6 +1,7 @@
 #include "pairing/pairing_list.h"
 
 #include <cstring>
+#include <system_error>
 
 #include "model/channel_manager.h"
 #include "pairing/ustrings.h"
@@ -280,6 +281,18 @@ std::string PairingListBytes(std::span<const std::string> lines) {
 
 void WritePairingList(const std::string& path, std::span<const std::string> lines) {
   fileio::WriteFileAtomically(path, PairingListBytes(lines));
+}
+
+void SavePairingListOverUnreadable(const std::string& path, std::span<const std::string> lines) {
+  std::string old;
+  bool readable = false;
+  try {
+    readable = fileio::ReadFileIfExists(path, old);
+  } catch (const std::system_error&) {
+    // Unreadable still: what cannot be read cannot be kept, and must not block the save.
+  }
+  if (readable) fileio::WriteFileAtomically(path + ".bak", old);
+  WritePairingList(path, lines);
 }
 
 }  // namespace zentrano

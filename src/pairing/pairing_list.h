@@ -171,4 +171,10 @@ std::string PairingListBytes(std::span<const std::string> lines);
 // reason; the old file then stays whole.
 void WritePairingList(const std::string& path, std::span<const std::string> lines);
 
+// Saves the lines over a list that could not be read when the window opened: its old
+// bytes are kept as path + ".bak" first when they can be read now; when they still
+// cannot (no permission, locked), there is nothing of the file to keep and the lines
+// are written without a backup. Throws when the backup or the list cannot be written.
+void SavePairingListOverUnreadable(const std::string& path, std::span<const std::string> lines);
+
 }  // namespace zentrano

@@ -370,18 +370,8 @@ void TfrmMain::miTryToLocateClick() {
 
 void TfrmMain::tvLeftContextPopup(const wxPoint& mousePos) {
   Tfrm2ChannelTrees::tvLeftContextPopup(mousePos);
-  const auto label = [](const wxString& caption, const std::string& step, const TAction& action) {
-    wxString text = caption;
-    if (!step.empty()) {
-      wxString name = ToWx(step);
-      // A channel name's "&" is no mnemonic.
-      name.Replace("&", "&&");
-      text += " " + name;
-    }
-    return text + '\t' + action.Shortcut().ToString();
-  };
-  miUndo->SetItemLabel(label("&Undo", Marks.UndoDescription(), actUndo));
-  miRedo->SetItemLabel(label("&Redo", Marks.RedoDescription(), actRedo));
+  miUndo->SetItemLabel(actUndo.MenuLabel(Marks.UndoDescription()));
+  miRedo->SetItemLabel(actRedo.MenuLabel(Marks.RedoDescription()));
   const int level = GetNodeLevel(*tvLeft, GetSelectedNode(*tvLeft));
   for (wxMenuItem* item : {miMarkAllSource, miMarkAllTarget, miClearMarksBelow})
     item->Enable(level == 0 || level == 1);

@@ -4,6 +4,7 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/dir_utils.h"
@@ -27,44 +28,61 @@ namespace {
 
 constexpr std::uint8_t kModePair = 0;
 constexpr std::uint8_t kModeUnpair = 1;
+constexpr int kLeft = 0;
+constexpr int kRight = 1;
 
-// Every channel node (level 2) of a tree in display order, by the channel's ID too.
-void CollectChannelNodes(const wxTreeCtrl& tree, std::vector<wxTreeItemId>& list,
-                         std::unordered_map<std::int64_t, wxTreeItemId>& byId) {
+// The channels a tree shows as level-2 nodes, in display order, with their roots and
+// categories numbered as they come.
+struct TCollected {
+  std::vector<const TDVBVChannel*> Channels;
+  std::vector<wxTreeItemId> Nodes;
+};
+
+template <typename Group>
+TCollected CollectChannelNodes(const wxTreeCtrl& tree, std::vector<Group>& groups,
+                               std::vector<wxString>& texts) {
+  TCollected collected;
   const wxTreeItemId hidden = tree.GetRootItem();
-  if (!hidden.IsOk()) return;
+  if (!hidden.IsOk()) return collected;
   wxTreeItemIdValue rootCookie;
   for (wxTreeItemId root = tree.GetFirstChild(hidden, rootCookie); root.IsOk();
        root = tree.GetNextChild(hidden, rootCookie)) {
+    const int rootNo = static_cast<int>(texts.size());
+    texts.push_back(tree.GetItemText(root));
     wxTreeItemIdValue categoryCookie;
     for (wxTreeItemId category = tree.GetFirstChild(root, categoryCookie); category.IsOk();
          category = tree.GetNextChild(root, categoryCookie)) {
+      const int categoryNo = static_cast<int>(texts.size());
+      texts.push_back(tree.GetItemText(category));
       wxTreeItemIdValue channelCookie;
       for (wxTreeItemId node = tree.GetFirstChild(category, channelCookie); node.IsOk();
            node = tree.GetNextChild(category, channelCookie)) {
-        list.push_back(node);
-        if (const TDVBVChannel* channel = GetNodeChannel(tree, node))
-          byId.emplace(channel->rEPGChannelID.ID, node);
+        collected.Channels.push_back(GetNodeChannel(tree, node));
+        collected.Nodes.push_back(node);
+        groups.push_back({rootNo, categoryNo});
       }
     }
   }
+  return collected;
 }
 
-std::vector<std::string> NoticeBody() {
-  return {"This is OK if:",
-          "",
-          "You have fixed or ignored one or more Orphants.",
-          "You have deliberatly changed the Source/Target definition in Step 1.",
-          "You have created VORUzozingList.txt in a text editor.",
-          "",
-          "I those cases just complete your channel pairing.",
-          "",
-          "Otherwise: Go back to Step 1.",
-          "",
-          "Click \"Load Report...\" button for details."};
+std::vector<std::string> NamePaths(const std::vector<const TDVBVChannel*>& channels) {
+  std::vector<std::string> paths;
+  paths.reserve(channels.size());
+  for (const TDVBVChannel* channel : channels) paths.push_back(channel->GetNamePath());
+  return paths;
+}
+
+// Tree nodes refer to channels without changing them.
+TChannelNodeData* NodeData(const TDVBVChannel& channel) {
+  return new TChannelNodeData(const_cast<TDVBVChannel*>(&channel));
 }
 
 }  // namespace
+
+TfrmPairing::TChangedFlag::operator bool() const {
+  return Window->FSession && Window->FSession->Changed();
+}
 
 TfrmPairing::TfrmPairing()
     : Tfrm2ChannelTrees("Channel Pairing - Step 2", "frmPairing"),
@@ -77,9 +95,16 @@ TfrmPairing::TfrmPairing()
       actSavePairings(
           alGeneral.Add("&Save Pairings", 0, 0, -1, [this] { actSavePairingsExecute(); })),
       actRemoveAllPairings(alGeneral.Add("&Remove All Pairings", 0, 0, -1,
-                                         [this] { actRemoveAllPairingsExecute(); })) {
-  for (TAction* action :
-       {&actPairByTargetNode, &actUnpairByTargetNode, &actUnpairBySourceNode, &actSavePairings})
+                                         [this] { actRemoveAllPairingsExecute(); })),
+      actUndo(alGeneral.Add("&Undo", wxACCEL_CTRL, 'Z', -1, [this] { actUndoExecute(); })),
+      actRedo(alGeneral.Add("&Redo", wxACCEL_CTRL, 'Y', -1, [this] { actRedoExecute(); })),
+      actFilter(alGeneral.Add("&Filter", wxACCEL_CTRL, 'F', -1, [this] { actFilterExecute(); })),
+      actInspectChanges(alGeneral.Add("C&hanges...", wxACCEL_CTRL, 'D', -1,
+                                      [this] { btnInspectChangesClick(); })),
+      actRedoShift(alGeneral.Add("&Redo", wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', -1,
+                                 [this] { actRedoExecute(); })) {
+  for (TAction* action : {&actPairByTargetNode, &actUnpairByTargetNode, &actUnpairBySourceNode,
+                          &actSavePairings, &actUndo, &actRedo, &actRedoShift})
     action->Enabled = false;
   alGeneral.OnUpdate = [this](TAction&) { UpdatePairingActions(); };
 
@@ -92,7 +117,9 @@ TfrmPairing::TfrmPairing()
   btnInspectOriginal = new wxButton(gbInspect, wxID_ANY, "&Original file...");
   btnInspectCurrent = new wxButton(gbInspect, wxID_ANY, "C&urrent file...");
   btnInspectLoadErrors = new wxButton(gbInspect, wxID_ANY, "&Load Report...");
-  for (wxButton* button : {btnInspectOriginal, btnInspectCurrent, btnInspectLoadErrors})
+  btnInspectChanges = alGeneral.CreateButton(gbInspect, actInspectChanges);
+  for (wxButton* button :
+       {btnInspectOriginal, btnInspectCurrent, btnInspectLoadErrors, btnInspectChanges})
     inspect->Add(button, 0, wxEXPAND | wxALL, FromDIP(4));
   auto* left = new wxBoxSizer(wxVERTICAL);
   for (wxButton* button : {btnAutoPair, btnRemoveAllPairings, btnSavePairings})
@@ -109,10 +136,17 @@ TfrmPairing::TfrmPairing()
   pnlLeftTop->SetCaption("Source Channels");
   pnlRightTop->SetCaption("Target Channels");
   for (wxTreeCtrl* tree : {tvLeft, tvRight}) tree->SetBackgroundColour(*wxWHITE);
+  CreateFilterControls();
 
-  miPair = alGeneral.InsertMenuEntry(pmRight, 0, actPairByTargetNode);
-  miUnpairTarget = alGeneral.InsertMenuEntry(pmRight, 1, actUnpairByTargetNode);
-  miUnpairSource = alGeneral.InsertMenuEntry(pmLeft, 0, actUnpairBySourceNode);
+  miUndoRight = alGeneral.InsertMenuEntry(pmRight, 0, actUndo);
+  miRedoRight = alGeneral.InsertMenuEntry(pmRight, 1, actRedo);
+  pmRight.InsertSeparator(2);
+  miPair = alGeneral.InsertMenuEntry(pmRight, 3, actPairByTargetNode);
+  miUnpairTarget = alGeneral.InsertMenuEntry(pmRight, 4, actUnpairByTargetNode);
+  miUndoLeft = alGeneral.InsertMenuEntry(pmLeft, 0, actUndo);
+  miRedoLeft = alGeneral.InsertMenuEntry(pmLeft, 1, actRedo);
+  pmLeft.InsertSeparator(2);
+  miUnpairSource = alGeneral.InsertMenuEntry(pmLeft, 3, actUnpairBySourceNode);
 
   btnAutoPair->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnAutoPairClick(); });
   btnInspectOriginal->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnInspectOriginalClick(); });
@@ -120,9 +154,56 @@ TfrmPairing::TfrmPairing()
   btnInspectLoadErrors->Bind(wxEVT_BUTTON,
                              [this](wxCommandEvent&) { btnInspectLoadErrorsClick(); });
   btnClose->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnCloseClick(); });
+  BindDragging();
 
   LayoutPanels();
   SetLeftBackWidth(FromDIP(350));
+}
+
+TfrmPairing::~TfrmPairing() {
+  for (wxTimer& timer : FFilterTimers) timer.Stop();
+}
+
+void TfrmPairing::CreateFilterControls() {
+  const auto makeFilter = [this](wxWindow* panel, int side) {
+    auto* box = new wxTextCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                               wxTE_PROCESS_ENTER);
+    box->SetHint("Filter (Ctrl+F)");
+    FFilterTimers[side].SetOwner(this);
+    // Typing restarts the pause; the tree is filled again only once it is over.
+    box->Bind(wxEVT_TEXT,
+              [this, side](wxCommandEvent&) { FFilterTimers[side].StartOnce(kFilterPauseMs); });
+    box->Bind(wxEVT_TEXT_ENTER, [this, side](wxCommandEvent&) { ApplyFilter(side == kLeft); });
+    box->Bind(wxEVT_KEY_DOWN, [this, box, side](wxKeyEvent& event) {
+      if (event.GetKeyCode() != WXK_ESCAPE || event.GetModifiers() != wxMOD_NONE ||
+          box->IsEmpty()) {
+        event.Skip();
+        return;
+      }
+      box->ChangeValue(wxString());
+      ApplyFilter(side == kLeft);
+    });
+    Bind(
+        wxEVT_TIMER, [this, side](wxTimerEvent&) { ApplyFilter(side == kLeft); },
+        FFilterTimers[side].GetId());
+    return box;
+  };
+  edtFilterLeft = makeFilter(pnlLeftBack, kLeft);
+  pnlLeftBack->GetSizer()->Insert(1, edtFilterLeft, 0, wxEXPAND | wxALL, FromDIP(2));
+
+  edtFilterRight = makeFilter(pnlRightBack, kRight);
+  chbUnpairedOnly = new wxCheckBox(pnlRightBack, wxID_ANY, "U&npaired only");
+  chbUnpairedOnly->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { chbUnpairedOnlyClick(); });
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(edtFilterRight, 1, wxALIGN_CENTER_VERTICAL);
+  row->Add(chbUnpairedOnly, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(8));
+  pnlRightBack->GetSizer()->Insert(1, row, 0, wxEXPAND | wxALL, FromDIP(2));
+  lblCounts = new wxStaticText(pnlRightBack, wxID_ANY, wxString());
+  pnlRightBack->GetSizer()->Add(lblCounts, 0, wxEXPAND | wxALL, FromDIP(4));
+  // Tab goes from a filter box on to its tree.
+  edtFilterLeft->MoveBeforeInTabOrder(tvLeft);
+  edtFilterRight->MoveBeforeInTabOrder(tvRight);
+  chbUnpairedOnly->MoveBeforeInTabOrder(tvRight);
 }
 
 int TfrmPairing::ShowModal() {
@@ -141,24 +222,35 @@ void TfrmPairing::FormShow() {
   AllChannels->GetSourceTargetChannels(*SourceChannels, *TargetChannels);
   DisplayTreeView(*SourceChannels, *tvLeft);
   DisplayTreeView(*TargetChannels, *tvRight);
-  CollectChannelNodes(*tvLeft, FSourceChannelNodes, FSourceNodeById);
-  CollectChannelNodes(*tvRight, FTargetChannelNodes, FTargetNodeById);
+  TCollected sources = CollectChannelNodes(*tvLeft, FGroups[kLeft], FGroupTexts[kLeft]);
+  TCollected targets = CollectChannelNodes(*tvRight, FGroups[kRight], FGroupTexts[kRight]);
+  FFilters[kLeft] = std::make_unique<TTreeFilter>(NamePaths(sources.Channels));
+  FFilters[kRight] = std::make_unique<TTreeFilter>(NamePaths(targets.Channels));
+  FSourceChannelNodes = std::move(sources.Nodes);
+  FTargetChannelNodes = std::move(targets.Nodes);
+  FSession =
+      std::make_unique<TPairingSession>(std::move(sources.Channels), std::move(targets.Channels));
   ErrorReport.clear();
   Original.clear();
   Current.clear();
   LoadPairingList();
+  ShowCounts();
 }
 
 void TfrmPairing::FormHide() {
   if (SizesIni) SavePlacement(*SizesIni);
+  for (wxTimer& timer : FFilterTimers) timer.Stop();
   Current.clear();
   Original.clear();
   ErrorReport.clear();
   FTargetChannelNodes.clear();
   FSourceChannelNodes.clear();
-  FSourceNodeById.clear();
-  FTargetNodeById.clear();
-  FPairingNodeById.clear();
+  FSession.reset();
+  for (int side : {kLeft, kRight}) {
+    FFilters[side].reset();
+    FGroups[side].clear();
+    FGroupTexts[side].clear();
+  }
   // The nodes refer to the channels freed below: no node may outlive them.
   tvLeft->DeleteAllItems();
   tvRight->DeleteAllItems();
@@ -173,33 +265,27 @@ void TfrmPairing::LoadPairingList() {
                                      LookupIn(*TargetChannels));
   } catch (...) {
     // The window opens without pairings; the file stays as it is.
-    FKeepUnreadList = true;
+    FSession->LoadFailed();
     ShowStandardError();
     return;
   }
   if (!load) return;
+  FSession->ApplyLoad(*load);
   Original = std::move(load->Original);
   ErrorReport = std::move(load->ErrorReport);
   {
     wxWindowUpdateLocker noLeftUpdates(tvLeft);
     wxWindowUpdateLocker noRightUpdates(tvRight);
-    for (const TPairingsOfSource& pairings : load->Pairings) {
-      const wxTreeItemId source = GetLeftNodeByEPGID(pairings.SourceEpgId);
-      for (const std::int64_t target : pairings.TargetEpgIds)
-        PairNodes(source, GetTargetNodeByEPGID(target));
-    }
+    for (std::size_t s = 0; s < FSession->SourceCount(); ++s)
+      if (!FSession->TargetsOf(s).empty()) ShowPairingsOf(s);
+    for (std::size_t t = 0; t < FSession->TargetCount(); ++t)
+      if (FSession->IsPaired(t)) SetNodeStateIndex(*tvRight, FTargetChannelNodes[t], kStatePaired);
     actExpandLeft.Execute();
     actExpandRight.Execute();
   }
-  FChanged = false;
-  if (ErrorReport.empty()) {
-    btnInspectLoadErrors->Disable();
-    return;
-  }
+  btnInspectLoadErrors->Enable(FSession->LoadReportEnabled());
   // Shown once the window is on screen: after its first painting.
-  plnButtom->Bind(wxEVT_PAINT, &TfrmPairing::OnFirstPaint, this);
-  btnInspectLoadErrors->Enable();
-  SetChanged();
+  if (FSession->NoticeDue()) plnButtom->Bind(wxEVT_PAINT, &TfrmPairing::OnFirstPaint, this);
 }
 
 void TfrmPairing::OnFirstPaint(wxPaintEvent& event) {
@@ -211,16 +297,9 @@ void TfrmPairing::OnFirstPaint(wxPaintEvent& event) {
 void TfrmPairing::WMPairingListNotice() {
   // What is still to be painted is painted before the notice covers it.
   Update();
-  ShowMessageInfo(paths::FileNameOf(GetChannelsFileName(), kPathDelimiter) + " and " +
-                      std::string(PairingListFileName) + " are not compatible.",
-                  [] {
-                    std::string body;
-                    for (const std::string& line : NoticeBody()) {
-                      if (!body.empty()) body += "\r\n";
-                      body += line;
-                    }
-                    return body;
-                  }());
+  ShowMessageInfo(
+      PairingListNoticeHeading(paths::FileNameOf(GetChannelsFileName(), kPathDelimiter)),
+      PairingListNoticeBody());
 }
 
 bool TfrmPairing::IsChannelNode(const wxTreeCtrl& Tree, const wxTreeItemId& Node) {
@@ -239,141 +318,367 @@ std::int64_t TfrmPairing::GetNodeEPGID(const wxTreeCtrl& Tree, const wxTreeItemI
   return (level == 2 || level == 3) && channel ? channel->rEPGChannelID.ID : -1;
 }
 
-wxTreeItemId TfrmPairing::GetLeftNodeByEPGID(std::int64_t ID) const {
-  // Sources and targets are disjoint, and a target is paired under one source at most.
-  if (const auto source = FSourceNodeById.find(ID); source != FSourceNodeById.end())
-    return source->second;
-  if (const auto pairing = FPairingNodeById.find(ID); pairing != FPairingNodeById.end())
-    return pairing->second;
+std::size_t TfrmPairing::SourceNumber(const wxTreeItemId& Node) const {
+  const TDVBVChannel* channel = GetNodeChannel(*tvLeft, Node);
+  return FSession && channel ? FSession->SourceById(channel->rEPGChannelID.ID) : kNoChannel;
+}
+
+std::size_t TfrmPairing::TargetNumber(const wxTreeCtrl& Tree, const wxTreeItemId& Node) const {
+  // Pairing nodes (left) carry the target's channel as well.
+  const TDVBVChannel* channel = GetNodeChannel(Tree, Node);
+  return FSession && channel ? FSession->TargetById(channel->rEPGChannelID.ID) : kNoChannel;
+}
+
+TSelectedNode TfrmPairing::DescribeNode(bool Left, const wxTreeItemId& Node) const {
+  if (!Node.IsOk() || !FSession) return {};
+  const wxTreeCtrl& tree = Left ? *tvLeft : *tvRight;
+  const int level = GetNodeLevel(tree, Node);
+  const TDVBVChannel* channel = GetNodeChannel(tree, Node);
+  if ((level != 2 && level != 3) || !channel) return {TSelectedNode::Other};
+  const std::int64_t id = channel->rEPGChannelID.ID;
+  if (!Left)
+    return {level == 2 ? TSelectedNode::Channel : TSelectedNode::Other, kNoChannel,
+            FSession->TargetById(id)};
+  if (level == 2) return {TSelectedNode::Channel, FSession->SourceById(id)};
+  return {TSelectedNode::Pairing, SourceNumber(tree.GetItemParent(Node)), FSession->TargetById(id)};
+}
+
+wxTreeItemId TfrmPairing::PairingNodeOf(std::size_t Target) const {
+  if (!FSession || Target >= FSession->TargetCount() || !FSession->IsPaired(Target))
+    return wxTreeItemId();
+  const std::size_t source = FSession->SourceOf(Target);
+  const wxTreeItemId node = FSourceChannelNodes[source];
+  if (!node.IsOk()) return wxTreeItemId();
+  const TDVBVChannel* channel = &FSession->TargetChannel(Target);
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId child = tvLeft->GetFirstChild(node, cookie); child.IsOk();
+       child = tvLeft->GetNextChild(node, cookie))
+    if (GetNodeChannel(*tvLeft, child) == channel) return child;
   return wxTreeItemId();
 }
 
+wxTreeItemId TfrmPairing::NodeOf(bool Left, const TSelectedNode& What) const {
+  switch (What.Kind) {
+    case TSelectedNode::Channel:
+      if (Left)
+        return What.Source < FSourceChannelNodes.size() ? FSourceChannelNodes[What.Source]
+                                                        : wxTreeItemId();
+      return What.Target < FTargetChannelNodes.size() ? FTargetChannelNodes[What.Target]
+                                                      : wxTreeItemId();
+    case TSelectedNode::Pairing:
+      if (const wxTreeItemId node = PairingNodeOf(What.Target); node.IsOk()) return node;
+      // Unpaired since: its source instead.
+      return What.Source < FSourceChannelNodes.size() ? FSourceChannelNodes[What.Source]
+                                                      : wxTreeItemId();
+    default:
+      return wxTreeItemId();
+  }
+}
+
+wxTreeItemId TfrmPairing::GetLeftNodeByEPGID(std::int64_t ID) const {
+  if (!FSession) return wxTreeItemId();
+  if (const std::size_t source = FSession->SourceById(ID); source != kNoChannel)
+    return FSourceChannelNodes[source];
+  return PairingNodeOf(FSession->TargetById(ID));
+}
+
 wxTreeItemId TfrmPairing::GetTargetNodeByEPGID(std::int64_t ID) const {
-  const auto target = FTargetNodeById.find(ID);
-  return target != FTargetNodeById.end() ? target->second : wxTreeItemId();
+  if (!FSession) return wxTreeItemId();
+  const std::size_t target = FSession->TargetById(ID);
+  return target != kNoChannel ? FTargetChannelNodes[target] : wxTreeItemId();
+}
+
+wxTreeItemId TfrmPairing::AppendPairingNode(const wxTreeItemId& Source, std::size_t Target) {
+  const TDVBVChannel& target = FSession->TargetChannel(Target);
+  // The pictures given as the node is made: each change afterwards makes the tree
+  // measure the node again.
+  const TChannelNodeImages images = GetChannelNodeImages(target);
+  const wxTreeItemId node =
+      tvLeft->AppendItem(Source, ToWx(target.GetNamePath()), images.ImageIndex,
+                         images.SelectedIndex, NodeData(target));
+  SetNodeStateIndex(*tvLeft, node, kStatePaired);
+  return node;
+}
+
+void TfrmPairing::ShowPairingsOf(std::size_t Source) {
+  const wxTreeItemId node = FSourceChannelNodes[Source];
+  if (!node.IsOk()) return;
+  const std::vector<std::uint32_t>& targets = FSession->TargetsOf(Source);
+  // The nodes that still show the session's first targets stay.
+  std::size_t kept = 0;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId child = tvLeft->GetFirstChild(node, cookie);
+       child.IsOk() && kept < targets.size() &&
+       GetNodeChannel(*tvLeft, child) == &FSession->TargetChannel(targets[kept]);
+       child = tvLeft->GetNextChild(node, cookie))
+    ++kept;
+  if (kept == 0) {
+    tvLeft->DeleteChildren(node);
+  } else {
+    while (tvLeft->GetChildrenCount(node, false) > kept) tvLeft->Delete(tvLeft->GetLastChild(node));
+  }
+  for (std::size_t i = kept; i < targets.size(); ++i) AppendPairingNode(node, targets[i]);
+}
+
+void TfrmPairing::ShowChanges(const std::vector<TPairingChange>& Changes) {
+  if (Changes.empty()) return;
+  std::vector<std::size_t> sources;
+  std::vector<std::size_t> targets;
+  sources.reserve(Changes.size());
+  targets.reserve(Changes.size());
+  for (const TPairingChange& change : Changes) {
+    sources.push_back(change.Source);
+    targets.push_back(change.Target);
+  }
+  std::sort(sources.begin(), sources.end());
+  sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+
+  const TSelectedNode selected = DescribeNode(true, GetSelectedNode(*tvLeft));
+  {
+    wxWindowUpdateLocker noLeftUpdates(tvLeft);
+    for (const std::size_t source : sources) ShowPairingsOf(source);
+    if (selected.Kind == TSelectedNode::Pairing &&
+        DescribeNode(true, GetSelectedNode(*tvLeft)).Target != selected.Target)
+      if (const wxTreeItemId node = NodeOf(true, selected); node.IsOk()) tvLeft->SelectItem(node);
+  }
+  if (chbUnpairedOnly->IsChecked()) {
+    // Targets come and go from the view.
+    FillTree(false);
+  } else {
+    wxWindowUpdateLocker noRightUpdates(tvRight);
+    for (const std::size_t target : targets)
+      if (const wxTreeItemId node = FTargetChannelNodes[target]; node.IsOk())
+        SetNodeStateIndex(*tvRight, node, FSession->IsPaired(target) ? kStatePaired : kStateNoRole);
+  }
+  ShowCounts();
+}
+
+void TfrmPairing::Apply(const std::vector<TPairingChange>& Changes) {
+  ShowChanges(Changes);
+  UpdateUndoLabels();
+}
+
+void TfrmPairing::ShowCounts() {
+  lblCounts->SetLabel(FSession ? ToWx(FSession->CountsText()) : wxString());
+}
+
+void TfrmPairing::FillTree(bool Left) {
+  const int side = Left ? kLeft : kRight;
+  wxTreeCtrl& tree = Left ? *tvLeft : *tvRight;
+  std::vector<wxTreeItemId>& nodes = Left ? FSourceChannelNodes : FTargetChannelNodes;
+  const TTreeFilter& filter = *FFilters[side];
+  const bool unpairedOnly = !Left && chbUnpairedOnly->IsChecked();
+
+  // A selection the filter hid comes back when its node is shown again.
+  if (const TSelectedNode now = DescribeNode(Left, GetSelectedNode(tree));
+      now.Kind == TSelectedNode::Channel || now.Kind == TSelectedNode::Pairing)
+    FKeptSelection[side] = now;
+  {
+    wxWindowUpdateLocker noUpdates(&tree);
+    tree.DeleteAllItems();
+    const wxTreeItemId hidden = GetTreeRoot(tree);
+    const std::vector<wxString>& texts = FGroupTexts[side];
+    int rootNo = -1;
+    int categoryNo = -1;
+    wxTreeItemId root;
+    wxTreeItemId category;
+    const std::size_t count = Left ? FSession->SourceCount() : FSession->TargetCount();
+    for (std::size_t i = 0; i < count; ++i) {
+      nodes[i] = wxTreeItemId();
+      if (!filter.Matches(i) || (unpairedOnly && FSession->IsPaired(i))) continue;
+      const TGroup group = FGroups[side][i];
+      if (group.Root != rootNo) {
+        rootNo = group.Root;
+        categoryNo = -1;
+        root = tree.AppendItem(hidden, texts[rootNo], kImageRoot, kImageRoot);
+      }
+      if (group.Category != categoryNo) {
+        categoryNo = group.Category;
+        category = tree.AppendItem(root, texts[categoryNo], kImageCategory, kImageCategory);
+      }
+      const TDVBVChannel& channel = Left ? FSession->SourceChannel(i) : FSession->TargetChannel(i);
+      const TChannelNodeImages images = GetChannelNodeImages(channel);
+      nodes[i] = tree.AppendItem(category, ToWx(channel.Name), images.ImageIndex,
+                                 images.SelectedIndex, NodeData(channel));
+      if (Left) {
+        for (const std::uint32_t target : FSession->TargetsOf(i))
+          AppendPairingNode(nodes[i], target);
+      } else {
+        SetNodeStateIndex(tree, nodes[i], FSession->IsPaired(i) ? kStatePaired : kStateNoRole);
+      }
+    }
+    // Whatever the view holds is in sight.
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId top = tree.GetFirstChild(hidden, cookie); top.IsOk();
+         top = tree.GetNextChild(hidden, cookie))
+      tree.ExpandAllChildren(top);
+    if (const wxTreeItemId node = NodeOf(Left, FKeptSelection[side]); node.IsOk())
+      tree.SelectItem(node);
+  }
+  if (const wxTreeItemId node = GetSelectedNode(tree); node.IsOk()) tree.EnsureVisible(node);
+}
+
+void TfrmPairing::ApplyFilter(bool Left) {
+  const int side = Left ? kLeft : kRight;
+  FFilterTimers[side].Stop();
+  if (!FSession) return;
+  FFilters[side]->SetText(FromWx((Left ? edtFilterLeft : edtFilterRight)->GetValue()));
+  FillTree(Left);
+}
+
+void TfrmPairing::chbUnpairedOnlyClick() {
+  if (FSession) FillTree(false);
+}
+
+void TfrmPairing::actFilterExecute() {
+  // The box of the tree that has the focus; the source tree's otherwise.
+  const wxWindow* focus = FindFocus();
+  wxTextCtrl* box = focus == tvRight || focus == edtFilterRight || focus == chbUnpairedOnly
+                        ? edtFilterRight
+                        : edtFilterLeft;
+  box->SetFocus();
+  box->SelectAll();
 }
 
 void TfrmPairing::PairNodes(const wxTreeItemId& Source, const wxTreeItemId& Target) {
-  if (!Source.IsOk() || !Target.IsOk()) return;
-  if (GetNodeStateIndex(*tvRight, Target) == kStatePaired) return;
-  TDVBVChannel* target = GetNodeChannel(*tvRight, Target);
-  if (!target) return;
-  // The pictures given as the node is made: each change afterwards makes the tree
-  // measure the node again.
-  const TChannelNodeImages images = GetChannelNodeImages(*target);
-  const wxTreeItemId node =
-      tvLeft->AppendItem(Source, ToWx(target->GetNamePath()), images.ImageIndex,
-                         images.SelectedIndex, new TChannelNodeData(target));
-  SetNodeStateIndex(*tvLeft, node, kStatePaired);
-  SetNodeStateIndex(*tvRight, Target, kStatePaired);
-  FPairingNodeById.emplace(target->rEPGChannelID.ID, node);
+  if (!Source.IsOk() || !Target.IsOk() || !FSession) return;
+  const std::vector<TPairingChange> changes =
+      FSession->Pair(SourceNumber(Source), TargetNumber(*tvRight, Target));
+  if (changes.empty()) return;
   ++FPairingsDone;
-  SetChanged();
+  Apply(changes);
 }
 
 void TfrmPairing::UnpairNodes(const wxTreeItemId& LeftNode, const wxTreeItemId& Target) {
-  if (const TDVBVChannel* target = GetNodeChannel(*tvLeft, LeftNode))
-    FPairingNodeById.erase(target->rEPGChannelID.ID);
-  tvLeft->Delete(LeftNode);
-  SetNodeStateIndex(*tvRight, Target, kStateNoRole);
-  SetChanged();
+  if (!FSession) return;
+  std::size_t target = TargetNumber(*tvLeft, LeftNode);
+  if (target == kNoChannel) target = TargetNumber(*tvRight, Target);
+  Apply(FSession->Unpair(target));
+}
+
+void TfrmPairing::MovePairingNode(const wxTreeItemId& LeftNode, const wxTreeItemId& Source) {
+  if (!FSession) return;
+  Apply(FSession->Move(TargetNumber(*tvLeft, LeftNode), SourceNumber(Source)));
 }
 
 void TfrmPairing::UpdatePairingActions() {
-  const wxTreeItemId L = GetSelectedNode(*tvLeft);
-  const wxTreeItemId R = GetSelectedNode(*tvRight);
+  const TSelectedNode L = DescribeNode(true, GetSelectedNode(*tvLeft));
+  const TSelectedNode R = DescribeNode(false, GetSelectedNode(*tvRight));
+  const bool open = FSession != nullptr;
   actSavePairings.Enabled = FChanged;
-  actPairByTargetNode.Enabled = L.IsOk() && R.IsOk() && IsChannelNode(*tvRight, R) &&
-                                GetNodeStateIndex(*tvRight, R) == kStateNoRole &&
-                                IsChannelNode(*tvLeft, L);
-  actUnpairByTargetNode.Enabled =
-      R.IsOk() && IsChannelNode(*tvRight, R) && GetNodeStateIndex(*tvRight, R) == kStatePaired;
-  actUnpairBySourceNode.Enabled = L.IsOk() && GetNodeLevel(*tvLeft, L) == 3;
+  actPairByTargetNode.Enabled = open && FSession->CanPair(L, R);
+  actUnpairByTargetNode.Enabled = open && FSession->CanUnpairTarget(R);
+  actUnpairBySourceNode.Enabled = open && FSession->CanUnpairSource(L);
+  actUndo.Enabled = open && FSession->CanUndo();
+  actRedo.Enabled = open && FSession->CanRedo();
+  actRedoShift.Enabled = actRedo.Enabled;
+  actInspectChanges.Enabled = open;
+}
+
+void TfrmPairing::UpdateUndoLabels() {
+  const std::string undo = FSession ? FSession->UndoDescription() : std::string();
+  const std::string redo = FSession ? FSession->RedoDescription() : std::string();
+  for (wxMenuItem* item : {miUndoLeft, miUndoRight}) item->SetItemLabel(actUndo.MenuLabel(undo));
+  for (wxMenuItem* item : {miRedoLeft, miRedoRight}) item->SetItemLabel(actRedo.MenuLabel(redo));
+}
+
+void TfrmPairing::tvLeftContextPopup(const wxPoint& mousePos) {
+  Tfrm2ChannelTrees::tvLeftContextPopup(mousePos);
+  UpdateUndoLabels();
+}
+
+void TfrmPairing::tvRightContextPopup(const wxPoint& mousePos) {
+  Tfrm2ChannelTrees::tvRightContextPopup(mousePos);
+  UpdateUndoLabels();
+}
+
+void TfrmPairing::actUndoExecute() {
+  if (FSession) Apply(FSession->Undo());
+}
+
+void TfrmPairing::actRedoExecute() {
+  if (FSession) Apply(FSession->Redo());
 }
 
 void TfrmPairing::BuildCurrent() {
-  std::vector<TSourceWithTargets> sources;
-  for (const wxTreeItemId& node : FSourceChannelNodes) {
-    if (!tvLeft->ItemHasChildren(node)) continue;
-    TSourceWithTargets& entry = sources.emplace_back();
-    entry.Source = GetNodeChannel(*tvLeft, node);
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tvLeft->GetFirstChild(node, cookie); child.IsOk();
-         child = tvLeft->GetNextChild(node, cookie))
-      entry.Targets.push_back(GetNodeChannel(*tvLeft, child));
-  }
-  Current = BuildPairingLines(sources);
+  Current = FSession ? FSession->BuildCurrent() : std::vector<std::string>();
 }
 
 bool TfrmPairing::ConfirmPairOrUnpair(const wxTreeItemId& Source, const wxTreeItemId& Target,
                                       std::uint8_t Mode) {
+  return ConfirmPairOrUnpair(SourceNumber(Source), TargetNumber(*tvRight, Target), Mode);
+}
+
+bool TfrmPairing::ConfirmPairOrUnpair(std::size_t Source, std::size_t Target, std::uint8_t Mode) {
   TfrmAskPair ask;
   if (Mode == kModePair)
     ask.SetTitle("PAIR?");
   else if (Mode == kModeUnpair)
     ask.SetTitle("UNPAIR?");
   ask.btnStop->Hide();
-  ask.SetChannels(ToWx(GetNodeNamePath(*tvLeft, Source)), ToWx(GetNodeNamePath(*tvRight, Target)));
+  const auto path = [](const TDVBVChannel* channel) {
+    return channel ? ToWx(channel->GetNamePath()) : wxString();
+  };
+  ask.SetChannels(path(Source != kNoChannel ? &FSession->SourceChannel(Source) : nullptr),
+                  path(Target != kNoChannel ? &FSession->TargetChannel(Target) : nullptr));
   ask.SetDefaultAnswer(ask.btnYes);
   return ask.ShowModal() == wxID_YES;
 }
 
 void TfrmPairing::actPairByTargetNodeExecute() {
-  const wxTreeItemId L = GetSelectedNode(*tvLeft);
-  const wxTreeItemId R = GetSelectedNode(*tvRight);
-  if (ConfirmPairOrUnpair(L, R, kModePair)) PairNodes(L, R);
+  const TSelectedNode L = DescribeNode(true, GetSelectedNode(*tvLeft));
+  const TSelectedNode R = DescribeNode(false, GetSelectedNode(*tvRight));
+  if (!FSession || !FSession->CanPair(L, R)) return;
+  if (ConfirmPairOrUnpair(L.Source, R.Target, kModePair)) {
+    const std::vector<TPairingChange> changes = FSession->Pair(L.Source, R.Target);
+    if (!changes.empty()) ++FPairingsDone;
+    Apply(changes);
+  }
 }
 
 void TfrmPairing::actUnpairBySourceNodeExecute() {
-  const wxTreeItemId L = GetSelectedNode(*tvLeft);
-  const wxTreeItemId T = GetTargetNodeByEPGID(GetNodeEPGID(*tvLeft, L));
-  if (ConfirmPairOrUnpair(tvLeft->GetItemParent(L), T, kModeUnpair)) UnpairNodes(L, T);
+  const TSelectedNode L = DescribeNode(true, GetSelectedNode(*tvLeft));
+  if (!FSession || !FSession->CanUnpairSource(L)) return;
+  if (ConfirmPairOrUnpair(FSession->SourceOf(L.Target), L.Target, kModeUnpair))
+    Apply(FSession->Unpair(L.Target));
 }
 
 void TfrmPairing::actUnpairByTargetNodeExecute() {
-  const wxTreeItemId R = GetSelectedNode(*tvRight);
-  const wxTreeItemId N = GetLeftNodeByEPGID(GetNodeEPGID(*tvRight, R));
-  if (ConfirmPairOrUnpair(tvLeft->GetItemParent(N), R, kModeUnpair)) UnpairNodes(N, R);
+  const TSelectedNode R = DescribeNode(false, GetSelectedNode(*tvRight));
+  if (!FSession || !FSession->CanUnpairTarget(R)) return;
+  if (ConfirmPairOrUnpair(FSession->SourceOf(R.Target), R.Target, kModeUnpair))
+    Apply(FSession->Unpair(R.Target));
 }
 
 void TfrmPairing::actRemoveAllPairingsExecute() {
   if (!QuickYesNo("Remove all pairings\xC2\xB4?", mbNo)) return;
-  bool removed = false;
-  {
-    wxWindowUpdateLocker noUpdates(tvLeft);
-    for (const wxTreeItemId& node : FSourceChannelNodes) {
-      if (!tvLeft->ItemHasChildren(node)) continue;
-      tvLeft->DeleteChildren(node);
-      removed = true;
-    }
-  }
-  {
-    wxWindowUpdateLocker noUpdates(tvRight);
-    for (const wxTreeItemId& node : FTargetChannelNodes)
-      if (GetNodeStateIndex(*tvRight, node) != kStateNoRole)
-        SetNodeStateIndex(*tvRight, node, kStateNoRole);
-  }
-  FPairingNodeById.clear();
-  // The emptied list differs from the file: it can be saved, and closing asks.
-  if (removed) SetChanged();
+  if (FSession) Apply(FSession->RemoveAll());
 }
 
 void TfrmPairing::actSavePairingsExecute() {
   BuildCurrent();
   const std::string path = PairingListPath();
   try {
-    if (FKeepUnreadList) {
-      // A list the window could not read (another encoding, say) is kept beside the new.
-      std::string old;
-      if (fileio::ReadFileIfExists(path, old)) fileio::WriteFileAtomically(path + ".bak", old);
-    }
-    WritePairingList(path, Current);
+    if (FSession && FSession->KeepOldFileOnSave())
+      SavePairingListOverUnreadable(path, Current);
+    else
+      WritePairingList(path, Current);
   } catch (...) {
     ShowStandardError();
     return;
   }
-  FKeepUnreadList = false;
-  FChanged = false;
+  if (FSession) FSession->Saved();
+  // The button goes off now; the keys need a focus that stays on.
+  const wxWindow* focus = FindFocus();
+  btnSavePairings->Disable();
+  if (focus == btnSavePairings) tvLeft->SetFocus();
+  KeepKeysWorking();
+}
+
+void TfrmPairing::KeepKeysWorking() {
+  // With the focus nowhere (a disabled button had it, or the window was disabled while
+  // a run asked its questions) the window's shortcut keys would go nowhere either.
+  if (!FindFocus()) tvLeft->SetFocus();
 }
 
 void TfrmPairing::btnCloseClick() {
@@ -399,6 +704,11 @@ void TfrmPairing::btnInspectLoadErrorsClick() {
   ShowInTextViewer("Load Report", ErrorReport);
 }
 
+void TfrmPairing::btnInspectChangesClick() {
+  BuildCurrent();
+  ShowInTextViewer("Changes", PairingListChanges(Original, Current));
+}
+
 std::string TfrmPairing::MatchTypeText(std::uint8_t MatchType) const {
   return zentrano::MatchTypeText(MatchType,
                                  FAutoPair ? FAutoPair->Settings() : TAutoPairSettings());
@@ -406,9 +716,15 @@ std::string TfrmPairing::MatchTypeText(std::uint8_t MatchType) const {
 
 TPairAnswer TfrmPairing::AskAutoPair(const wxTreeItemId& Source, const wxTreeItemId& Target,
                                      std::uint8_t MatchType) {
+  return AskAutoPair(GetNodeNamePath(*tvLeft, Source), GetNodeNamePath(*tvRight, Target),
+                     MatchType);
+}
+
+TPairAnswer TfrmPairing::AskAutoPair(const std::string& Source, const std::string& Target,
+                                     std::uint8_t MatchType) {
   TfrmAskPair ask;
   ask.SetTitle(ask.GetTitle() + "    (Match type: " + ToWx(MatchTypeText(MatchType)) + ")");
-  ask.SetChannels(ToWx(GetNodeNamePath(*tvLeft, Source)), ToWx(GetNodeNamePath(*tvRight, Target)));
+  ask.SetChannels(ToWx(Source), ToWx(Target));
   ask.SetDefaultAnswer(ask.btnNo);
   switch (ask.ShowModal()) {
     case wxID_YES:
@@ -437,47 +753,107 @@ void TfrmPairing::btnAutoPairClick() {
   QuickInfo("Auto Pair Session Finished.\r\nPairings Done: " + std::to_string(FPairingsDone));
   actExpandLeft.Execute();
   actExpandRight.Execute();
+  KeepKeysWorking();
 }
 
 void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
+  if (!FSession) return;
   std::vector<std::string> sourceNames;
-  sourceNames.reserve(FSourceChannelNodes.size());
-  for (const wxTreeItemId& node : FSourceChannelNodes)
-    sourceNames.push_back(GetNodeChannel(*tvLeft, node)->Name);
+  sourceNames.reserve(FSession->SourceCount());
+  for (std::size_t s = 0; s < FSession->SourceCount(); ++s)
+    sourceNames.push_back(FSession->SourceChannel(s).Name);
   std::vector<std::string> targetNames;
   std::vector<bool> targetPaired;
-  targetNames.reserve(FTargetChannelNodes.size());
-  for (const wxTreeItemId& node : FTargetChannelNodes) {
-    targetNames.push_back(GetNodeChannel(*tvRight, node)->Name);
-    targetPaired.push_back(GetNodeStateIndex(*tvRight, node) == kStatePaired);
+  targetNames.reserve(FSession->TargetCount());
+  for (std::size_t t = 0; t < FSession->TargetCount(); ++t) {
+    targetNames.push_back(FSession->TargetChannel(t).Name);
+    targetPaired.push_back(FSession->IsPaired(t));
   }
 
-  // The run takes the window's input away (it walks the window's nodes) but keeps it
-  // painted whenever it asks.
-  FAutoPair = &criteria;
-  struct TRunGuard {
+  // The run's pairings become one step at its end, also when it ends with an error.
+  std::vector<std::pair<std::size_t, std::size_t>> made;
+  struct TRunEnd {
     TfrmPairing& Window;
-    ~TRunGuard() { Window.FAutoPair = nullptr; }
-  } guard{*this};
+    std::vector<std::pair<std::size_t, std::size_t>>& Made;
+    ~TRunEnd() {
+      Window.FAutoPair = nullptr;
+      const std::vector<TPairingChange> changes = Window.FSession->AutoPair(Made);
+      Window.FPairingsDone += static_cast<std::int32_t>(changes.size());
+      Window.Apply(changes);
+    }
+  };
+  FAutoPair = &criteria;
+  TRunEnd end{*this, made};
+  // The run takes the window's input away but keeps it painted whenever it asks.
   wxWindowDisabler noInput;
   wxBusyCursor busy;
-  wxWindowUpdateLocker noLeftUpdates(tvLeft);
-  wxWindowUpdateLocker noRightUpdates(tvRight);
   const auto ask = [this](std::size_t source, std::size_t target, int matchType) {
-    tvLeft->Thaw();
-    tvRight->Thaw();
     wxEndBusyCursor();
-    const TPairAnswer answer = AskAutoPair(FSourceChannelNodes[source], FTargetChannelNodes[target],
+    const TPairAnswer answer = AskAutoPair(FSession->SourceChannel(source).GetNamePath(),
+                                           FSession->TargetChannel(target).GetNamePath(),
                                            static_cast<std::uint8_t>(matchType));
     wxBeginBusyCursor();
-    tvRight->Freeze();
-    tvLeft->Freeze();
     return answer;
   };
-  const auto made = [this](const TAutoPairing& pairing) {
-    PairNodes(FSourceChannelNodes[pairing.Source], FTargetChannelNodes[pairing.Target]);
+  const auto collect = [&made](const TAutoPairing& pairing) {
+    made.emplace_back(pairing.Source, pairing.Target);
   };
-  zentrano::RunAutoPair(sourceNames, targetNames, targetPaired, criteria.Settings(), ask, made);
+  zentrano::RunAutoPair(sourceNames, targetNames, targetPaired, criteria.Settings(), ask, collect);
+}
+
+void TfrmPairing::BindDragging() {
+  // A target channel dragged from the right tree, or a pairing node from the left one.
+  tvRight->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
+    if (!IsChannelNode(*tvRight, event.GetItem())) return;
+    FDragged = event.GetItem();
+    FDraggedFromLeft = false;
+    event.Allow();
+  });
+  tvLeft->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
+    if (GetNodeLevel(*tvLeft, event.GetItem()) != 3) return;
+    FDragged = event.GetItem();
+    FDraggedFromLeft = true;
+    event.Allow();
+  });
+  // The drop: the source tree's node under the mouse, wherever the drag began.
+  const auto drop = [this](wxTreeEvent&) {
+    const wxTreeItemId dragged = FDragged;
+    FDragged = wxTreeItemId();
+    if (!dragged.IsOk()) return;
+    const wxPoint at = tvLeft->ScreenToClient(wxGetMousePosition());
+    int flags = 0;
+    const wxTreeItemId node = tvLeft->HitTest(at, flags);
+    if (!tvLeft->GetClientRect().Contains(at) || !node.IsOk() ||
+        !(flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON |
+                   wxTREE_HITTEST_ONITEMSTATEICON)))
+      return;
+    // Asked once the drag has let go of the mouse.
+    CallAfter([this, dragged, node, fromLeft = FDraggedFromLeft] {
+      DropOnSource(dragged, fromLeft, node);
+    });
+  };
+  tvRight->Bind(wxEVT_TREE_END_DRAG, drop);
+  tvLeft->Bind(wxEVT_TREE_END_DRAG, drop);
+}
+
+void TfrmPairing::DropOnSource(const wxTreeItemId& Dragged, bool FromLeft,
+                               const wxTreeItemId& Source) {
+  if (!FSession || !IsChannelNode(*tvLeft, Source)) return;
+  const std::size_t source = SourceNumber(Source);
+  const std::size_t target = TargetNumber(FromLeft ? *tvLeft : *tvRight, Dragged);
+  if (FromLeft) {
+    if (!FSession->CanMove(target, source)) return;
+    if (ConfirmPairOrUnpair(source, target, kModePair)) Apply(FSession->Move(target, source));
+    return;
+  }
+  const TSelectedNode left{TSelectedNode::Channel, source};
+  const TSelectedNode right{TSelectedNode::Channel, kNoChannel, target};
+  if (!FSession->CanPair(left, right)) return;
+  if (ConfirmPairOrUnpair(source, target, kModePair)) {
+    const std::vector<TPairingChange> changes = FSession->Pair(source, target);
+    if (!changes.empty()) ++FPairingsDone;
+    Apply(changes);
+  }
 }
 
 void OpenPairingWindow() {

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "pairing/pairing_session.h"
+#include "pairing/tree_filter.h"
 #include "pairing/ustrings.h"
 #include "trees/channel_trees.h"
 
@@ -15,13 +22,16 @@ namespace zentrano {
 
 class TfrmAutoPair;
 
-// The Step 2 window: source channels on the left, target channels on the right. It loads
-// the pairing list when shown, shows each pairing as the target's node (level 3) under
-// its source, lets the user pair and unpair by hand or by Auto Pair, and saves the list
-// into DVBViewer's data folder. Made anew for every visit and shown modally.
+// The Step 2 window: source channels on the left, target channels on the right. It is a
+// view of a pairing session (which targets are paired under which source, the undo
+// history, whether anything differs from the file): it shows each pairing as the
+// target's node (level 3) under its source, turns the user's commands into operations of
+// the session and redraws the nodes those touch. Made anew for every visit and shown
+// modally.
 class TfrmPairing : public Tfrm2ChannelTrees {
  public:
   TfrmPairing();
+  ~TfrmPairing() override;
 
   wxButton* btnAutoPair;
   wxButton* btnRemoveAllPairings;
@@ -34,20 +44,45 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   wxMenuItem* miPair;
   wxMenuItem* miUnpairTarget;
   wxMenuItem* miUnpairSource;
+  wxButton* btnInspectChanges;
+  // A filter box above each tree, the unpaired-only box and the counts on the right.
+  wxTextCtrl* edtFilterLeft;
+  wxTextCtrl* edtFilterRight;
+  wxCheckBox* chbUnpairedOnly;
+  wxStaticText* lblCounts;
+  wxMenuItem* miUndoLeft;
+  wxMenuItem* miRedoLeft;
+  wxMenuItem* miUndoRight;
+  wxMenuItem* miRedoRight;
 
   TAction& actPairByTargetNode;
   TAction& actUnpairByTargetNode;
   TAction& actUnpairBySourceNode;
   TAction& actSavePairings;
   TAction& actRemoveAllPairings;
+  TAction& actUndo;
+  TAction& actRedo;
+  TAction& actFilter;
+  TAction& actInspectChanges;
+  TAction& actRedoShift;  // the other key of Redo, in no menu
 
   std::vector<std::string> Current;
   std::vector<std::string> Original;
   std::vector<std::string> ErrorReport;
   std::int32_t FPairingsDone = 0;
-  bool FChanged = false;
+  // Whether the pairings differ from the file: the session answers.
+  struct TChangedFlag {
+    const TfrmPairing* Window;
+    operator bool() const;  // NOLINT: reads like the flag it replaces
+  };
+  const TChangedFlag FChanged{this};
+  // The channel nodes (level 2) by the session's numbers; a node the filter hides is
+  // none.
   std::vector<wxTreeItemId> FSourceChannelNodes;
   std::vector<wxTreeItemId> FTargetChannelNodes;
+
+  // The pairings of this visit; none before the window is shown.
+  TPairingSession* Session() const { return FSession.get(); }
 
   // Runs the show steps, the window's loop and the hide steps.
   int ShowModal();
@@ -66,7 +101,8 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   wxTreeItemId GetTargetNodeByEPGID(std::int64_t ID) const;
   void PairNodes(const wxTreeItemId& Source, const wxTreeItemId& Target);
   void UnpairNodes(const wxTreeItemId& LeftNode, const wxTreeItemId& Target);
-  void SetChanged() { FChanged = true; }
+  // Moves a pairing node (level 3) to another source channel node.
+  void MovePairingNode(const wxTreeItemId& LeftNode, const wxTreeItemId& Source);
   void UpdatePairingActions();
 
   void LoadPairingList();
@@ -85,6 +121,20 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void btnInspectLoadErrorsClick();
   void btnAutoPairClick();
   void WMPairingListNotice();
+  void actUndoExecute();
+  void actRedoExecute();
+  void actFilterExecute();
+  void btnInspectChangesClick();
+  // Applies the filter box's text to its tree now (typing applies it after a pause).
+  void ApplyFilter(bool Left);
+  void chbUnpairedOnlyClick();
+  // A drop of a dragged node on a node of the source tree: a target channel (from the
+  // right tree) is paired after the question, a pairing node moves.
+  // The menus name the steps to undo and redo.
+  void tvLeftContextPopup(const wxPoint& mousePos) override;
+  void tvRightContextPopup(const wxPoint& mousePos) override;
+
+  void DropOnSource(const wxTreeItemId& Dragged, bool FromLeft, const wxTreeItemId& Source);
 
   // Asks about one pairing auto pair proposes: Yes, No or Stop.
   TPairAnswer AskAutoPair(const wxTreeItemId& Source, const wxTreeItemId& Target,
@@ -98,17 +148,55 @@ class TfrmPairing : public Tfrm2ChannelTrees {
  private:
   std::string PairingListPath() const;
   void OnFirstPaint(wxPaintEvent& event);
+  void CreateFilterControls();
+  void BindDragging();
 
-  // Source channel nodes and target channel nodes by ID, and the pairing node of each
-  // paired target: the answers of the lookups above without walking the trees.
-  std::unordered_map<std::int64_t, wxTreeItemId> FSourceNodeById;
-  std::unordered_map<std::int64_t, wxTreeItemId> FTargetNodeById;
-  std::unordered_map<std::int64_t, wxTreeItemId> FPairingNodeById;
+  // What a node of a tree stands for in the session.
+  TSelectedNode DescribeNode(bool Left, const wxTreeItemId& Node) const;
+  std::size_t SourceNumber(const wxTreeItemId& Node) const;
+  std::size_t TargetNumber(const wxTreeCtrl& Tree, const wxTreeItemId& Node) const;
+  // The node of a described selection, if it is shown.
+  wxTreeItemId NodeOf(bool Left, const TSelectedNode& What) const;
+  wxTreeItemId PairingNodeOf(std::size_t Target) const;
+  wxTreeItemId AppendPairingNode(const wxTreeItemId& Source, std::size_t Target);
+  // Makes a source channel node's children show its targets in the session.
+  void ShowPairingsOf(std::size_t Source);
+  bool ConfirmPairOrUnpair(std::size_t Source, std::size_t Target, std::uint8_t Mode);
+  TPairAnswer AskAutoPair(const std::string& Source, const std::string& Target,
+                          std::uint8_t MatchType);
+  void UpdateUndoLabels();
+  void KeepKeysWorking();
+
+  // Fills a tree from the session, showing what its filter (and, on the right, the
+  // unpaired-only box) lets through; keeps the selection where it can.
+  void FillTree(bool Left);
+  // Mirrors changes of the session in the trees: only the nodes they touch are redrawn.
+  void ShowChanges(const std::vector<TPairingChange>& Changes);
+  void ShowCounts();
+  // Pairs, undoes or redoes: the session's changes, then the trees follow.
+  void Apply(const std::vector<TPairingChange>& Changes);
+
+  std::unique_ptr<TPairingSession> FSession;
+  std::unique_ptr<TTreeFilter> FFilters[2];
+  // What each tree's root and category are for each channel, as first displayed.
+  struct TGroup {
+    int Root = -1;
+    int Category = -1;
+  };
+  std::vector<TGroup> FGroups[2];
+  std::vector<wxString> FGroupTexts[2];
+  // The selection to bring back once a filter shows its node again.
+  TSelectedNode FKeptSelection[2];
+  wxTimer FFilterTimers[2];
+  // The node being dragged, and from which tree.
+  wxTreeItemId FDragged;
+  bool FDraggedFromLeft = false;
   // The criteria dialog of the auto pair under way, read by MatchTypeText.
   const TfrmAutoPair* FAutoPair = nullptr;
-  // A pairing list was there but could not be read: a save keeps its old bytes first.
-  bool FKeepUnreadList = false;
 };
+
+// How long typing in a filter box rests before the filter applies.
+inline constexpr int kFilterPauseMs = 250;
 
 // Opens a new pairing window modally and frees it when it closes.
 void OpenPairingWindow();

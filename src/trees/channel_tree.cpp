@@ -2,6 +2,8 @@
 
 #include <wx/wupdlock.h>
 
+#include <algorithm>
+
 #include "dialogs/wx_text.h"
 #include "model/channel_node_images.h"
 
@@ -17,6 +19,26 @@ void ForEachTopLevel(wxTreeCtrl& tree, Visit visit) {
   for (wxTreeItemId node = tree.GetFirstChild(root, cookie); node.IsOk();
        node = tree.GetNextChild(root, cookie))
     visit(node);
+}
+
+TChannelNodeData* GetChannelNodeData(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+  return node.IsOk() ? dynamic_cast<TChannelNodeData*>(tree.GetItemData(node)) : nullptr;
+}
+
+// A branch opens: its channel nodes get the state pictures that wait for it.
+void ShowPendingStates(wxTreeEvent& event) {
+  event.Skip();
+  auto* tree = dynamic_cast<wxTreeCtrl*>(event.GetEventObject());
+  if (!tree || !event.GetItem().IsOk()) return;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId node = tree->GetFirstChild(event.GetItem(), cookie); node.IsOk();
+       node = tree->GetNextChild(event.GetItem(), cookie)) {
+    TChannelNodeData* data = GetChannelNodeData(*tree, node);
+    if (!data || data->PendingState <= 0) continue;
+    const int state = data->PendingState;
+    data->PendingState = 0;
+    tree->SetItemState(node, state);
+  }
 }
 
 }  // namespace
@@ -43,16 +65,18 @@ int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
 }
 
 TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
-  if (!node.IsOk()) return nullptr;
-  auto* data = dynamic_cast<TChannelNodeData*>(tree.GetItemData(node));
+  const TChannelNodeData* data = GetChannelNodeData(tree, node);
   return data ? data->Channel : nullptr;
 }
 
 void SetNodeStateIndex(wxTreeCtrl& tree, const wxTreeItemId& node, int stateIndex) {
+  if (TChannelNodeData* data = GetChannelNodeData(tree, node)) data->PendingState = 0;
   tree.SetItemState(node, stateIndex > 0 ? stateIndex : wxTREE_ITEMSTATE_NONE);
 }
 
 int GetNodeStateIndex(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+  if (const TChannelNodeData* data = GetChannelNodeData(tree, node); data && data->PendingState > 0)
+    return data->PendingState;
   const int state = tree.GetItemState(node);
   return state > 0 ? state : kStateNone;
 }
@@ -72,6 +96,9 @@ void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
   {
     wxWindowUpdateLocker noUpdates(&TreeView);
     TreeView.DeleteAllItems();
+    // Bound once however often the tree is filled.
+    TreeView.Unbind(wxEVT_TREE_ITEM_EXPANDING, &ShowPendingStates);
+    TreeView.Bind(wxEVT_TREE_ITEM_EXPANDING, &ShowPendingStates);
     const wxTreeItemId root = GetTreeRoot(TreeView);
     for (const TRootEntry& rootEntry : manager.Roots()) {
       const wxTreeItemId rootNode =
@@ -82,15 +109,12 @@ void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
         for (const TChannelEntry& entry : category.Channels) {
           // What SetChannelNodeImages does, given as the node is made: each change of a
           // node afterwards makes the tree measure it again (a third of a second for
-          // 50,000 channels).
+          // 50,000 channels). The state picture waits until the category opens.
           const TDVBVChannel& ch = *entry.Channel;
           const TChannelNodeImages images = GetChannelNodeImages(ch);
-          const wxTreeItemId node =
-              TreeView.AppendItem(categoryNode, ToWx(ch.Name), images.ImageIndex,
-                                  images.SelectedIndex, new TChannelNodeData(entry.Channel.get()));
-          // A new node has no state picture yet.
-          if (const int state = manager.GetStateIndex(ch); state > 0)
-            SetNodeStateIndex(TreeView, node, state);
+          TreeView.AppendItem(
+              categoryNode, ToWx(ch.Name), images.ImageIndex, images.SelectedIndex,
+              new TChannelNodeData(entry.Channel.get(), std::max(manager.GetStateIndex(ch), 0)));
         }
       }
     }

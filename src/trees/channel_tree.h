@@ -14,8 +14,13 @@ namespace zentrano {
 
 class TChannelNodeData : public wxTreeItemData {
  public:
-  explicit TChannelNodeData(TDVBVChannel* channel) : Channel(channel) {}
+  explicit TChannelNodeData(TDVBVChannel* channel, int pendingState = 0)
+      : Channel(channel), PendingState(pendingState) {}
   TDVBVChannel* Channel;  // not owned
+  // The state picture the node shows once its branch is opened (0: none waiting). A
+  // generic tree measures a node's text whenever its state picture is set; nodes of closed
+  // branches get theirs when the branch opens, which keeps a large tree quick to fill.
+  int PendingState;
 };
 
 // The hidden root above the top-level nodes; made when the tree has none.
@@ -27,13 +32,16 @@ int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node);
 // The channel record a node refers to, or nullptr.
 TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node);
 // The state picture of a node: -1 (or 0) for none, else an index of the state images.
+// Reading gives the picture a node shows, or will show once its branch is opened.
 void SetNodeStateIndex(wxTreeCtrl& tree, const wxTreeItemId& node, int stateIndex);
 int GetNodeStateIndex(const wxTreeCtrl& tree, const wxTreeItemId& node);
 
 // Gives a channel node (level 2 or 3) the pictures of its channel's flags and the state.
 void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateIndex);
 // Rebuilds the tree from the manager: roots, categories, channels in the manager's order;
-// the first root is opened with its categories and selected.
+// the first root is opened with its categories and selected. Channel nodes of closed
+// branches get their state pictures when their branch is opened (GetNodeStateIndex
+// answers for them all along).
 void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView);
 // Shows an INI document: one top-level node per section with its entries as key=value
 // below it, all opened.

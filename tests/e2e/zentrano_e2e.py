@@ -1085,7 +1085,160 @@ def case_no_interface(s):
            "the channel list was asked for though no interface was given out")
 
 
+
+def selected_row(s, window, left):
+    """The middle of the selected node's row in the left or right half of `window`, in
+    the window's coordinates: where the focused tree paints its selection colour."""
+    geometry = dict(line.split("=") for line in
+                    run("xdotool", "getwindowgeometry", "--shell", window).split())
+    width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+
+    def find():
+        rgb = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"],
+                             capture_output=True).stdout
+        if len(rgb) != width * height * 3:
+            return None
+        xs, ys = [], []
+        for y in range(height):
+            row = rgb[y * width * 3:(y + 1) * width * 3]
+            for x in range(0, width, 2):
+                if (x < width // 2) != left:
+                    continue
+                r, g, b = row[3 * x], row[3 * x + 1], row[3 * x + 2]
+                if b > 150 and r < 120 and b - r > 80:
+                    xs.append(x)
+                    ys.append(y)
+        if len(xs) < 50:
+            return None
+        return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+    return wait_until("the selected node painted", find)
+
+
+def drag(window, start, end):
+    """Presses the left button at `start`, moves to `end` in steps, lets go."""
+    run("xdotool", "mousemove", "--window", window, str(start[0]), str(start[1]))
+    time.sleep(0.2)
+    run("xdotool", "mousedown", "1")
+    for i in range(1, 21):
+        x = start[0] + (end[0] - start[0]) * i // 20
+        y = start[1] + (end[1] - start[1]) * i // 20
+        run("xdotool", "mousemove", "--window", window, str(x), str(y))
+        time.sleep(0.03)
+    time.sleep(0.2)
+    run("xdotool", "mouseup", "1")
+
+
+def case_undo_redo_drag(s):
+    """Undo and redo of an Auto Pair run, saved each way, and a pairing made by dragging a
+    target onto a source with the mouse. The channel marks are written beforehand; the
+    list holds one good line. Auto Pair with the design defaults (every question
+    answered No), Save: the list holds the run's pairings; Ctrl+Z, Save: exactly the
+    pairings before the run; Ctrl+Y, Save: the run's again. Then a free target is
+    filtered into view, dragged onto a source, PAIR? answered Yes, saved."""
+    walk = tree_walk(channel_tree(s.args.channels))
+
+    def channel(name):
+        found = [ch for ch in walk if ch["name"] == name]
+        expect(found, f"the demo list has no channel named {name!r}")
+        return found[0]
+
+    sources = sorted((channel(n) for n in ("KiKA", "ZDF", "MDR Sachsen", "SAT.1 Bayern",
+                                           "Disney Channel", "Jukebox")),
+                     key=lambda ch: ch["order"])
+    targets = sorted((channel(n) for n in ("KiKA HD", "ZDF HD", "ZDFinfo HD", "SAT.1",
+                                           "Channel21 HD", "MDR KULTUR")),
+                     key=lambda ch: ch["order"])
+    by_name = {ch["name"]: ch for ch in sources + targets}
+    zdf, zdf_info = by_name["ZDF"], by_name["ZDFinfo HD"]
+    loaded = {zdf["id"]: [zdf_info]}
+    made, asked = auto_pair_model(sources, targets, {zdf_info["id"]}, [])
+    expect(made and asked, "the chosen channels make no pairing or ask nothing")
+    after_run = {k: list(v) for k, v in loaded.items()}
+    for source, target, _ in made:
+        after_run.setdefault(source["id"], []).append(target)
+    dragged, onto = by_name["Channel21 HD"], by_name["Disney Channel"]
+    expect(all(t["id"] != dragged["id"] for _, t, _ in made), "the dragged target got paired")
+
+    with open(s.work_file("Zentrano.channels"), "wb") as f:
+        f.write(channels_file_bytes(sources, targets))
+    os.makedirs(s.data, exist_ok=True)
+    pairing_list = os.path.join(s.data, PAIRING_LIST)
+    with open(pairing_list, "wb") as f:
+        f.write(pairing_list_bytes(sources, loaded))
+
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.keys(main, "alt+c")
+    pairing = s.wait_window(PAIRING_TITLE)
+    s.settle(pairing)
+
+    before = s.windows()
+    s.keys(pairing, "alt+a")
+    criteria, _ = s.wait_new_window(before)
+    before = s.windows()
+    s.keys(criteria, "alt+g")
+    for _ in asked:
+        box, _ = s.wait_new_window(before)
+        before = s.windows()
+        s.keys(box, "Return")
+        s.wait_gone(box)
+    result, title = s.wait_new_window(before)
+    expect(title == INFO_TITLE, f"after the questions {title!r} opened, not the result")
+    s.keys(result, "Return")
+    s.wait_gone(result)
+    s.settle(pairing)
+
+    def save(what, pairings):
+        old = read_bytes(pairing_list)
+        s.keys(pairing, "alt+s")
+        s.wait_file_change(pairing_list, old, f"Save Pairings {what}")
+        expect_bytes(f"the pairing list {what}", pairing_list, pairing_list_bytes(sources, pairings))
+
+    save("after Auto Pair", after_run)
+    s.keys(pairing, "ctrl+z")
+    save("after Ctrl+Z", loaded)
+    s.keys(pairing, "ctrl+y")
+    save("after Ctrl+Y", after_run)
+    print("redone:", s.screenshot("redone"))
+
+    # Each tree filtered down to one channel, selected by End, found by its colour.
+    # Return applies a filter without the pause.
+    s.keys(pairing, "ctrl+f")
+    s.type(pairing, onto["name"])
+    s.keys(pairing, "Return")
+    s.settle(pairing)
+    s.keys(pairing, "Tab", "End")
+    s.settle(pairing)
+    source_at = selected_row(s, pairing, left=True)
+    s.keys(pairing, "Tab")
+    s.type(pairing, dragged["name"])
+    s.keys(pairing, "Return")
+    s.settle(pairing)
+    s.keys(pairing, "Tab", "Tab", "End")
+    s.settle(pairing)
+    target_at = selected_row(s, pairing, left=False)
+    print("filtered:", s.screenshot("filtered"))
+
+    before = s.windows()
+    drag(pairing, target_at, source_at)
+    box, title = s.wait_new_window(before)
+    expect(title == "PAIR?", f"the drop opened {title!r}, not the question")
+    s.keys(box, "alt+y")
+    s.wait_gone(box)
+    dragged_pairs = {k: list(v) for k, v in after_run.items()}
+    dragged_pairs.setdefault(onto["id"], []).append(dragged)
+    save("after the drag", dragged_pairs)
+    print("dragged:", s.screenshot("dragged"))
+    s.keys(pairing, "alt+c")
+    s.wait_gone(pairing)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+
+
 CASES = {
+    "undo_redo_drag": case_undo_redo_drag,
     "auto_pair_keys": case_auto_pair_keys,
     "launch_prompt": case_launch_prompt,
     "import_killed": case_import_killed,

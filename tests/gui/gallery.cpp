@@ -236,6 +236,34 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
     Pump(900);
   });
   ShootWindow(*pairing, "pairing");
+  // The target tree filtered, the source tree's menu naming the step to undo.
+  pairing->edtFilterRight->ChangeValue("sky");
+  pairing->ApplyFilter(false);
+  pairing->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  ShootWindow(*pairing, "pairing_filter");
+  pairing->edtFilterRight->ChangeValue("");
+  pairing->ApplyFilter(false);
+  pairing->chbUnpairedOnly->SetValue(true);
+  pairing->chbUnpairedOnlyClick();
+  ShootWindow(*pairing, "pairing_unpaired_only");
+  pairing->chbUnpairedOnly->SetValue(false);
+  pairing->chbUnpairedOnlyClick();
+  pairing->Show();
+  Pump(300);
+  {
+    const wxTreeItemId source =
+        FindNode(*pairing->tvLeft, pairing->tvLeft->GetRootItem(), "ZDF HD");
+    pairing->tvLeft->SelectItem(source);
+    pairing->tvLeftContextPopup(wxDefaultPosition);
+    ShootDuringModal("pairing_menu", [&] {
+      wxRect r;
+      pairing->tvLeft->GetBoundingRect(source, r, true);
+      pairing->tvLeft->PopupMenu(&pairing->pmLeft, r.GetBottomLeft() + wxPoint(20, 0));
+    });
+  }
+  ShootDuringModal("pairing_changes", [&] { pairing->btnInspectChangesClick(); });
+  pairing->Hide();
+  Pump(100);
   {
     TfrmAutoPair criteria;
     criteria.SetPosition(wxPoint(0, 0));

@@ -1,5 +1,7 @@
 #include "step2/pairing_window.h"
 
+#include <wx/uiaction.h>
+
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -145,6 +147,7 @@ class PairingWindow : public ::testing::Test {
   std::vector<std::string> Pairings() const {
     std::vector<std::string> lines;
     for (const wxTreeItemId& node : Window->FSourceChannelNodes) {
+      if (!node.IsOk()) continue;  // filtered out
       std::string line = Window->tvLeft->GetItemText(node).utf8_string() + ":";
       for (const wxTreeItemId& child : Children(*Window->tvLeft, node)) {
         line += ' ';
@@ -508,6 +511,258 @@ TEST_F(PairingWindow, TheCriteriaDialogStartsFromItsDesign) {
   EXPECT_TRUE(settings.IgnoreSpaces && settings.IgnoreCase);
   EXPECT_EQ(dialog.GetDefaultItem(), nullptr);
   EXPECT_EQ(dialog.cbAskE->GetForegroundColour(), *wxRED);
+}
+
+// Chooses a menu item of the window as the menu would.
+void Choose(TfrmPairing& window, wxMenuItem* item) {
+  wxCommandEvent event(wxEVT_MENU, item->GetId());
+  event.SetEventObject(&window);
+  window.ProcessWindowEvent(event);
+}
+
+// The level-2 texts a tree shows, top to bottom, with their root and category:
+// "Astra/Private/Sat Two".
+std::vector<std::string> Shown(const wxTreeCtrl& tree) {
+  std::vector<std::string> shown;
+  for (const wxTreeItemId& root : Children(tree, tree.GetRootItem()))
+    for (const wxTreeItemId& category : Children(tree, root)) {
+      if (!tree.ItemHasChildren(category))
+        shown.push_back(("empty " + tree.GetItemText(category)).utf8_string());
+      for (const wxTreeItemId& channel : Children(tree, category))
+        shown.push_back((tree.GetItemText(root) + "/" + tree.GetItemText(category) + "/" +
+                         tree.GetItemText(channel))
+                            .utf8_string());
+    }
+  return shown;
+}
+
+TEST_F(PairingWindow, UndoAndRedoByKeysWhereverTheFocusIsAndByBothMenus) {
+  WriteBytes(ListFile(), "1,11\r\n4,12,14\r\n");
+  TfrmPairing& window = Open();
+  const std::vector<std::string> loaded = Pairings();
+  const auto labels = [&window](bool left) {
+    if (left)
+      window.tvLeftContextPopup(wxDefaultPosition);
+    else
+      window.tvRightContextPopup(wxDefaultPosition);
+    return std::pair{(left ? window.miUndoLeft : window.miUndoRight)->GetItemLabel(),
+                     (left ? window.miRedoLeft : window.miRedoRight)->GetItemLabel()};
+  };
+  EXPECT_EQ(window.pmLeft.FindItemByPosition(0), window.miUndoLeft);
+  EXPECT_EQ(window.pmLeft.FindItemByPosition(1), window.miRedoLeft);
+  EXPECT_EQ(window.pmRight.FindItemByPosition(0), window.miUndoRight);
+  EXPECT_EQ(window.pmRight.FindItemByPosition(1), window.miRedoRight);
+  EXPECT_EQ(labels(true), std::pair(wxString("&Undo\tCtrl+Z"), wxString("&Redo\tCtrl+Y")));
+  UpdateActions();
+  EXPECT_FALSE(window.actUndo.Enabled);
+
+  // A pairing node selected on the left stays selected through what follows.
+  const wxTreeItemId selected = FindNode(*window.tvLeft, "Astra\\News\\News World");
+  window.tvLeft->SelectItem(selected);
+  window.PairNodes(Source("Sat One"), Target("Sat Two"));
+  EXPECT_EQ(labels(false).first, "&Undo Pair Sat Two with Sat One\tCtrl+Z");
+  UpdateActions();
+  EXPECT_TRUE(window.actSavePairings.Enabled);
+
+  wxUIActionSimulator keys;
+  const auto press = [&](wxWindow& focus, int key, int modifiers = wxMOD_CONTROL) {
+    ASSERT_TRUE(FocusAndWait(focus));
+    keys.Char(key, modifiers);
+    Pump(30);
+  };
+  press(*window.tvRight, 'z');
+  EXPECT_FALSE(Paired("Sat Two"));
+  EXPECT_EQ(Pairings(), loaded);
+  UpdateActions();
+  EXPECT_FALSE(window.actSavePairings.Enabled);  // back to the file: nothing to save
+  EXPECT_TRUE(window.FormCloseQuery());
+  EXPECT_EQ(labels(true), std::pair(wxString("&Undo\tCtrl+Z"),
+                                    wxString("&Redo Pair Sat Two with Sat One\tCtrl+Y")));
+  press(*window.edtFilterLeft, 'y');
+  EXPECT_TRUE(Paired("Sat Two"));
+  press(*window.tvLeft, 'z');
+  press(*window.tvLeft, 'z', wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_TRUE(Paired("Sat Two"));
+  EXPECT_EQ(window.tvLeft->GetSelection(), selected);
+
+  // Remove All and its undo: every pairing back in its order.
+  const std::vector<std::string> before = Pairings();
+  TSeenBox box;
+  wxTEST_DIALOG(window.actRemoveAllPairingsExecute(), TExpectBox(wxID_YES, box));
+  EXPECT_TRUE(Pairings().empty());
+  EXPECT_EQ(labels(true).first, "&Undo Remove All Pairings: 4 pairings\tCtrl+Z");
+  Choose(window, window.miUndoLeft);
+  EXPECT_EQ(Pairings(), before);
+  EXPECT_TRUE(Paired("News World"));
+  Choose(window, window.miRedoRight);
+  EXPECT_TRUE(Pairings().empty());
+  EXPECT_FALSE(Paired("AlphaTV HD"));
+  EXPECT_TRUE(window.FChanged);
+  EXPECT_TRUE(window.tvLeft->IsExpanded(FindNode(*window.tvLeft, "News")));
+}
+
+TEST_F(PairingWindow, UndoingAnAutoPairRunRemovesExactlyItsPairings) {
+  WriteBytes(ListFile(), "4,14\r\n");
+  TfrmPairing& window = Open();
+  TSeenBox result;
+  std::vector<TSeenAsk> asked;
+  wxTEST_DIALOG(window.btnAutoPairClick(), TExpectCriteria(wxID_OK), TExpectAsk(wxID_NO, asked),
+                TExpectBox(wxID_OK, result));
+  EXPECT_EQ(result.Message, "Auto Pair Session Finished.\nPairings Done: 2");
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Alpha-TV HD: Astra\\Public\\AlphaTV HD",
+                                                  "Das Erste: Astra\\News\\News World "
+                                                  "Astra\\Public\\das erste HD"}));
+  window.tvLeftContextPopup(wxDefaultPosition);
+  EXPECT_EQ(window.miUndoLeft->GetItemLabel(), "&Undo Auto Pair: 2 pairings\tCtrl+Z");
+  window.actUndoExecute();
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Das Erste: Astra\\News\\News World"}));
+  EXPECT_FALSE(window.FChanged);
+  window.actRedoExecute();
+  EXPECT_EQ(Pairings().size(), 2u);
+  EXPECT_EQ(window.lblCounts->GetLabel(), "Paired: 3 of 5 targets");
+}
+
+TEST_F(PairingWindow, AFilterAppliesAfterThePauseAndClearingBringsTheSelectionBack) {
+  WriteBytes(ListFile(), "2,13\r\n");
+  TfrmPairing& window = Open();
+  const std::vector<std::string> all = Shown(*window.tvRight);
+  ASSERT_EQ(all.size(), 5u);
+  window.tvRight->SelectItem(Target("Unrelated"));
+
+  // Ctrl+F goes to the box of the tree with the focus.
+  ASSERT_TRUE(FocusAndWait(*window.tvRight));
+  wxUIActionSimulator keys;
+  keys.Char('f', wxMOD_CONTROL);
+  EXPECT_TRUE(PumpUntil([&window] { return wxWindow::FindFocus() == window.edtFilterRight; }));
+
+  // Typing: nothing yet; after the pause only the matches with their root and category.
+  window.edtFilterRight->SetValue("SAT-t");
+  EXPECT_EQ(Shown(*window.tvRight), all);
+  EXPECT_TRUE(PumpUntil([this] { return Shown(*Window->tvRight).size() == 1; }));
+  EXPECT_EQ(Shown(*window.tvRight), (std::vector<std::string>{"Astra/Private/Sat Two"}));
+  EXPECT_TRUE(Paired("Sat Two"));
+  EXPECT_EQ(window.GetTargetNodeByEPGID(15), wxTreeItemId());
+  // The hidden target stays paired and counted; the actions see no selection.
+  EXPECT_EQ(window.lblCounts->GetLabel(), "Paired: 1 of 5 targets");
+
+  // Escape in the box clears it at once: the whole tree, the selection as before.
+  ASSERT_TRUE(FocusAndWait(*window.edtFilterRight));
+  keys.Char(WXK_ESCAPE);
+  EXPECT_TRUE(PumpUntil([this] { return Shown(*Window->tvRight).size() == 5; }));
+  EXPECT_TRUE(window.edtFilterRight->IsEmpty());
+  EXPECT_EQ(Shown(*window.tvRight), all);
+  EXPECT_EQ(window.tvRight->GetSelection(), Target("Unrelated"));
+
+  // The source tree: its pairing nodes come with their source.
+  window.edtFilterLeft->SetValue("SAT ONE");
+  window.ApplyFilter(true);
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Sat One: Astra\\Private\\Sat Two"}));
+  EXPECT_EQ(Shown(*window.tvLeft), (std::vector<std::string>{"Astra/Public/Sat One"}));
+  // Pairing works on what is shown.
+  window.PairNodes(Source("Sat One"), Target("Unrelated"));
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Sat One: Astra\\Private\\Sat Two "
+                                                  "Astra\\Private\\Unrelated"}));
+  window.edtFilterLeft->SetValue("");
+  window.ApplyFilter(true);
+  EXPECT_EQ(Shown(*window.tvLeft).size(), 4u);
+}
+
+TEST_F(PairingWindow, UnpairedOnlyHidesPairedTargetsAndEmptyCategories) {
+  WriteBytes(ListFile(), "1,11\r\n3,14\r\n");
+  TfrmPairing& window = Open();
+  EXPECT_EQ(window.lblCounts->GetLabel(), "Paired: 2 of 5 targets");
+  window.chbUnpairedOnly->SetValue(true);
+  window.chbUnpairedOnlyClick();
+  EXPECT_EQ(Shown(*window.tvRight),
+            (std::vector<std::string>{"Astra/Public/das erste HD", "Astra/Private/Sat Two",
+                                      "Astra/Private/Unrelated"}));
+  // Pairing takes a target out of the view; unpairing (here by undo) brings it back.
+  window.PairNodes(Source("Das Erste"), Target("das erste HD"));
+  EXPECT_EQ(Shown(*window.tvRight),
+            (std::vector<std::string>{"Astra/Private/Sat Two", "Astra/Private/Unrelated"}));
+  EXPECT_EQ(window.lblCounts->GetLabel(), "Paired: 3 of 5 targets");
+  window.actUndoExecute();
+  EXPECT_EQ(Shown(*window.tvRight).size(), 3u);
+  // A paired target unpaired from the source tree while hidden on the right.
+  window.tvLeft->SelectItem(FindNode(*window.tvLeft, "Astra\\News\\News World"));
+  UpdateActions();
+  ASSERT_TRUE(window.actUnpairBySourceNode.Enabled);
+  std::vector<TSeenAsk> asked;
+  wxTEST_DIALOG(window.actUnpairBySourceNodeExecute(), TExpectAsk(wxID_YES, asked));
+  EXPECT_EQ(asked.back().Target, "Astra\\News\\News World");
+  EXPECT_EQ(Shown(*window.tvRight).size(), 4u);
+  window.chbUnpairedOnly->SetValue(false);
+  window.chbUnpairedOnlyClick();
+  EXPECT_EQ(Shown(*window.tvRight).size(), 5u);
+  EXPECT_TRUE(Paired("AlphaTV HD"));
+}
+
+TEST_F(PairingWindow, ChangesShowWhatASaveWouldRemoveAndAdd) {
+  WriteBytes(ListFile(), "// mine\r\n1,11\r\n");
+  TfrmPairing& window = Open();
+  window.PairNodes(Source("Sat One"), Target("Sat Two"));
+  wxString title, text;
+  wxTEST_DIALOG(window.btnInspectChangesClick(), TExpectViewerText(title, text));
+  EXPECT_EQ(title, "Changes");
+  EXPECT_EQ(text,
+            "- // mine\n- 1,11\n"
+            "+ 1,11  //Astra\\Public\\Alpha-TV HD -> \"Astra\\Public\\AlphaTV HD\"\n"
+            "+ 2,13  //Astra\\Public\\Sat One -> \"Astra\\Private\\Sat Two\"");
+  window.actSavePairingsExecute();
+  Open();
+  ASSERT_TRUE(FocusAndWait(*Window->tvLeft));
+  wxTEST_DIALOG(
+      {
+        wxUIActionSimulator().Char('d', wxMOD_CONTROL);
+        Pump(50);
+      },
+      TExpectViewerText(title, text));
+  EXPECT_EQ(text, "No changes.");
+}
+
+TEST_F(PairingWindow, DroppingATargetOnASourceAsksAndPairsAPairingNodeMoves) {
+  WriteBytes(ListFile(), "1,11\r\n");
+  TfrmPairing& window = Open();
+  std::vector<TSeenAsk> asked;
+  // A target on a source: the PAIR? question first.
+  wxTEST_DIALOG(window.DropOnSource(Target("Sat Two"), false, Source("Sat One")),
+                TExpectAsk(wxID_NO, asked));
+  EXPECT_FALSE(Paired("Sat Two"));
+  wxTEST_DIALOG(window.DropOnSource(Target("Sat Two"), false, Source("Sat One")),
+                TExpectAsk(wxID_YES, asked));
+  EXPECT_EQ(asked.back().Title, "PAIR?");
+  EXPECT_TRUE(Paired("Sat Two"));
+  // Anywhere else, or a paired target: nothing, not even a question.
+  window.DropOnSource(Target("Unrelated"), false, FindNode(*window.tvLeft, "Public"));
+  window.DropOnSource(Target("AlphaTV HD"), false, Source("Das Erste"));
+  EXPECT_EQ(asked.size(), 2u);
+  // A pairing node onto another source: moved in one step, asked as a pairing.
+  wxTEST_DIALOG(window.DropOnSource(FindNode(*window.tvLeft, "Astra\\Public\\AlphaTV HD"), true,
+                                    Source("Das Erste")),
+                TExpectAsk(wxID_YES, asked));
+  EXPECT_EQ(asked.back().Title, "PAIR?");
+  EXPECT_EQ(asked.back().Source, "Astra\\Public\\Das Erste");
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Sat One: Astra\\Private\\Sat Two",
+                                                  "Das Erste: Astra\\Public\\AlphaTV HD"}));
+  EXPECT_TRUE(Paired("AlphaTV HD"));
+  window.actUndoExecute();
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Alpha-TV HD: Astra\\Public\\AlphaTV HD",
+                                                  "Sat One: Astra\\Private\\Sat Two"}));
+}
+
+// A list that cannot be opened at all (here a link naming itself): the visit's pairings
+// can still be saved, without a backup of what could not be read.
+TEST_F(PairingWindow, AnUnopenableListDoesNotBlockTheSave) {
+  std::filesystem::create_symlink("VORUzozingList.txt", ListFile());
+  TSeenBox box;
+  wxTEST_DIALOG(Open(), TExpectBox(wxID_OK, box));
+  EXPECT_EQ(box.Caption, "Error");
+  Window->PairNodes(Source("Sat One"), Target("Sat Two"));
+  Window->actSavePairingsExecute();
+  EXPECT_FALSE(Window->FChanged);
+  EXPECT_EQ(ReadBytes(ListFile()),
+            "2,13  //Astra\\Public\\Sat One -> \"Astra\\Private\\Sat Two\"\r\n");
+  EXPECT_FALSE(std::filesystem::exists(ListFile() + ".bak"));
 }
 
 }  // namespace

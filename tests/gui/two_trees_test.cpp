@@ -98,10 +98,37 @@ TEST_F(TwoTrees, DisplayTreeViewShowsRootsCategoriesAndDecoratedChannels) {
     const int flags = (ch.IsRadio ? 1 : 0) + (ch.IsEncrypted ? 2 : 0) + (ch.IsFavorite ? 4 : 0);
     EXPECT_EQ(tree.GetItemImage(node), flags + 1);
     EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Selected), ch.IsFavorite ? 14 : 13);
-    EXPECT_EQ(tree.GetItemState(node), static_cast<int>(ch.SourceOrTarget) + 1);
+    EXPECT_EQ(GetNodeStateIndex(tree, node), static_cast<int>(ch.SourceOrTarget) + 1);
     ++channels;
   });
   EXPECT_EQ(channels, 8);
+
+  // Nodes of the open root show their state pictures; those of the closed root get theirs
+  // when their category opens, and setting one before that wins over the waiting one.
+  const auto shown = [&tree](const wxTreeItemId& category) {
+    std::vector<int> states;
+    for (const wxTreeItemId& node : Children(tree, category))
+      states.push_back(tree.GetItemState(node));
+    return states;
+  };
+  const auto expected = [&tree](const wxTreeItemId& category) {
+    std::vector<int> states;
+    for (const wxTreeItemId& node : Children(tree, category))
+      states.push_back(static_cast<int>(GetNodeChannel(tree, node)->SourceOrTarget) + 1);
+    return states;
+  };
+  for (const wxTreeItemId& category : Children(tree, roots[0]))
+    EXPECT_EQ(shown(category), expected(category));
+  const wxTreeItemId closed = Children(tree, roots[1])[0];
+  const auto closedNodes = Children(tree, closed);
+  ASSERT_GE(closedNodes.size(), 2u);
+  for (const int state : shown(closed)) EXPECT_EQ(state, wxTREE_ITEMSTATE_NONE);
+  SetNodeStateIndex(tree, closedNodes[0], kStatePaired);
+  tree.ExpandAllChildren(roots[1]);
+  auto afterOpening = expected(closed);
+  afterOpening[0] = kStatePaired;
+  EXPECT_EQ(shown(closed), afterOpening);
+  tree.CollapseAllChildren(roots[1]);
 
   // The first root is open with its categories, the second closed; the first selected.
   EXPECT_TRUE(tree.IsExpanded(roots[0]));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <system_error>
 
@@ -328,6 +329,36 @@ TEST(PairingList, WritingNothingGivesAnEmptyFileAndFailuresKeepTheOldFile) {
   EXPECT_THROW(WritePairingList(path, lines), std::system_error);
   EXPECT_EQ(ReadBytes(path), "old content\r\n");
   EXPECT_THROW(WritePairingList(dir.File("no/such/folder/x.txt"), lines), std::system_error);
+}
+
+// A list that could not be read when the window opened: its bytes are kept as a backup
+// when they can be read now; when the file cannot be opened at all, the save still
+// writes the user's pairings, without a backup.
+TEST(PairingList, SavingOverAnUnreadableListKeepsWhatCanBeReadAndAlwaysWrites) {
+  TempDir dir;
+  const std::string path = dir.File("VORUzozingList.txt");
+  const Lines lines = {"1,2  //a -> b"};
+
+  const std::string latin1 = "1,11 // K\xF6ln\r\n";
+  WriteBytes(path, latin1);
+  SavePairingListOverUnreadable(path, lines);
+  EXPECT_EQ(ReadBytes(path), "1,2  //a -> b\r\n");
+  EXPECT_EQ(ReadBytes(path + ".bak"), latin1);
+
+  // A link that names itself cannot be opened, whoever asks.
+  std::filesystem::remove(path);
+  std::filesystem::remove(path + ".bak");
+  std::filesystem::create_symlink("VORUzozingList.txt", path);
+  ASSERT_THROW(ReadPairingListFile(path), std::system_error);
+  SavePairingListOverUnreadable(path, lines);
+  EXPECT_EQ(ReadBytes(path), "1,2  //a -> b\r\n");
+  EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+
+  // The write itself failing is still an error, and the old bytes stay.
+  WriteBytes(path, latin1);
+  testing::MakeReadOnly(path);
+  EXPECT_THROW(SavePairingListOverUnreadable(path, Lines{}), std::system_error);
+  EXPECT_EQ(ReadBytes(path), latin1);
 }
 
 }  // namespace

@@ -1,0 +1,292 @@
+#include "pairing/pairing_session.h"
+
+#include <algorithm>
+
+#include "model/channel_marks.h"
+
+namespace zentrano {
+
+namespace {
+
+template <typename Channel>
+std::unordered_map<std::int64_t, std::uint32_t> NumbersById(const std::vector<Channel>& channels) {
+  std::unordered_map<std::int64_t, std::uint32_t> byId;
+  byId.reserve(channels.size());
+  for (std::size_t i = 0; i < channels.size(); ++i)
+    byId.emplace(channels[i]->rEPGChannelID.ID, static_cast<std::uint32_t>(i));
+  return byId;
+}
+
+std::size_t Find(const std::unordered_map<std::int64_t, std::uint32_t>& byId, std::int64_t id) {
+  const auto found = byId.find(id);
+  return found != byId.end() ? found->second : kNoChannel;
+}
+
+TPairingChange Inverse(TPairingChange change) {
+  change.Insert = !change.Insert;
+  return change;
+}
+
+}  // namespace
+
+TPairingSession::TPairingSession(std::vector<const TDVBVChannel*> sources,
+                                 std::vector<const TDVBVChannel*> targets)
+    : FSources(std::move(sources)),
+      FTargets(std::move(targets)),
+      FSourceById(NumbersById(FSources)),
+      FTargetById(NumbersById(FTargets)),
+      FTargetsOf(FSources.size()),
+      FSourceOf(FTargets.size(), kNoChannel),
+      FBaseline(FSources.size()),
+      FDiffers(FSources.size(), false) {}
+
+std::size_t TPairingSession::SourceById(std::int64_t id) const {
+  return Find(FSourceById, id);
+}
+
+std::size_t TPairingSession::TargetById(std::int64_t id) const {
+  return Find(FTargetById, id);
+}
+
+void TPairingSession::LoadFailed() {
+  FLoadState = TListLoadState::Unreadable;
+  FKeepOldFile = true;
+}
+
+void TPairingSession::ApplyLoad(const TPairingListLoad& load) {
+  FLoadState = TListLoadState::Read;
+  for (const TPairingsOfSource& pairings : load.Pairings) {
+    const std::size_t source = SourceById(pairings.SourceEpgId);
+    if (source == kNoChannel) continue;
+    for (const std::int64_t id : pairings.TargetEpgIds) {
+      const std::size_t target = TargetById(id);
+      if (target == kNoChannel || IsPaired(target)) continue;
+      Apply({true, static_cast<std::uint32_t>(source), static_cast<std::uint32_t>(target),
+             static_cast<std::uint32_t>(FTargetsOf[source].size())});
+    }
+  }
+  Saved();
+  FReportHasLines = !load.ErrorReport.empty();
+  FFaultyLoad = FReportHasLines;
+}
+
+void TPairingSession::Saved() {
+  FBaseline = FTargetsOf;
+  std::fill(FDiffers.begin(), FDiffers.end(), false);
+  FDifferingSources = 0;
+  FFaultyLoad = false;
+  FKeepOldFile = false;
+}
+
+std::vector<std::string> TPairingSession::BuildCurrent() const {
+  std::vector<std::string> lines;
+  std::vector<const TDVBVChannel*> targets;
+  for (std::size_t s = 0; s < FSources.size(); ++s) {
+    if (FTargetsOf[s].empty()) continue;
+    targets.clear();
+    for (const std::uint32_t t : FTargetsOf[s]) targets.push_back(FTargets[t]);
+    lines.push_back(WrittenLine(*FSources[s], targets));
+  }
+  return lines;
+}
+
+bool TPairingSession::CanPair(const TSelectedNode& left, const TSelectedNode& right) const {
+  return left.Kind == TSelectedNode::Channel && left.Source < FSources.size() &&
+         right.Kind == TSelectedNode::Channel && right.Target < FTargets.size() &&
+         !IsPaired(right.Target);
+}
+
+bool TPairingSession::CanUnpairTarget(const TSelectedNode& right) const {
+  return right.Kind == TSelectedNode::Channel && right.Target < FTargets.size() &&
+         IsPaired(right.Target);
+}
+
+bool TPairingSession::CanUnpairSource(const TSelectedNode& left) const {
+  return left.Kind == TSelectedNode::Pairing && left.Target < FTargets.size() &&
+         IsPaired(left.Target);
+}
+
+bool TPairingSession::CanMove(std::size_t target, std::size_t source) const {
+  return target < FTargets.size() && source < FSources.size() && IsPaired(target) &&
+         SourceOf(target) != source;
+}
+
+void TPairingSession::Apply(const TPairingChange& change) {
+  std::vector<std::uint32_t>& targets = FTargetsOf[change.Source];
+  if (change.Insert) {
+    targets.insert(targets.begin() + change.Position, change.Target);
+    FSourceOf[change.Target] = change.Source;
+    ++FPairedCount;
+  } else {
+    targets.erase(targets.begin() + change.Position);
+    FSourceOf[change.Target] = kNoChannel;
+    --FPairedCount;
+  }
+  UpdateDiffering(change.Source);
+}
+
+void TPairingSession::UpdateDiffering(std::size_t source) {
+  const bool differs = FTargetsOf[source] != FBaseline[source];
+  if (differs == FDiffers[source]) return;
+  FDiffers[source] = differs;
+  if (differs)
+    ++FDifferingSources;
+  else
+    --FDifferingSources;
+}
+
+std::vector<TPairingChange> TPairingSession::Record(std::string description,
+                                                    std::vector<TPairingChange> changes) {
+  if (changes.empty()) return changes;
+  FSteps.resize(FDone);
+  FSteps.push_back({std::move(description), changes});
+  ++FDone;
+  return changes;
+}
+
+std::string TPairingSession::PairText(std::size_t source, std::size_t target) const {
+  return FTargets[target]->Name + (source == kNoChannel ? "" : " with " + FSources[source]->Name);
+}
+
+std::vector<TPairingChange> TPairingSession::Pair(std::size_t source, std::size_t target) {
+  if (source >= FSources.size() || target >= FTargets.size() || IsPaired(target)) return {};
+  const TPairingChange change{true, static_cast<std::uint32_t>(source),
+                              static_cast<std::uint32_t>(target),
+                              static_cast<std::uint32_t>(FTargetsOf[source].size())};
+  Apply(change);
+  return Record("Pair " + PairText(source, target), {change});
+}
+
+std::vector<TPairingChange> TPairingSession::Unpair(std::size_t target) {
+  if (target >= FTargets.size() || !IsPaired(target)) return {};
+  const std::size_t source = FSourceOf[target];
+  const std::vector<std::uint32_t>& targets = FTargetsOf[source];
+  const auto at = std::find(targets.begin(), targets.end(), target);
+  const TPairingChange change{false, static_cast<std::uint32_t>(source),
+                              static_cast<std::uint32_t>(target),
+                              static_cast<std::uint32_t>(at - targets.begin())};
+  Apply(change);
+  return Record("Unpair " + FTargets[target]->Name + " from " + FSources[source]->Name, {change});
+}
+
+std::vector<TPairingChange> TPairingSession::Move(std::size_t target, std::size_t source) {
+  if (!CanMove(target, source)) return {};
+  const std::size_t from = FSourceOf[target];
+  const std::vector<std::uint32_t>& targets = FTargetsOf[from];
+  const auto at = std::find(targets.begin(), targets.end(), target);
+  std::vector<TPairingChange> changes{
+      {false, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(target),
+       static_cast<std::uint32_t>(at - targets.begin())},
+      {true, static_cast<std::uint32_t>(source), static_cast<std::uint32_t>(target),
+       static_cast<std::uint32_t>(FTargetsOf[source].size())}};
+  for (const TPairingChange& change : changes) Apply(change);
+  return Record("Move " + FTargets[target]->Name + " to " + FSources[source]->Name,
+                std::move(changes));
+}
+
+std::vector<TPairingChange> TPairingSession::RemoveAll() {
+  std::vector<TPairingChange> changes;
+  changes.reserve(FPairedCount);
+  // From the back of each list, so undoing appends them again in their order.
+  for (std::size_t s = 0; s < FSources.size(); ++s) {
+    for (std::size_t p = FTargetsOf[s].size(); p-- > 0;) {
+      changes.push_back(
+          {false, static_cast<std::uint32_t>(s), FTargetsOf[s][p], static_cast<std::uint32_t>(p)});
+      Apply(changes.back());
+    }
+  }
+  const std::size_t removed = changes.size();
+  return Record("Remove All Pairings: " + CountText(removed, "pairing"), std::move(changes));
+}
+
+std::vector<TPairingChange> TPairingSession::AutoPair(
+    std::span<const std::pair<std::size_t, std::size_t>> pairs) {
+  std::vector<TPairingChange> changes;
+  changes.reserve(pairs.size());
+  for (const auto& [source, target] : pairs) {
+    if (source >= FSources.size() || target >= FTargets.size() || IsPaired(target)) continue;
+    changes.push_back({true, static_cast<std::uint32_t>(source), static_cast<std::uint32_t>(target),
+                       static_cast<std::uint32_t>(FTargetsOf[source].size())});
+    Apply(changes.back());
+  }
+  const std::size_t made = changes.size();
+  return Record("Auto Pair: " + CountText(made, "pairing"), std::move(changes));
+}
+
+std::string TPairingSession::UndoDescription() const {
+  return CanUndo() ? FSteps[FDone - 1].Description : std::string();
+}
+
+std::string TPairingSession::RedoDescription() const {
+  return CanRedo() ? FSteps[FDone].Description : std::string();
+}
+
+std::vector<TPairingChange> TPairingSession::Undo() {
+  std::vector<TPairingChange> changes;
+  if (!CanUndo()) return changes;
+  const TStep& step = FSteps[--FDone];
+  changes.reserve(step.Changes.size());
+  for (auto change = step.Changes.rbegin(); change != step.Changes.rend(); ++change) {
+    changes.push_back(Inverse(*change));
+    Apply(changes.back());
+  }
+  return changes;
+}
+
+std::vector<TPairingChange> TPairingSession::Redo() {
+  if (!CanRedo()) return {};
+  const TStep& step = FSteps[FDone++];
+  for (const TPairingChange& change : step.Changes) Apply(change);
+  return step.Changes;
+}
+
+std::string TPairingSession::CountsText() const {
+  return "Paired: " + GroupedNumber(FPairedCount) + " of " + CountText(FTargets.size(), "target");
+}
+
+std::vector<std::string> PairingListChanges(std::span<const std::string> original,
+                                            std::span<const std::string> current) {
+  // Lines are matched by their text, each line of one side with one line of the other.
+  std::unordered_map<std::string_view, std::size_t> inCurrent;
+  for (const std::string& line : current) ++inCurrent[line];
+  std::unordered_map<std::string_view, std::size_t> inOriginal;
+  for (const std::string& line : original) ++inOriginal[line];
+
+  std::vector<std::string> changes;
+  for (const std::string& line : original) {
+    std::size_t& left = inCurrent[line];
+    if (left > 0)
+      --left;
+    else
+      changes.push_back("- " + line);
+  }
+  for (const std::string& line : current) {
+    std::size_t& left = inOriginal[line];
+    if (left > 0)
+      --left;
+    else
+      changes.push_back("+ " + line);
+  }
+  if (changes.empty()) changes.emplace_back("No changes.");
+  return changes;
+}
+
+std::string PairingListNoticeHeading(const std::string& channelsFileName) {
+  return channelsFileName + " and " + std::string(PairingListFileName) + " are not compatible.";
+}
+
+std::string PairingListNoticeBody() {
+  return "This is OK if:\r\n"
+         "\r\n"
+         "You have fixed or ignored one or more Orphants.\r\n"
+         "You have deliberatly changed the Source/Target definition in Step 1.\r\n"
+         "You have created VORUzozingList.txt in a text editor.\r\n"
+         "\r\n"
+         "I those cases just complete your channel pairing.\r\n"
+         "\r\n"
+         "Otherwise: Go back to Step 1.\r\n"
+         "\r\n"
+         "Click \"Load Report...\" button for details.";
+}
+
+}  // namespace zentrano

@@ -842,12 +842,14 @@ def case_review_keys(s):
 
     s.keys(review, "ctrl+a", "space", "space", "Home", *(["Down"] * first_type3))
     s.settle(review)
-    before = s.windows()
+    # The menu has no title of its own; the keys go to it once it is drawn.
     s.keys(review, "shift+F10")
-    wait_until("the context menu", lambda: len(set(s.windows()) - set(before)) > 0, 5.0)
+    time.sleep(1.0)
     print("context menu:", s.screenshot("review-menu"))
+    # A menu opened from the keyboard has no item highlighted yet.
+    run("xdotool", "key", "--clearmodifiers", "Down")
     run("xdotool", "key", "--clearmodifiers", "Return")
-    wait_until("the context menu to close", lambda: set(s.windows()) <= set(before), 5.0)
+    time.sleep(0.5)
     s.settle(review)
     print("type 3 ticked:", s.screenshot("review-ticked"))
 

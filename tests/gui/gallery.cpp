@@ -40,6 +40,7 @@
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
 #include "step2/pairing_window.h"
+#include "step2/suggested_sources.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_trees.h"
 
@@ -236,6 +237,26 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
     Pump(900);
   });
   ShootWindow(*pairing, "pairing");
+  // The suggested sources of the target that has the most.
+  wxTreeItemId best;
+  int most = 0;
+  for (const wxTreeItemId& node : pairing->FTargetChannelNodes) {
+    if (!node.IsOk()) continue;
+    pairing->tvRight->SelectItem(node);
+    if (pairing->pnlSuggested->lvSuggested->GetItemCount() > most) {
+      most = pairing->pnlSuggested->lvSuggested->GetItemCount();
+      best = node;
+    }
+  }
+  if (best.IsOk()) {
+    pairing->tvRight->SelectItem(best);
+    pairing->pnlSuggested->lvSuggested->SetItemState(0, wxLIST_STATE_SELECTED,
+                                                     wxLIST_STATE_SELECTED);
+  } else {
+    std::fprintf(stderr, "zentrano_gallery: no target with suggested sources\n");
+    ++g_failures;
+  }
+  ShootWindow(*pairing, "pairing_suggestions");
   // The target tree filtered, the source tree's menu naming the step to undo.
   pairing->edtFilterRight->ChangeValue("sky");
   pairing->ApplyFilter(false);

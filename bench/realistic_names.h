@@ -34,8 +34,10 @@ inline std::vector<std::string> SourceNames(int n) {
   std::vector<std::string> out;
   for (int i = 0; i < n; ++i) {
     const std::size_t k = static_cast<std::size_t>(i) / base.size();
-    out.push_back(base[static_cast<std::size_t>(i) % base.size()] + suffix[k % 8] +
-                  (k >= 8 ? " " + std::to_string(k) : ""));
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) about " " + std::to_string(k).
+    std::string name = base[static_cast<std::size_t>(i) % base.size()] + suffix[k % 8];
+    if (k >= 8) name.append(" ").append(std::to_string(k));
+    out.push_back(std::move(name));
   }
   return out;
 }

@@ -21,4 +21,20 @@ void StopGlobals() {
   settings->UpdateFile();
 }
 
+TAutoPairOptions ReadAutoPairOptions(const TMemIniFile& ini) {
+  TAutoPairOptions options;
+  options.IgnoreQualityTags = ini.ReadBool(AutoPairSection, IgnoreQualityTagsKey, false);
+  options.ReviewInList = ini.ReadBool(AutoPairSection, ReviewInListKey, false);
+  return options;
+}
+
+void WriteAutoPairOptions(TMemIniFile& ini, const TAutoPairOptions& options) {
+  const auto write = [&ini](std::string_view key, bool value) {
+    if (value || ini.ValueExists(AutoPairSection, key))
+      ini.WriteInteger(AutoPairSection, key, value ? 1 : 0);
+  };
+  write(IgnoreQualityTagsKey, options.IgnoreQualityTags);
+  write(ReviewInListKey, options.ReviewInList);
+}
+
 }  // namespace zentrano

@@ -4,10 +4,9 @@
 #include <string_view>
 
 #include "pairing/flat_table.h"
+#include "pairing/match_name.h"
 #include "platform/error.h"
 #include "platform/int_parse.h"
-#include "platform/text.h"
-#include "platform/utf8.h"
 
 namespace zentrano {
 
@@ -15,32 +14,7 @@ namespace {
 
 using Id = std::uint32_t;
 
-bool IsSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDFFF;
-}
-
-struct Name {
-  std::u16string Norm;  // as compared: spaces and dashes removed when asked
-  std::u16string Key;   // Norm, case-folded when case is ignored
-  // Holds a supplementary character whose case changes. Folding a piece that cuts such
-  // a character in half differs from cutting the folded name, so the pieces of these
-  // names are compared one by one, as UStrings does, instead of through the indexes.
-  bool Exotic = false;
-};
-
-Name MakeName(const std::string& utf8, const TAutoPairSettings& settings) {
-  Name n;
-  n.Norm = utf8::ToUtf16(utf8);
-  if (settings.IgnoreSpaces) n.Norm = RemoveSpacesAndDashes(n.Norm);
-  if (!settings.IgnoreCase) {
-    n.Key = n.Norm;
-    return n;
-  }
-  n.Key = text::FoldCase(n.Norm);
-  for (std::size_t i = 0; i < n.Norm.size() && !n.Exotic; ++i)
-    n.Exotic = IsSurrogate(n.Norm[i]) && n.Key[i] != n.Norm[i];
-  return n;
-}
+using Name = TMatchName;
 
 std::uint64_t HashUnits(std::u16string_view s) {
   std::uint64_t h = 0x243F6A8885A308D3ull ^ s.size();
@@ -220,9 +194,9 @@ class Engine {
          const TAskAutoPair& ask, const TAutoPairMade& made)
       : settings_(settings), ask_(ask), made_(made), free_(targetPaired) {
     sources_.reserve(sourceNames.size());
-    for (const std::string& s : sourceNames) sources_.push_back(MakeName(s, settings));
+    for (const std::string& s : sourceNames) sources_.push_back(MakeMatchName(s, settings));
     targets_.reserve(targetNames.size());
-    for (const std::string& t : targetNames) targets_.push_back(MakeName(t, settings));
+    for (const std::string& t : targetNames) targets_.push_back(MakeMatchName(t, settings));
     stamp_.assign(targets_.size(), 0);
     for (Id j = 0; j < targets_.size(); ++j)
       if (targets_[j].Exotic) exotic_.push_back(j);
@@ -374,21 +348,9 @@ class Engine {
     cands_.push_back(j);
   }
 
-  // The test of (source, target) as UStrings makes it, for the names the indexes cannot
-  // serve (types 1 to 4).
+  // The test of (source, target) for the names the indexes cannot serve (types 1 to 4).
   bool TestPieceByPiece(int type, const Name& s, const Name& t) const {
-    const bool ic = settings_.IgnoreCase;
-    switch (type) {
-      case 1:
-        return IsContainedIn(s.Norm, t.Norm, ic);
-      case 2:
-        return IsContainedIn(t.Norm, s.Norm, ic);
-      case 3:
-        return FirstCharsMatch(s.Norm, t.Norm, n_, ic);
-      case 4:
-        return AnyCharsMatch(s.Norm, t.Norm, n_, ic);
-    }
-    return false;
+    return MatchNamesByType(type, s, t, n_, settings_.IgnoreCase);
   }
 
   const TAutoPairSettings& settings_;
@@ -439,6 +401,14 @@ TAutoPairResult RunAutoPair(const std::vector<std::string>& sourceNames,
   std::vector<bool> paired = targetPaired;
   paired.resize(targetNames.size(), false);
   return Engine(sourceNames, targetNames, paired, settings, ask, made).Run();
+}
+
+std::vector<TAutoPairing> ProposeAutoPairings(const std::vector<std::string>& sourceNames,
+                                              const std::vector<std::string>& targetNames,
+                                              const std::vector<bool>& targetPaired,
+                                              const TAutoPairSettings& settings) {
+  // No question function: every question is answered Yes.
+  return RunAutoPair(sourceNames, targetNames, targetPaired, settings, TAskAutoPair()).Pairings;
 }
 
 }  // namespace zentrano

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pairing/ustrings.h"
@@ -30,10 +31,16 @@ struct TAutoPairSettings {
   std::array<bool, kMatchTypes> Ask{false, false, false, true, true};
   bool IgnoreSpaces = true;
   bool IgnoreCase = true;
+  // Compare names without their quality tags (RemoveQualityTags).
+  bool IgnoreQualityTags = false;
   // The count boxes' texts, converted when a test of their type first runs.
   std::string FirstChars = "3";
   std::string AnyChars = "5";
 };
+
+// A name as the tests compare it: without its quality tags when asked, then without
+// spaces and dashes when asked.
+std::u16string NormaliseName(std::u16string_view name, const TAutoPairSettings& settings);
 
 // The caption part naming the match type ("Exact", "First 3 Characters", ...), with the
 // count boxes' texts as typed.
@@ -67,6 +74,13 @@ TAutoPairResult RunAutoPair(const std::vector<std::string>& sourceNames,
                             const std::vector<bool>& targetPaired,
                             const TAutoPairSettings& settings, const TAskAutoPair& ask,
                             const TAutoPairMade& made = {});
+
+// The run with every question answered Yes: the pairings it would make, in the order it
+// would make them, each with the type that proposed it.
+std::vector<TAutoPairing> ProposeAutoPairings(const std::vector<std::string>& sourceNames,
+                                              const std::vector<std::string>& targetNames,
+                                              const std::vector<bool>& targetPaired,
+                                              const TAutoPairSettings& settings);
 
 // The count of a type 3 or 4 test; throws zentrano::Error when the text is not a number.
 std::int32_t ConvertCount(const std::string& text);

@@ -6,12 +6,14 @@
 #include <algorithm>
 
 #include "app/form_ini.h"
+#include "app/settings.h"
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/label_accelerator.h"
 #include "dialogs/modal.h"
 #include "dialogs/program_icon.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/wx_text.h"
+#include "pairing/quality_tags.h"
 #include "platform/int_parse.h"
 
 namespace zentrano {
@@ -52,6 +54,9 @@ TfrmAutoPair::TfrmAutoPair()
   Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, FromDIP(2)), wxBORDER_SUNKEN);
   cbIgnoreSpaces = new wxCheckBox(this, wxID_ANY, "Ign&ore Spaces and -");
   cbIgnoreCase = new wxCheckBox(this, wxID_ANY, "Ignore &Upper/Lower Case");
+  cbIgnoreQualityTags =
+      new wxCheckBox(this, wxID_ANY, ToWx("Ignore &quality tags (" + QualityTagList() + ")"));
+  cbReviewInList = new wxCheckBox(this, wxID_ANY, "Re&view proposals in a list");
   btnGo = new wxButton(this, wxID_ANY, "&Go!");
   btnCancel = new wxButton(this, wxID_ANY, "&Cancel");
 
@@ -72,6 +77,11 @@ TfrmAutoPair::TfrmAutoPair()
     ask->SetMinSize(wxSize(least.x + std::max(gain, 0), least.y));
   }
   cbAskE->SetForegroundColour(*wxRED);
+  if (SettingsIni) {
+    const TAutoPairOptions options = ReadAutoPairOptions(*SettingsIni);
+    cbIgnoreQualityTags->SetValue(options.IgnoreQualityTags);
+    cbReviewInList->SetValue(options.ReviewInList);
+  }
 
   const int gap = FromDIP(8);
   auto* rows = new wxFlexGridSizer(2, wxSize(FromDIP(24), gap));
@@ -104,6 +114,8 @@ TfrmAutoPair::TfrmAutoPair()
   main->Add(Panel1, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(12));
   main->Add(cbIgnoreSpaces, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(12));
   main->Add(cbIgnoreCase, 0, wxLEFT | wxRIGHT | wxTOP, gap);
+  main->Add(cbIgnoreQualityTags, 0, wxLEFT | wxRIGHT | wxTOP, gap);
+  main->Add(cbReviewInList, 0, wxLEFT | wxRIGHT | wxTOP, gap);
   main->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(12));
   SetSizer(main);
   Fit();
@@ -128,15 +140,23 @@ TAutoPairSettings TfrmAutoPair::Settings() const {
                   cbAskA->GetValue()};
   settings.IgnoreSpaces = cbIgnoreSpaces->GetValue();
   settings.IgnoreCase = cbIgnoreCase->GetValue();
+  settings.IgnoreQualityTags = cbIgnoreQualityTags->GetValue();
   settings.FirstChars = FromWx(edtFirstChars->GetValue());
   settings.AnyChars = FromWx(edtAnyChars->GetValue());
   return settings;
+}
+
+bool TfrmAutoPair::ReviewInList() const {
+  return cbReviewInList->GetValue();
 }
 
 void TfrmAutoPair::btnGoClick() {
   const bool firstLegal = !cbMatchFirst->GetValue() || IsLegalCount(*edtFirstChars);
   const bool anyLegal = !cbMatchAny->GetValue() || IsLegalCount(*edtAnyChars);
   if (firstLegal && anyLegal) {
+    if (SettingsIni)
+      WriteAutoPairOptions(*SettingsIni,
+                           {cbIgnoreQualityTags->GetValue(), cbReviewInList->GetValue()});
     CloseDialog(*this, wxID_OK);
     return;
   }

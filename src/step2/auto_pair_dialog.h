@@ -14,7 +14,8 @@ namespace zentrano {
 // The criteria of one auto-pair run: which of the five match types to try, which to ask
 // about, the two character counts and how names are normalised. Go! closes with wxID_OK
 // once the counts of the ticked count criteria are legal. The position is kept under
-// frmAutoPair.
+// frmAutoPair. The two boxes below the normalisation boxes (quality tags, review in a
+// list) start as the settings file last kept them; Go! keeps them there.
 class TfrmAutoPair : public wxDialog {
  public:
   TfrmAutoPair();
@@ -39,9 +40,13 @@ class TfrmAutoPair : public wxDialog {
   wxTextCtrl* edtFirstChars;
   wxTextCtrl* edtAnyChars;
   wxPanel* Panel1;
+  wxCheckBox* cbIgnoreQualityTags;
+  wxCheckBox* cbReviewInList;
 
   // What the run reads from the dialog.
   TAutoPairSettings Settings() const;
+  // Whether the run shows its proposals in the review window instead of asking.
+  bool ReviewInList() const;
 
   void btnGoClick();
 

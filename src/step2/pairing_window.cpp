@@ -9,6 +9,7 @@
 
 #include "app/dir_utils.h"
 #include "app/form_ini.h"
+#include "app/settings.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/text_viewer.h"
 #include "dialogs/wx_text.h"
@@ -20,6 +21,8 @@
 #include "platform/file_io.h"
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
+#include "step2/auto_pair_review.h"
+#include "step2/suggested_sources.h"
 #include "trees/channel_tree.h"
 
 namespace zentrano {
@@ -97,7 +100,9 @@ TfrmPairing::TfrmPairing()
       actInspectChanges(alGeneral.Add("C&hanges...", wxACCEL_CTRL, 'D', -1,
                                       [this] { btnInspectChangesClick(); })),
       actRedoShift(alGeneral.Add("&Redo", wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', -1,
-                                 [this] { actRedoExecute(); })) {
+                                 [this] { actRedoExecute(); })),
+      actGoToSuggestions(alGeneral.Add("Su&ggested sources", wxACCEL_ALT, 'G', -1,
+                                       [this] { pnlSuggested->lvSuggested->SetFocus(); })) {
   for (TAction* action : {&actPairByTargetNode, &actUnpairByTargetNode, &actUnpairBySourceNode,
                           &actSavePairings, &actUndo, &actRedo, &actRedoShift})
     action->Enabled = false;
@@ -193,6 +198,13 @@ void TfrmPairing::CreateFilterControls() {
   row->Add(edtFilterRight, 1, wxALIGN_CENTER_VERTICAL);
   row->Add(chbUnpairedOnly, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(8));
   pnlRightBack->GetSizer()->Insert(1, row, 0, wxEXPAND | wxALL, FromDIP(2));
+  pnlSuggested = new TpnlSuggestedSources(pnlRightBack);
+  pnlSuggested->OnChosen = [this](const TSourceSuggestion& s) { SuggestionChosen(s); };
+  pnlRightBack->GetSizer()->Add(pnlSuggested, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(4));
+  tvRight->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
+    event.Skip();
+    UpdateSuggestions();
+  });
   lblCounts = new wxStaticText(pnlRightBack, wxID_ANY, wxString());
   pnlRightBack->GetSizer()->Add(lblCounts, 0, wxEXPAND | wxALL, FromDIP(4));
   // Tab goes from a filter box on to its tree.
@@ -230,6 +242,12 @@ void TfrmPairing::FormShow() {
   Current.clear();
   LoadPairingList();
   ShowCounts();
+  // Before the first run the suggestions follow the criteria dialog's starting state.
+  FLastCriteria = TAutoPairSettings();
+  if (SettingsIni)
+    FLastCriteria.IgnoreQualityTags = ReadAutoPairOptions(*SettingsIni).IgnoreQualityTags;
+  FSuggester.reset();
+  UpdateSuggestions();
 }
 
 void TfrmPairing::FormHide() {
@@ -241,6 +259,8 @@ void TfrmPairing::FormHide() {
   FTargetChannelNodes.clear();
   FSourceChannelNodes.clear();
   FSession.reset();
+  FSuggester.reset();
+  pnlSuggested->Clear();
   for (int side : {kLeft, kRight}) {
     FFilters[side].reset();
     FGroups[side].clear();
@@ -737,8 +757,14 @@ void TfrmPairing::btnAutoPairClick() {
   {
     TfrmAutoPair criteria;
     if (criteria.ShowModal() == wxID_OK) {
+      FLastCriteria = criteria.Settings();
+      FSuggester.reset();
+      UpdateSuggestions();
       try {
-        RunAutoPair(criteria);
+        if (criteria.ReviewInList())
+          ReviewAutoPair(criteria);
+        else
+          RunAutoPair(criteria);
       } catch (...) {
         // The pairings made so far stay; no result and no expansion.
         ShowStandardError();
@@ -795,6 +821,75 @@ void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
     made.emplace_back(pairing.Source, pairing.Target);
   };
   zentrano::RunAutoPair(sourceNames, targetNames, targetPaired, criteria.Settings(), ask, collect);
+}
+
+void TfrmPairing::ReviewAutoPair(const TfrmAutoPair& criteria) {
+  if (!FSession) return;
+  std::vector<std::string> sourceNames;
+  sourceNames.reserve(FSession->SourceCount());
+  for (std::size_t s = 0; s < FSession->SourceCount(); ++s)
+    sourceNames.push_back(FSession->SourceChannel(s).Name);
+  std::vector<std::string> targetNames;
+  std::vector<bool> targetPaired;
+  targetNames.reserve(FSession->TargetCount());
+  for (std::size_t t = 0; t < FSession->TargetCount(); ++t) {
+    targetNames.push_back(FSession->TargetChannel(t).Name);
+    targetPaired.push_back(FSession->IsPaired(t));
+  }
+  const TAutoPairSettings settings = criteria.Settings();
+  std::vector<TAutoPairing> proposals;
+  {
+    wxBusyCursor busy;
+    proposals = ProposeAutoPairings(sourceNames, targetNames, targetPaired, settings);
+  }
+  const std::vector<TAutoPairing> ticked = ReviewAutoPairProposals(
+      proposals, settings,
+      [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); },
+      [this](std::size_t t) { return FSession->TargetChannel(t).GetNamePath(); });
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  pairs.reserve(ticked.size());
+  for (const TAutoPairing& p : ticked) pairs.emplace_back(p.Source, p.Target);
+  const std::vector<TPairingChange> changes = FSession->AutoPair(pairs);
+  FPairingsDone += static_cast<std::int32_t>(changes.size());
+  Apply(changes);
+}
+
+void TfrmPairing::UpdateSuggestions() {
+  const TSelectedNode R =
+      FSession ? DescribeNode(false, GetSelectedNode(*tvRight)) : TSelectedNode();
+  if (R.Kind != TSelectedNode::Channel || R.Target == kNoChannel) {
+    pnlSuggested->Clear();
+    return;
+  }
+  if (!FSuggester) {
+    std::vector<std::string> sourceNames;
+    sourceNames.reserve(FSession->SourceCount());
+    for (std::size_t s = 0; s < FSession->SourceCount(); ++s)
+      sourceNames.push_back(FSession->SourceChannel(s).Name);
+    FSuggester = std::make_unique<TSourceSuggester>(sourceNames, FLastCriteria);
+  }
+  pnlSuggested->ShowFor(*FSuggester, FSession->TargetChannel(R.Target).Name,
+                        [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); });
+}
+
+void TfrmPairing::SuggestionChosen(const TSourceSuggestion& Suggestion) {
+  const TSelectedNode R =
+      FSession ? DescribeNode(false, GetSelectedNode(*tvRight)) : TSelectedNode();
+  if (R.Kind != TSelectedNode::Channel || R.Target == kNoChannel) return;
+  const std::size_t source = Suggestion.Source, target = R.Target;
+  // A paired target moves to the source chosen; a free one is paired with it.
+  if (FSession->IsPaired(target)) {
+    if (!FSession->CanMove(target, source)) return;
+    if (ConfirmPairOrUnpair(source, target, kModePair)) Apply(FSession->Move(target, source));
+    return;
+  }
+  const TSelectedNode left{TSelectedNode::Channel, source};
+  if (!FSession->CanPair(left, R)) return;
+  if (ConfirmPairOrUnpair(source, target, kModePair)) {
+    const std::vector<TPairingChange> changes = FSession->Pair(source, target);
+    if (!changes.empty()) ++FPairingsDone;
+    Apply(changes);
+  }
 }
 
 void TfrmPairing::BindDragging() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pairing/pairing_session.h"
+#include "pairing/source_suggester.h"
 #include "pairing/tree_filter.h"
 #include "pairing/ustrings.h"
 #include "trees/channel_trees.h"
@@ -21,6 +22,7 @@
 namespace zentrano {
 
 class TfrmAutoPair;
+class TpnlSuggestedSources;
 
 // The Step 2 window: source channels on the left, target channels on the right. It is a
 // view of a pairing session (which targets are paired under which source, the undo
@@ -54,6 +56,8 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   wxMenuItem* miRedoLeft;
   wxMenuItem* miUndoRight;
   wxMenuItem* miRedoRight;
+  // The likely sources of the selected target, under the target tree.
+  TpnlSuggestedSources* pnlSuggested;
 
   TAction& actPairByTargetNode;
   TAction& actUnpairByTargetNode;
@@ -65,6 +69,7 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   TAction& actFilter;
   TAction& actInspectChanges;
   TAction& actRedoShift;  // the other key of Redo, in no menu
+  TAction& actGoToSuggestions;
 
   std::vector<std::string> Current;
   std::vector<std::string> Original;
@@ -144,6 +149,14 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   // Auto pair with the criteria of a dialog closed with OK: what Auto Pair does between
   // the dialog and the result box (benchmarks run it with the questions switched off).
   void RunAutoPair(const TfrmAutoPair& criteria);
+  // The same run without questions: its proposals in the review window, the ticked ones
+  // paired as one step.
+  void ReviewAutoPair(const TfrmAutoPair& criteria);
+
+  // The suggestions follow the target selected, with the criteria of the last run.
+  void UpdateSuggestions();
+  // Enter or a double-click on a suggestion: "PAIR?", and the pairing on Yes.
+  void SuggestionChosen(const TSourceSuggestion& Suggestion);
 
  private:
   std::string PairingListPath() const;
@@ -193,6 +206,10 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   bool FDraggedFromLeft = false;
   // The criteria dialog of the auto pair under way, read by MatchTypeText.
   const TfrmAutoPair* FAutoPair = nullptr;
+  // The criteria of the last run (the dialog's starting state before the first one) and
+  // the suggester made with them, made when first needed.
+  TAutoPairSettings FLastCriteria;
+  std::unique_ptr<TSourceSuggester> FSuggester;
 };
 
 // How long typing in a filter box rests before the filter applies.

@@ -71,5 +71,30 @@ TEST_F(Settings, AnUnreadableFileIsAnErrorAndIsLeftAlone) {
   EXPECT_EQ(ReadBytes(File), "[Sizes]\r\nfrmMain.Top=\xFF\r\n");
 }
 
+TEST_F(Settings, TheAutoPairOptionsSurviveTheFileAndStayOutOfItUntilTicked) {
+  WriteBytes(File, "[Globals]\r\nReportMemoryLeaksOnShutdown=0\r\n");
+  StartGlobals(File);
+  EXPECT_EQ(ReadAutoPairOptions(*SettingsIni), TAutoPairOptions{});
+  WriteAutoPairOptions(*SettingsIni, TAutoPairOptions{});
+  EXPECT_FALSE(SettingsIni->SectionExists(AutoPairSection));
+
+  WriteAutoPairOptions(*SettingsIni, {.IgnoreQualityTags = false, .ReviewInList = true});
+  StopGlobals();
+  const std::string bytes = ReadBytes(File);
+  EXPECT_NE(bytes.find("[AutoPair]\r\nReviewInList=1\r\n"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("IgnoreQualityTags"), std::string::npos) << bytes;
+
+  StartGlobals(File);
+  EXPECT_EQ(ReadAutoPairOptions(*SettingsIni),
+            (TAutoPairOptions{.IgnoreQualityTags = false, .ReviewInList = true}));
+  // Unticked again: the key is kept, saying 0.
+  WriteAutoPairOptions(*SettingsIni, {.IgnoreQualityTags = true, .ReviewInList = false});
+  StopGlobals();
+  StartGlobals(File);
+  EXPECT_EQ(ReadAutoPairOptions(*SettingsIni),
+            (TAutoPairOptions{.IgnoreQualityTags = true, .ReviewInList = false}));
+  EXPECT_EQ(SettingsIni->ReadString(AutoPairSection, ReviewInListKey, "missing"), "0");
+}
+
 }  // namespace
 }  // namespace zentrano

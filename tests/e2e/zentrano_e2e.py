@@ -782,6 +782,109 @@ def case_pairing_road(s):
     expect_bytes("the pairing list after the second visit", pairing_list, expected)
 
 
+REVIEW_TITLE = "Auto Pair Proposals"
+
+
+def case_review_keys(s):
+    """Auto Pair with the review box ticked (Alt+V) on channels of the demo list: no
+    question, the review window lists what a run answering every question Yes would pair.
+    Ctrl+A and Space twice clear every tick; the first proposal of type 3 gets the focus
+    (Home, Down) and its context menu (Shift+F10) ticks every proposal of that type;
+    Pair ticked (Alt+P) pairs them; the result box counts them; Save writes the list
+    built here from the type-3 proposals alone. The review box is remembered."""
+    walk = tree_walk(channel_tree(s.args.channels))
+
+    def channel(name):
+        found = [ch for ch in walk if ch["name"] == name]
+        expect(found, f"the demo list has no channel named {name!r}")
+        return found[0]
+
+    sources = [channel(n) for n in ("KiKA", "ZDF", "MDR Sachsen", "SAT.1 Bayern",
+                                    "Disney Channel", "Eurosport 1 Deutschland")]
+    targets = [channel(n) for n in ("KiKA HD", "ZDF HD", "ZDFinfo HD", "SAT.1",
+                                    "Eurosport 2 HD", "Channel21 HD", "MDR KULTUR")]
+    sources.sort(key=lambda ch: ch["order"])
+    targets.sort(key=lambda ch: ch["order"])
+    # Every question answered Yes: the proposals, in the run's order (type by type).
+    proposed, asked = auto_pair_model(sources, targets, set(), [True] * 100)
+    types = [m[2] for m in proposed]
+    expect(types == sorted(types) and types.count(3) >= 2 and types.count(4) >= 1
+           and min(types) < 3, f"the chosen channels propose the types {types}")
+    first_type3 = types.index(3)
+    chosen = [m for m in proposed if m[2] == 3]
+    pairings = {}
+    for source, target, _ in chosen:
+        pairings.setdefault(source["id"], []).append(target)
+
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.mark_by_search(main, [(ch, "source") for ch in sources]
+                     + [(ch, "target") for ch in targets], walk)
+    s.save_channels(main)
+
+    s.keys(main, "alt+c")
+    pairing = s.wait_window(PAIRING_TITLE)
+    s.settle(pairing)
+    before = s.windows()
+    s.keys(pairing, "alt+a")
+    criteria, title = s.wait_new_window(before)
+    expect(title == CRITERIA_TITLE, f"Alt+A opened {title!r}, not the criteria")
+    s.keys(criteria, "alt+v")
+    s.settle(criteria)
+    print("criteria:", s.screenshot("criteria"))
+    before = s.windows()
+    s.keys(criteria, "alt+g")
+    review, title = s.wait_new_window(before)
+    expect(title == REVIEW_TITLE, f"Go! opened {title!r}, not the review window")
+    s.settle(review)
+    print("review:", s.screenshot("review"))
+
+    s.keys(review, "ctrl+a", "space", "space", "Home", *(["Down"] * first_type3))
+    s.settle(review)
+    # The menu has no title of its own; the keys go to it once it is drawn.
+    s.keys(review, "shift+F10")
+    time.sleep(1.0)
+    print("context menu:", s.screenshot("review-menu"))
+    # A menu opened from the keyboard has no item highlighted yet.
+    run("xdotool", "key", "--clearmodifiers", "Down")
+    run("xdotool", "key", "--clearmodifiers", "Return")
+    time.sleep(0.5)
+    s.settle(review)
+    print("type 3 ticked:", s.screenshot("review-ticked"))
+
+    before = s.windows()
+    s.keys(review, "alt+p")
+    s.wait_gone(review)
+    result, title = s.wait_new_window(before)
+    expect(title == INFO_TITLE, f"Pair ticked opened {title!r}, not the result")
+    s.keys(result, "Tab", "ctrl+c")
+    text = wait_until("the result's text on the clipboard",
+                      lambda: (t := clipboard_text()) and "Auto Pair" in t and t)
+    want = f"Auto Pair Session Finished.\nPairings Done: {len(chosen)}"
+    expect(text.replace("\r\n", "\n") == want, f"the result says {text!r}, expected {want!r}")
+    s.keys(result, "Return")
+    s.wait_gone(result)
+
+    s.settle(pairing)
+    print("paired:", s.screenshot("paired"))
+    pairing_list = os.path.join(s.data, PAIRING_LIST)
+    os.makedirs(s.data, exist_ok=True)
+    s.keys(pairing, "alt+s")
+    wait_until("Save Pairings to write the list", lambda: os.path.exists(pairing_list))
+    time.sleep(0.3)
+    expect_bytes("the pairing list after the review", pairing_list,
+                 pairing_list_bytes(sources, pairings))
+    s.keys(pairing, "alt+c")
+    s.wait_gone(pairing)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    settings = read_bytes(s.settings_file()).decode("utf-8-sig")
+    expect("[AutoPair]\r\nReviewInList=1\r\n" in settings,
+           f"the settings file does not keep the review box:\n{settings}")
+
+
 # The sections and keys of the settings file after a run through both windows: the
 # same for the Linux and the Windows program (their values, the geometry, are not).
 SETTINGS_KEYS = {
@@ -1149,6 +1252,7 @@ CASES = {
     "refusal_cancel": case_refusal_cancel,
     "search_keys": case_search_keys,
     "pairing_road": case_pairing_road,
+    "review_keys": case_review_keys,
 }
 
 

@@ -31,12 +31,16 @@
 #include "dvbviewer/fake_dvbviewer.h"
 #include "model/channel_node_images.h"
 #include "model/load_channels.h"
+#include "pairing/auto_pair_review.h"
+#include "pairing/channel_list_names.h"
 #include "step1/import_progress.h"
 #include "step1/main_window.h"
 #include "step1/search.h"
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
+#include "step2/auto_pair_review.h"
 #include "step2/pairing_window.h"
+#include "step2/suggested_sources.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_trees.h"
 
@@ -233,6 +237,26 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
     Pump(900);
   });
   ShootWindow(*pairing, "pairing");
+  // The suggested sources of the target that has the most.
+  wxTreeItemId best;
+  int most = 0;
+  for (const wxTreeItemId& node : pairing->FTargetChannelNodes) {
+    if (!node.IsOk()) continue;
+    pairing->tvRight->SelectItem(node);
+    if (pairing->pnlSuggested->lvSuggested->GetItemCount() > most) {
+      most = pairing->pnlSuggested->lvSuggested->GetItemCount();
+      best = node;
+    }
+  }
+  if (best.IsOk()) {
+    pairing->tvRight->SelectItem(best);
+    pairing->pnlSuggested->lvSuggested->SetItemState(0, wxLIST_STATE_SELECTED,
+                                                     wxLIST_STATE_SELECTED);
+  } else {
+    std::fprintf(stderr, "zentrano_gallery: no target with suggested sources\n");
+    ++g_failures;
+  }
+  ShootWindow(*pairing, "pairing_suggestions");
   // The target tree filtered, the source tree's menu naming the step to undo.
   pairing->edtFilterRight->ChangeValue("sky");
   pairing->ApplyFilter(false);
@@ -265,6 +289,28 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
     TfrmAutoPair criteria;
     criteria.SetPosition(wxPoint(0, 0));
     ShootWindow(criteria, "auto_pair_criteria");
+  }
+  {
+    // The review of a run over two real channel lists, sorted by type, a few rows selected.
+    const std::vector<std::string> sources = testing::ReadChannelListNames("astra19e-b.conf");
+    const std::vector<std::string> targets = testing::ReadChannelListNames("astra19e-a.conf");
+    std::vector<std::string> sourcePaths, targetPaths;
+    for (const std::string& n : sources) sourcePaths.push_back("Astra 19.2E\\Sources\\" + n);
+    for (const std::string& n : targets) targetPaths.push_back("Cable\\Targets\\" + n);
+    TAutoPairSettings settings;
+    settings.IgnoreQualityTags = true;
+    TAutoPairReview review(ProposeAutoPairings(sources, targets, {}, settings), sourcePaths,
+                           targetPaths, settings);
+    TfrmAutoPairReview window(review);
+    window.SetPosition(wxPoint(0, 0));
+    window.SortByColumn(TReviewColumn::Type);
+    window.SortByColumn(TReviewColumn::Type);  // the asked types on top
+    window.lvProposals->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    window.lvProposals->EnsureVisible(0);
+    for (long row = 1; row < 4; ++row)
+      window.lvProposals->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    window.ToggleSelectedTicks();
+    ShootWindow(window, "auto_pair_review");
   }
   for (const bool autoPair : {false, true}) {
     TfrmAskPair ask;

@@ -16,6 +16,8 @@
 #include "model/model_fixtures.h"
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
+#include "step2/auto_pair_review.h"
+#include "step2/suggested_sources.h"
 #include "test_support.h"
 #include "trees/channel_tree.h"
 
@@ -66,6 +68,41 @@ class TExpectCriteria : public wxExpectModalBase<TfrmAutoPair, TExpectCriteria> 
   int FAnswer;
   std::function<void(TfrmAutoPair&)> FConfigure;
 };
+
+// The review window: `play` plays the user, then Pair ticked (wxID_OK) or Cancel.
+class TExpectReview : public wxExpectModalBase<TfrmAutoPairReview, TExpectReview> {
+ public:
+  TExpectReview(int answer, std::function<void(TfrmAutoPairReview&)> play = {})
+      : FAnswer(answer), FPlay(std::move(play)) {}
+
+ protected:
+  int OnInvoked(TfrmAutoPairReview* window) const override {
+    if (FPlay) FPlay(*window);
+    return FAnswer;
+  }
+
+ private:
+  int FAnswer;
+  std::function<void(TfrmAutoPairReview&)> FPlay;
+};
+
+// The criteria with the review box ticked (and the quality-tag box as asked).
+TExpectCriteria ReviewCriteria(bool ignoreQualityTags = false) {
+  return TExpectCriteria(wxID_OK, [ignoreQualityTags](TfrmAutoPair& d) {
+    d.cbReviewInList->SetValue(true);
+    d.cbIgnoreQualityTags->SetValue(ignoreQualityTags);
+  });
+}
+
+std::vector<std::string> ReviewRows(TfrmAutoPairReview& window) {
+  std::vector<std::string> rows;
+  for (long row = 0; row < window.lvProposals->GetItemCount(); ++row)
+    rows.push_back((window.lvProposals->IsItemChecked(row) ? "[x] " : "[ ] ") +
+                   window.lvProposals->GetItemText(row, 1).utf8_string() + ": " +
+                   window.lvProposals->GetItemText(row, 2).utf8_string() + " -> " +
+                   window.lvProposals->GetItemText(row, 3).utf8_string());
+  return rows;
+}
 
 struct TSeenNotice {
   wxString Heading, Body;
@@ -763,6 +800,105 @@ TEST_F(PairingWindow, AnUnopenableListDoesNotBlockTheSave) {
   EXPECT_EQ(ReadBytes(ListFile()),
             "2,13  //Astra\\Public\\Sat One -> \"Astra\\Private\\Sat Two\"\r\n");
   EXPECT_FALSE(std::filesystem::exists(ListFile() + ".bak"));
+}
+
+TEST_F(PairingWindow, AReviewedRunPairsTheTickedAsOneStepAndCancelPairsNothing) {
+  TfrmPairing& window = Open();
+  TSeenBox result;
+  std::vector<std::string> shown;
+  // No question: every proposal in one list, the asked types (3 and 4) not ticked.
+  wxTEST_DIALOG(window.btnAutoPairClick(), ReviewCriteria(),
+                TExpectReview(wxID_CANCEL, [&](TfrmAutoPairReview& w) { shown = ReviewRows(w); }),
+                TExpectBox(wxID_OK, result));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{
+                "[x] Exact: Astra\\Public\\Alpha-TV HD -> Astra\\Public\\AlphaTV HD",
+                "[x] Source name in Target name: Astra\\Public\\Das Erste -> "
+                "Astra\\Public\\das erste HD",
+                "[ ] First 3 Characters: Astra\\Public\\Sat One -> Astra\\Private\\Sat Two",
+                "[ ] Any 5 Characters: Astra\\News\\World News -> Astra\\News\\News World"}));
+  EXPECT_EQ(result.Message, "Auto Pair Session Finished.\nPairings Done: 0");
+  EXPECT_TRUE(Pairings().empty());
+  EXPECT_FALSE(window.FChanged);
+
+  // Tick the type-4 row's type as well: three pairings, in the run's order, one step.
+  wxTEST_DIALOG(window.btnAutoPairClick(), ReviewCriteria(),
+                TExpectReview(wxID_OK,
+                              [](TfrmAutoPairReview& w) {
+                                w.SortByColumn(TReviewColumn::Source);  // any order
+                                for (long row = 0; row < 4; ++row)
+                                  if (w.lvProposals->GetItemText(row, 1) == "Any 5 Characters")
+                                    w.TickAllOfTypeOfRow(static_cast<std::size_t>(row));
+                                EXPECT_EQ(w.lblCount->GetLabel(), "3 of 4 ticked");
+                              }),
+                TExpectBox(wxID_OK, result));
+  EXPECT_EQ(result.Message, "Auto Pair Session Finished.\nPairings Done: 3");
+  const std::vector<std::string> paired = Pairings();
+  EXPECT_EQ(paired.size(), 3u);
+  EXPECT_TRUE(Paired("AlphaTV HD") && Paired("das erste HD") && Paired("News World"));
+  EXPECT_FALSE(Paired("Sat Two"));
+  EXPECT_TRUE(window.tvRight->IsExpanded(FindNode(*window.tvRight, "Private")));
+  window.tvLeftContextPopup(wxDefaultPosition);
+  EXPECT_EQ(window.miUndoLeft->GetItemLabel(), "&Undo Auto Pair: 3 pairings\tCtrl+Z");
+  window.actUndoExecute();
+  EXPECT_TRUE(Pairings().empty());
+  EXPECT_FALSE(window.FChanged);
+
+  // Quality tags ignored: "das erste HD" is now an exact match of "Das Erste".
+  wxTEST_DIALOG(window.btnAutoPairClick(), ReviewCriteria(true),
+                TExpectReview(wxID_CANCEL, [&](TfrmAutoPairReview& w) { shown = ReviewRows(w); }),
+                TExpectBox(wxID_OK, result));
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[1], "[x] Exact: Astra\\Public\\Das Erste -> Astra\\Public\\das erste HD");
+}
+
+TEST_F(PairingWindow, SuggestionsFollowTheSelectedTargetAndPairOnYes) {
+  WriteBytes(ListFile(), "3,11\r\n");  // World News already feeds a target
+  TfrmPairing& window = Open();
+  const auto rows = [&] {
+    std::vector<std::string> out;
+    for (long row = 0; row < window.pnlSuggested->lvSuggested->GetItemCount(); ++row)
+      out.push_back(window.pnlSuggested->lvSuggested->GetItemText(row, 0).utf8_string() + ": " +
+                    window.pnlSuggested->lvSuggested->GetItemText(row, 1).utf8_string());
+    return out;
+  };
+  window.tvRight->SelectItem(Target("News World"));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Any 5 Characters: Astra\\News\\World News"}));
+  window.tvRight->SelectItem(FindNode(*window.tvRight, "Private"));
+  EXPECT_TRUE(rows().empty());
+  window.tvRight->SelectItem(Target("Sat Two"));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"First 3 Characters: Astra\\Public\\Sat One"}));
+
+  // Enter on the suggestion asks first; No leaves the target free, Yes pairs.
+  std::vector<TSeenAsk> asked;
+  wxTEST_DIALOG(window.pnlSuggested->ChooseRow(0), TExpectAsk(wxID_NO, asked));
+  EXPECT_FALSE(Paired("Sat Two"));
+  wxTEST_DIALOG(window.pnlSuggested->ChooseRow(0), TExpectAsk(wxID_YES, asked));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].Title, "PAIR?");
+  EXPECT_EQ(asked[1].Source, "Astra\\Public\\Sat One");
+  EXPECT_EQ(asked[1].Target, "Astra\\Private\\Sat Two");
+  EXPECT_TRUE(Paired("Sat Two"));
+  window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_TRUE(window.actUndo.Enabled);
+
+  // A run's criteria become the suggestions' criteria: with case respected, the
+  // lower-case target suggests nothing.
+  TSeenBox result;
+  wxTEST_DIALOG(window.btnAutoPairClick(), TExpectCriteria(wxID_CANCEL),
+                TExpectBox(wxID_OK, result));
+  window.tvRight->SelectItem(Target("das erste HD"));
+  EXPECT_EQ(rows(),
+            (std::vector<std::string>{"Source name in Target name: Astra\\Public\\Das Erste"}));
+  wxTEST_DIALOG(window.btnAutoPairClick(),
+                TExpectCriteria(wxID_OK,
+                                [](TfrmAutoPair& d) {
+                                  d.cbIgnoreCase->SetValue(false);
+                                  d.cbMatchFirst->SetValue(false);
+                                  d.cbMatchAny->SetValue(false);
+                                }),
+                TExpectBox(wxID_OK, result));
+  EXPECT_TRUE(rows().empty());
 }
 
 }  // namespace

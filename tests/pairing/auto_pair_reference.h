@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pairing/auto_pair.h"
+#include "pairing/quality_tags.h"
 #include "pairing/ustrings.h"
 #include "platform/utf8.h"
 
@@ -40,6 +41,11 @@ inline TPairAnswer Decide(int type, std::size_t s, std::size_t t, const std::u16
   return test;
 }
 
+inline std::u16string Normalise(const std::u16string& name, const TAutoPairSettings& settings) {
+  const std::u16string untagged = settings.IgnoreQualityTags ? RemoveQualityTags(name) : name;
+  return settings.IgnoreSpaces ? RemoveSpacesAndDashes(untagged) : untagged;
+}
+
 inline TAutoPairResult RunAutoPairReference(const std::vector<std::string>& sourceNames,
                                             const std::vector<std::string>& targetNames,
                                             const std::vector<bool>& targetPaired,
@@ -59,12 +65,10 @@ inline TAutoPairResult RunAutoPairReference(const std::vector<std::string>& sour
     if (stop) break;
     if (!settings.Criteria[type]) continue;
     for (std::size_t s = 0; s < sources.size(); ++s) {
-      const std::u16string sourceName =
-          settings.IgnoreSpaces ? RemoveSpacesAndDashes(sources[s]) : sources[s];
+      const std::u16string sourceName = Normalise(sources[s], settings);
       for (std::size_t t = 0; t < targets.size(); ++t) {
         if (paired[t]) continue;
-        const std::u16string targetName =
-            settings.IgnoreSpaces ? RemoveSpacesAndDashes(targets[t]) : targets[t];
+        const std::u16string targetName = Normalise(targets[t], settings);
         const TPairAnswer decision = Decide(type, s, t, sourceName, targetName, settings, ask);
         if (decision == TPairAnswer::Stop) {
           stop = true;

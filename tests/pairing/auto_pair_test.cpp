@@ -277,6 +277,37 @@ TEST(AutoPairDifferential, RandomNames) {
   }
 }
 
+TEST(AutoPairDifferential, RandomNamesWithQualityTags) {
+  // Words that are tags, nearly tags, and the blanks and brackets that make them whole.
+  const std::vector<std::string> words = {"a",        "HD", "hd+", "UHD",  "4k", "HDx",
+                                          "\xC3\xA4", "-",  " ",   "(",    ")",  "[",
+                                          "]",        "SD", "+",   "HEVC", "Ab", "\xCF\x83"};
+  std::mt19937 rng(4711);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int trial = 0; trial < 300; ++trial) {
+    auto names = [&](int n) {
+      Names out;
+      for (int i = 0; i < n; ++i) {
+        std::string name;
+        for (int k = pick(7); k > 0; --k) name += words[pick(static_cast<int>(words.size()))];
+        out.push_back(name);
+      }
+      return out;
+    };
+    const Names sources = names(1 + pick(20));
+    const Names targets = names(1 + pick(20));
+    TAutoPairSettings s;
+    s.IgnoreQualityTags = true;
+    for (int t = 0; t < kMatchTypes; ++t) s.Criteria[t] = pick(10) < 7;
+    s.IgnoreSpaces = pick(2);
+    s.IgnoreCase = pick(4) != 0;
+    s.FirstChars = std::to_string(1 + pick(4));
+    s.AnyChars = std::to_string(1 + pick(4));
+    ExpectSameRun(sources, targets, {}, s, HashedAnswers(trial, 10),
+                  "trial " + std::to_string(trial));
+  }
+}
+
 TEST(AutoPairDifferential, RealChannelNames) {
   const Names a = testing::ReadChannelListNames("astra19e-a.conf");
   const Names b = testing::ReadChannelListNames("astra19e-b.conf");
@@ -298,6 +329,47 @@ TEST(AutoPairDifferential, RealChannelNames) {
   strict.FirstChars = "4";
   strict.AnyChars = "6";
   ExpectSameRun(a, c, none, strict, HashedAnswers(2, 1), "a x c, case and spaces count");
+}
+
+// A review run proposes exactly what a run answering every question Yes pairs.
+TEST(AutoPairProposals, EqualARunAnsweringYes) {
+  const Names a = testing::ReadChannelListNames("astra19e-a.conf");
+  const Names b = testing::ReadChannelListNames("astra19e-b.conf");
+  const Names c = testing::ReadChannelListNames("astra19e-c.conf");
+  TAutoPairSettings tags;
+  tags.IgnoreQualityTags = true;
+  TAutoPairSettings strict;
+  strict.IgnoreCase = false;
+  strict.IgnoreSpaces = false;
+  strict.Criteria = {true, false, true, true, false};
+  strict.FirstChars = "4";
+  struct Case {
+    const char* trace;
+    const Names& sources;
+    const Names& targets;
+    TAutoPairSettings settings;
+  } cases[] = {
+      {"b x a, defaults", b, a, TAutoPairSettings{}},
+      {"c x b, quality tags ignored", c, b, tags},
+      {"a x c, case and spaces count", a, c, strict},
+  };
+  const Answerer yes = [](std::size_t, std::size_t, int) { return TPairAnswer::Yes; };
+  for (const Case& k : cases) {
+    const Outcome asked = zentrano::Run(&Reference, k.sources, k.targets, {}, k.settings, yes);
+    const std::vector<TAutoPairing> proposed =
+        ProposeAutoPairings(k.sources, k.targets, {}, k.settings);
+    EXPECT_GT(proposed.size(), 50u) << k.trace;
+    EXPECT_EQ(proposed, asked.result.Pairings) << k.trace;
+    // The same as the engine itself makes when every question is answered Yes.
+    EXPECT_EQ(proposed, Engine(k.sources, k.targets, k.settings, yes).result.Pairings) << k.trace;
+  }
+  // Targets paired before stay out of the proposals.
+  std::vector<bool> paired(a.size());
+  for (std::size_t j = 0; j < paired.size(); j += 3) paired[j] = true;
+  const std::vector<TAutoPairing> proposed = ProposeAutoPairings(b, a, paired, TAutoPairSettings{});
+  EXPECT_EQ(proposed,
+            zentrano::Run(&Reference, b, a, paired, TAutoPairSettings{}, yes).result.Pairings);
+  for (const TAutoPairing& p : proposed) EXPECT_FALSE(paired[p.Target]);
 }
 
 }  // namespace

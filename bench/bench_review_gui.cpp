@@ -1,0 +1,98 @@
+// The auto-pair review window with 5,000 proposals (needs a display: run under xvfb-run).
+
+#include <benchmark/benchmark.h>
+
+#include <wx/time.h>
+#include <wx/utils.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pairing/auto_pair.h"
+#include "pairing/auto_pair_review.h"
+#include "realistic_names.h"
+#include "step2/auto_pair_review.h"
+#include "toolkit_gui.h"
+
+namespace zentrano {
+namespace {
+
+constexpr std::size_t k5k = 5000;
+
+struct TProposals {
+  std::vector<std::string> SourcePaths, TargetPaths;
+  std::vector<TAutoPairing> Pairings;
+};
+
+// 5,000 proposals of a run over realistic names, with name paths as the trees give them.
+const TProposals& Proposals() {
+  static const TProposals proposals = [] {
+    TProposals p;
+    const std::vector<std::string> sources = bench::SourceNames(10000);
+    const std::vector<std::string> targets = bench::TargetNames(10000);
+    for (const std::string& n : sources) p.SourcePaths.push_back("Astra 19.2E\\ARD\\" + n);
+    for (const std::string& n : targets) p.TargetPaths.push_back("Cable\\Vodafone\\" + n);
+    p.Pairings = ProposeAutoPairings(sources, targets, {}, TAutoPairSettings{});
+    if (p.Pairings.size() > k5k) p.Pairings.resize(k5k);
+    return p;
+  }();
+  return proposals;
+}
+
+// From the proposals to a painted review window: the rows laid out, the window made,
+// shown and its list painted.
+void BM_AutoPairReviewOpen_5k(benchmark::State& state) {
+  if (!bench::StartToolkit()) return state.SkipWithError("no display");
+  const TProposals& p = Proposals();
+  if (p.Pairings.size() < k5k) return state.SkipWithError("fewer than 5,000 proposals");
+  for (auto _ : state) {
+    TAutoPairReview review(p.Pairings, p.SourcePaths, p.TargetPaths, TAutoPairSettings{});
+    auto* window = new TfrmAutoPairReview(review);
+    // The list draws its rows and its header in windows of its own: all must be painted.
+    const auto unpainted = std::make_shared<int>(0);
+    for (wxWindow* part : window->lvProposals->GetChildren()) {
+      ++*unpainted;
+      auto seen = std::make_shared<bool>(false);
+      part->Bind(wxEVT_PAINT, [unpainted, seen](wxPaintEvent& event) {
+        if (!*seen) --*unpainted;
+        *seen = true;
+        event.Skip();
+      });
+    }
+    window->Show();
+    const wxLongLong end = wxGetLocalTimeMillis() + 10000;
+    while (*unpainted > 0 && wxGetLocalTimeMillis() < end) {
+      window->Update();
+      bench::Pump();
+    }
+    state.PauseTiming();
+    if (*unpainted > 0) state.SkipWithError("the list was not painted");
+    window->Destroy();
+    bench::Pump();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(k5k);
+}
+BENCHMARK(BM_AutoPairReviewOpen_5k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Sorting the 5,000 rows by the source column and drawing them again.
+void BM_AutoPairReviewSort_5k(benchmark::State& state) {
+  if (!bench::StartToolkit()) return state.SkipWithError("no display");
+  const TProposals& p = Proposals();
+  TAutoPairReview review(p.Pairings, p.SourcePaths, p.TargetPaths, TAutoPairSettings{});
+  auto* window = new TfrmAutoPairReview(review);
+  window->Show();
+  bench::Pump();
+  for (auto _ : state) {
+    window->SortByColumn(TReviewColumn::Source);
+    window->Update();
+    bench::Pump();
+  }
+  window->Destroy();
+  bench::Pump();
+}
+BENCHMARK(BM_AutoPairReviewSort_5k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+}  // namespace zentrano

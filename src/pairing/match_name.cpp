@@ -1,0 +1,75 @@
+#include "pairing/match_name.h"
+
+#include <string_view>
+
+#include "pairing/quality_tags.h"
+#include "pairing/ustrings.h"
+#include "platform/text.h"
+#include "platform/utf8.h"
+
+namespace zentrano {
+
+namespace {
+
+bool IsSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
+
+}  // namespace
+
+std::u16string NormaliseName(std::u16string_view name, const TAutoPairSettings& settings) {
+  std::u16string norm = settings.IgnoreQualityTags ? RemoveQualityTags(name) : std::u16string(name);
+  return settings.IgnoreSpaces ? RemoveSpacesAndDashes(norm) : norm;
+}
+
+TMatchName MakeMatchName(const std::string& utf8, const TAutoPairSettings& settings) {
+  TMatchName n;
+  n.Norm = NormaliseName(utf8::ToUtf16(utf8), settings);
+  if (!settings.IgnoreCase) {
+    n.Key = n.Norm;
+    return n;
+  }
+  n.Key = text::FoldCase(n.Norm);
+  for (std::size_t i = 0; i < n.Norm.size() && !n.Exotic; ++i)
+    n.Exotic = IsSurrogate(n.Norm[i]) && n.Key[i] != n.Norm[i];
+  return n;
+}
+
+bool MatchNamesByType(int type, const TMatchName& source, const TMatchName& target, std::int32_t n,
+                      bool ignoreCase) {
+  const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+  if (type == 0) return source.Key == target.Key;  // whole names fold alike
+  if (source.Exotic || target.Exotic) {
+    switch (type) {
+      case 1:
+        return IsContainedIn(source.Norm, target.Norm, ignoreCase);
+      case 2:
+        return IsContainedIn(target.Norm, source.Norm, ignoreCase);
+      case 3:
+        return FirstCharsMatch(source.Norm, target.Norm, n, ignoreCase);
+      case 4:
+        return AnyCharsMatch(source.Norm, target.Norm, n, ignoreCase);
+    }
+    return false;
+  }
+  const std::u16string_view s = source.Key, t = target.Key;
+  switch (type) {
+    case 1:
+      return t.find(s) != std::u16string_view::npos;
+    case 2:
+      return s.find(t) != std::u16string_view::npos;
+    case 3:
+      return s.size() >= count && t.size() >= count && s.substr(0, count) == t.substr(0, count);
+    case 4: {
+      if (s.size() < count || t.size() < count) return false;
+      const std::u16string_view shorter = t.size() >= s.size() ? s : t;
+      const std::u16string_view longer = t.size() >= s.size() ? t : s;
+      for (std::size_t p = 0; p + count <= shorter.size(); ++p)
+        if (longer.find(shorter.substr(p, count)) != std::u16string_view::npos) return true;
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace zentrano

@@ -1,0 +1,48 @@
+#pragma once
+
+// The likely sources of one target channel: the sources an auto-pair run with the same
+// criteria could give it, best first.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pairing/auto_pair.h"
+#include "pairing/match_name.h"
+
+namespace zentrano {
+
+struct TSourceSuggestion {
+  std::size_t Source = 0;  // index into the source names
+  int MatchType = 0;       // the first ticked type under which the names match
+  friend bool operator==(const TSourceSuggestion&, const TSourceSuggestion&) = default;
+};
+
+inline constexpr std::size_t kMaxSourceSuggestions = 10;
+
+// Prepares the source names once; each Suggest then tests one target name against all of
+// them. Whether a source already feeds targets does not matter: any source may take more.
+class TSourceSuggester {
+ public:
+  TSourceSuggester() = default;
+  TSourceSuggester(const std::vector<std::string>& sourceNames, const TAutoPairSettings& settings);
+
+  // Up to `limit` sources whose names match `targetName` under a ticked criterion, ranked
+  // by the first type that holds (0 before 4) and within a type in source order. A type
+  // whose count text is not a number suggests nothing.
+  std::vector<TSourceSuggestion> Suggest(const std::string& targetName,
+                                         std::size_t limit = kMaxSourceSuggestions) const;
+
+  const TAutoPairSettings& Settings() const { return FSettings; }
+
+ private:
+  TAutoPairSettings FSettings;
+  std::vector<TMatchName> FSources;
+  std::int32_t FFirstChars = 0;
+  std::int32_t FAnyChars = 0;
+  bool FFirstLegal = false;
+  bool FAnyLegal = false;
+};
+
+}  // namespace zentrano

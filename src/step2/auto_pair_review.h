@@ -1,0 +1,72 @@
+#pragma once
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pairing/auto_pair_review.h"
+
+namespace zentrano {
+
+// The rows of a review, drawn on demand: a list of thousands of proposals opens and
+// scrolls as fast as one of ten.
+class TReviewListCtrl : public wxListCtrl {
+ public:
+  TReviewListCtrl(wxWindow* parent, TAutoPairReview& review);
+
+  // The rows selected, top to bottom.
+  std::vector<std::size_t> SelectedRows() const;
+  // Shows the model's rows again (after ticks or a new order).
+  void RefreshRows();
+
+ private:
+  wxString OnGetItemText(long item, long column) const override;
+  bool OnGetItemIsChecked(long item) const override;
+
+  TAutoPairReview& FReview;
+};
+
+// The proposals of an auto-pair run in one list to tick and pair at once. Space toggles
+// the ticks of the selected rows, Ctrl+A selects every row, a click on a column header
+// sorts by it, the context menu ticks every row of a type. "Pair ticked" (the default
+// button) closes with wxID_OK, Cancel and Escape with wxID_CANCEL; the caller then reads
+// the ticks from the review. The position and size are kept under frmAutoPairReview.
+class TfrmAutoPairReview : public wxDialog {
+ public:
+  explicit TfrmAutoPairReview(TAutoPairReview& review);
+  ~TfrmAutoPairReview() override;
+
+  TReviewListCtrl* lvProposals;
+  wxStaticText* lblCount;
+  wxButton* btnPairTicked;
+  wxButton* btnCancel;
+
+  // What the keys, the header and the context menu do.
+  void ToggleSelectedTicks();
+  void SelectAllRows();
+  void SortByColumn(TReviewColumn column);
+  void TickAllOfTypeOfRow(std::size_t row);
+
+ private:
+  void FormKeyDown(wxKeyEvent& event);
+  void ShowContextMenu(long row);
+  void UpdateCount();
+
+  TAutoPairReview& FReview;
+};
+
+// Shows `proposals` (in the run's order, made with `settings`) in a review window and
+// answers the ticked ones in the run's order, or none when the user cancels. The paths
+// name the sources and targets by their indices.
+std::vector<TAutoPairing> ReviewAutoPairProposals(
+    const std::vector<TAutoPairing>& proposals, const TAutoPairSettings& settings,
+    const std::function<std::string(std::size_t)>& sourcePath,
+    const std::function<std::string(std::size_t)>& targetPath);
+
+}  // namespace zentrano

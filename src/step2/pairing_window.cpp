@@ -511,23 +511,11 @@ void TfrmPairing::FillTree(bool Left) {
         for (const std::uint32_t target : FSession->TargetsOf(i))
           AppendPairingNode(nodes[i], target);
     }
+    // Whatever the view holds is in sight, as after the list was loaded.
     wxTreeItemIdValue cookie;
-    if (!filter.Active() && !unpairedOnly) {
-      // The whole tree again, opened as the window opens it: the first root with its
-      // categories (and the kept selection below).
-      if (const wxTreeItemId first = tree.GetFirstChild(hidden, cookie); first.IsOk()) {
-        tree.Expand(first);
-        wxTreeItemIdValue categories;
-        for (wxTreeItemId node = tree.GetFirstChild(first, categories); node.IsOk();
-             node = tree.GetNextChild(first, categories))
-          tree.Expand(node);
-      }
-    } else {
-      // Whatever the view holds is in sight.
-      for (wxTreeItemId top = tree.GetFirstChild(hidden, cookie); top.IsOk();
-           top = tree.GetNextChild(hidden, cookie))
-        tree.ExpandAllChildren(top);
-    }
+    for (wxTreeItemId top = tree.GetFirstChild(hidden, cookie); top.IsOk();
+         top = tree.GetNextChild(hidden, cookie))
+      tree.ExpandAllChildren(top);
     if (const wxTreeItemId node = NodeOf(Left, FKeptSelection[side]); node.IsOk())
       tree.SelectItem(node);
   }

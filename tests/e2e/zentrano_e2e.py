@@ -1079,6 +1079,7 @@ def error_box_text(s):
     expect(text is not None, "the error box's text could not be copied")
     s.keys(box, "Return")
     s.wait_gone(box)
+    print("error text:", repr(text))
     return text
 
 

@@ -253,9 +253,9 @@ class Monkey:
         for w in order:
             if w in ours:
                 # A window keeps its title; asked once.
-                if w not in self.titles:
-                    self.titles[w] = run("xdotool", "getwindowname", w).strip()
-                title = self.titles[w]
+                title = self.titles.get(w) or run("xdotool", "getwindowname", w).strip()
+                if title:
+                    self.titles[w] = title
                 if title and title != "Openbox":
                     found[w] = title
         return found

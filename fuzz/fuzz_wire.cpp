@@ -1,9 +1,8 @@
-// The client of the POSIX link on any answers: a server registered in a private
-// running-object folder answers the requests with the lines of the input, one each (the
-// last one possibly without its line feed), and then closes the connection. The client
-// runs a whole channel import and a favourites query over it. A malformed or hostile
-// answer must end in zentrano::Error or std::system_error naming the call, never in a
-// crash, undefined behaviour or a hang. Each answer line is also read by both readers of
+// The client of the POSIX link on any answers: the server's side of the connection holds
+// the lines of the input, one answer each (the last one possibly without its line feed),
+// and then closes. The client runs a whole channel import and a favourites query over it. A
+// malformed or hostile answer must end in zentrano::Error or std::system_error naming the call,
+// never in a crash, undefined behaviour or a hang. Each answer line is also read by both readers of
 // a channel-list answer: where the fast one accepts it, the document reader gives the
 // same table.
 
@@ -12,18 +11,14 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "app/ini_document.h"
 #include "dvbviewer/channel_import.h"
 #include "dvbviewer/posix/dvbviewer_posix.h"
 #include "dvbviewer/posix/line_socket.h"
-#include "dvbviewer/posix/running_objects_posix.h"
 #include "dvbviewer/posix/wire.h"
 #include "model/channel_manager.h"
 #include "platform/error.h"
@@ -36,50 +31,48 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-// The answers of the current input. The server writes them all at once when a client
-// connects and then shuts its side for writing: the client reads them as answers to its
-// requests in turn, and finds the connection closed after the last. The requests are read
-// and dropped until the client hangs up. (One hand-over per input rather than one per
-// request keeps the target fast.)
-std::mutex gMutex;
+// The answers of the current input, written whole into the server's end of the next
+// connection, which is then shut for writing: the client reads them as the answers to
+// its requests in turn and finds the connection closed after the last. The requests
+// stay unread in the server's end until the next input.
 std::string gAnswers;
+posix::TFd gServerEnd;
 
-void Serve(int listenFd) {
-  for (;;) {
-    posix::TFd conn(::accept(listenFd, nullptr, nullptr));
-    if (!conn) continue;
-    std::string answers;
-    {
-      std::lock_guard lock(gMutex);
-      answers.swap(gAnswers);  // a second connection of the same input gets nothing
-    }
-    std::size_t sent = 0;
-    while (sent < answers.size()) {
-      const ssize_t n =
-          ::send(conn.Get(), answers.data() + sent, answers.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += static_cast<std::size_t>(n);
-    }
-    ::shutdown(conn.Get(), SHUT_WR);
-    char sink[65536];
-    while (::recv(conn.Get(), sink, sizeof sink, 0) > 0) {
-    }
+}  // namespace
+
+// The running-object folder and the connection to the server, replaced for the fuzzer:
+// a socket pair in place of a registered server, so no thread and no wait is involved.
+// The client and its line socket are the program's own.
+namespace zentrano::posix {
+
+std::string OpenRunningObjectFolder() {
+  return "/fuzz/running-objects";
+}
+
+std::string RegistrationPath(const std::string& folder, std::string_view displayName) {
+  return folder + "/" + std::string(displayName);
+}
+
+TFd ConnectUnixSocket(const std::string&) {
+  int ends[2];
+  Check(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0);
+  TFd client(ends[0]);
+  gServerEnd = TFd(ends[1]);
+  std::size_t sent = 0;
+  while (sent < gAnswers.size()) {
+    const ssize_t n = ::send(gServerEnd.Get(), gAnswers.data() + sent, gAnswers.size() - sent,
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    Check(n > 0);  // an input fits the socket's buffer
+    sent += static_cast<std::size_t>(n);
   }
+  gAnswers.clear();  // a second connection of the same input gets nothing
+  ::shutdown(gServerEnd.Get(), SHUT_WR);
+  return client;
 }
 
-posix::TRegistration* StartServer() {
-  static std::string dir = [] {
-    std::string d = std::filesystem::temp_directory_path() / "fuzz_wire_XXXXXX";
-    Check(::mkdtemp(d.data()) != nullptr);
-    ::setenv("XDG_RUNTIME_DIR", d.c_str(), 1);
-    return d;
-  }();
-  static posix::TRegistration registration(posix::OpenRunningObjectFolder(),
-                                           wire::kDVBViewerDisplayName);
-  static std::thread server(Serve, registration.ListenFd());
-  server.detach();
-  return &registration;
-}
+}  // namespace zentrano::posix
+
+namespace {
 
 void CompareChannelListReaders(const std::string& line) {
   const std::unique_ptr<TCellTable> fast = posix::ReadChannelListAnswer(line);
@@ -95,8 +88,6 @@ void CompareChannelListReaders(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static posix::TRegistration* registration = StartServer();
-  (void)registration;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   for (std::size_t start = 0; start < bytes.size();) {
@@ -105,10 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CompareChannelListReaders(std::string(bytes.substr(start, stop - start)));
     start = stop + 1;
   }
-  {
-    std::lock_guard lock(gMutex);
-    gAnswers.assign(bytes);
-  }
+  gAnswers.assign(bytes);
 
   posix::TDVBViewer client;
   TChannelManager channels;

@@ -24,6 +24,7 @@ import collections
 import json
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -34,7 +35,9 @@ import time
 STEP1_TITLE = "Define EPG Source and Target Channels - Step 1"
 BOM = b"\xef\xbb\xbf"
 PAIRING_LIST = "VORUzozingList.txt"
-ASSERT_TITLES = ("wxWidgets Debug Alert", "Assert")
+ASSERT_TITLES = ("Debug Alert", "Assert")
+# wxWidgets also writes a failed assertion to standard error.
+ASSERT_LOG = re.compile(r"\): assert .* failed in ")
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer",
                    "runtime error:")
 
@@ -196,6 +199,9 @@ class Monkey:
         for mark in SANITIZER_MARKS:
             if mark in text:
                 raise Failure(f"a sanitizer report ({mark}):\n{text[-6000:]}")
+        if found := ASSERT_LOG.search(text):
+            line = text[text.rfind("\n", 0, found.start()) + 1:text.find("\n", found.end())]
+            raise Failure(f"a wxWidgets assertion: {line}")
 
     def check_alive(self):
         self.check_log()
@@ -393,6 +399,8 @@ def main():
         m.start()
         for number in range(1, args.events + 1):
             m.event(number)
+            if number % 500 == 0:
+                print(f"monkey: {number} events, {m.starts} start(s)", flush=True)
         m.drain()
         passed = True
     except Failure as e:

@@ -293,6 +293,8 @@ class Monkey:
         return self.rng.choice(LETTERS)
 
     def event(self, number):
+        if not self.check_alive():
+            self.ended()
         windows = self.windows()
         self.check_no_assert(windows)
         if not windows:

@@ -394,6 +394,13 @@ def main():
     if not os.environ.get("DISPLAY"):
         sys.exit("monkey: no DISPLAY; run it under xvfb-run (scripts/monkey does)")
 
+    # Stopped from outside (also when started in the background, where SIGINT is
+    # ignored): the processes of the run are ended all the same.
+    def interrupted(signum, frame):
+        raise KeyboardInterrupt
+    signal.signal(signal.SIGINT, interrupted)
+    signal.signal(signal.SIGTERM, interrupted)
+
     m = Monkey(args)
     m.events_total = []
     passed = False

@@ -93,8 +93,9 @@ void WriteFileAtomically(const std::string& linkOrPath, std::string_view bytes) 
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists) {
     if (S_ISDIR(st.st_mode)) ThrowSystemError(EISDIR, "Cannot write " + Quoted(path));
-    if ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)
-      ThrowSystemError(EACCES, "Cannot write " + Quoted(path));
+    if ((st.st_mode & S_IWUSR) == 0) ThrowSystemError(EACCES, "Cannot write " + Quoted(path));
+    // Otherwise the system's own reason, such as a read-only file system.
+    if (::access(path.c_str(), W_OK) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
     mode = st.st_mode & 07777;
   }
 

@@ -98,6 +98,16 @@ Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
       menuEvent.SetEventObject(tree);
       tree->GetEventHandler()->ProcessEvent(menuEvent);
     });
+  // With nothing selected, the generic tree makes its hidden root the current item at idle
+  // time; its own keys that open or close the current item then fail its check that the
+  // hidden root is never opened or closed. There they do nothing.
+  for (wxTreeCtrl* tree : {tvLeft, tvRight})
+    tree->Bind(wxEVT_CHAR, [tree](wxKeyEvent& event) {
+      const int key = event.GetKeyCode();
+      const bool opensOrCloses = key == '-' || key == WXK_SUBTRACT || key == '*' ||
+                                 key == WXK_MULTIPLY || key == '+' || key == WXK_ADD;
+      if (!opensOrCloses || tree->GetFocusedItem() != tree->GetRootItem()) event.Skip();
+    });
 #endif
   Bind(wxEVT_CLOSE_WINDOW, &Tfrm2Trees::OnClose, this);
   // The buttons sit in other panels than the trees.

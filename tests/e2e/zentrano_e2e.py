@@ -1256,6 +1256,284 @@ CASES = {
 }
 
 
+# ----------------------------------------------------------------------------------------
+# Faults at the file system. These cases run in a mount namespace of their own (root
+# only), where a folder or file is made read-only with a read-only bind mount (root
+# ignores permission bits) and a full disk is a small tmpfs filled to the last byte.
+
+FS_SKIP = 77  # the exit code ctest counts as skipped (SKIP_RETURN_CODE)
+MOUNT_NS_MARK = "ZENTRANO_E2E_MOUNT_NS"
+
+
+def enter_mount_namespace():
+    """Runs this script again inside a private mount namespace, unless it already is;
+    exits with FS_SKIP when there can be none."""
+    if os.environ.get(MOUNT_NS_MARK):
+        return
+    if os.geteuid() != 0:
+        print("skipped: the file-system cases mount file systems, which needs root")
+        sys.exit(FS_SKIP)
+    probe = subprocess.run(["unshare", "-m", "--propagation", "private", "true"],
+                           capture_output=True, text=True)
+    if probe.returncode != 0:
+        print("skipped: no private mount namespace here: " + probe.stderr.strip())
+        sys.exit(FS_SKIP)
+    env = dict(os.environ, **{MOUNT_NS_MARK: "1"})
+    sys.exit(subprocess.run(["unshare", "-m", "--propagation", "private", sys.executable,
+                             *sys.argv], env=env).returncode)
+
+
+def make_read_only(path):
+    run("mount", "--bind", path, path)
+    run("mount", "-o", "remount,bind,ro", path)
+
+
+def unmount(path):
+    run("umount", path)
+
+
+def mount_small_disk(folder, size="256k"):
+    os.makedirs(folder, exist_ok=True)
+    run("mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", folder)
+
+
+def fill_disk(folder):
+    """Fills the file system of `folder` to the last byte with the file "filler"."""
+    path = os.path.join(folder, "filler")
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT)
+    try:
+        for chunk in (65536, 4096, 1):
+            block = b"x" * chunk
+            while True:
+                try:
+                    if os.write(fd, block) < chunk:
+                        break
+                except OSError:
+                    break
+    finally:
+        os.close(fd)
+    free = os.statvfs(folder)
+    expect(free.f_bavail == 0, f"{folder} still has {free.f_bavail} blocks free")
+    return path
+
+
+def error_box_text(s):
+    """Waits for the standard error box, copies its text (a selectable label: Tab selects
+    it, Ctrl+C copies), closes it with Return and gives the text."""
+    box = s.wait_window("Error")
+    s.settle(box)
+    print("error box:", s.screenshot("error"))
+    run("xdotool", "windowactivate", "--sync", box)
+    text = None
+    for _ in range(3):
+        s.keys(box, "Tab", "ctrl+c")
+        try:
+            text = wait_until("the error's text on the clipboard",
+                              lambda: (t := clipboard_text()) and "annot" in t and t, 5.0)
+            break
+        except Failure:
+            continue
+    expect(text is not None, "the error box's text could not be copied")
+    s.keys(box, "Return")
+    s.wait_gone(box)
+    print("error text:", repr(text))
+    return text
+
+
+def expect_error(text, path, reason):
+    expect(os.path.basename(path) in text and reason in text,
+           f"the error says {text!r}; expected the file {os.path.basename(path)!r} and the "
+           f"system's reason {reason!r}")
+
+
+def expect_only(folder, names, what):
+    found = sorted(os.listdir(folder))
+    expect(found == sorted(names), f"{what}: {folder} holds {found}, expected {sorted(names)}")
+
+
+def marked_channels_file(s, count=2):
+    """An earlier save marking the first `count` channels of the demo list as sources."""
+    walk = tree_walk(channel_tree(s.args.channels))
+    placed = channels_file_bytes(walk[:count], [])
+    with open(s.work_file("Zentrano.channels"), "wb") as f:
+        f.write(placed)
+    return walk, placed
+
+
+def mark_first_unmarked(s, main):
+    """Marks the third channel (the first two are marked already) a source: Save Channels
+    is enabled then."""
+    s.keys(main, "Down", "Down", "Down", "Down", "space")
+    s.settle(main)
+
+
+def case_fs_channels_read_only(s):
+    """The channel file made read-only after start: Save Channels shows the error with
+    the system's reason and stays enabled, the file is unchanged and no temporary file is
+    left; once writable again, Save writes it."""
+    walk, placed = marked_channels_file(s)
+    path = s.work_file("Zentrano.channels")
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    mark_first_unmarked(s, main)
+    make_read_only(path)
+    s.keys(main, "alt+s")
+    expect_error(error_box_text(s), path, "Read-only file system")
+    expect(read_bytes(path) == placed, "the read-only channel file changed")
+    expect_only(s.work, ["Zentrano.channels"], "after the failed save")
+    unmount(path)
+    s.save_channels(main)  # times out unless Save stayed enabled
+    expect_bytes("the channel file saved once writable", path,
+                 channels_file_bytes(walk[:3], []))
+    expect_only(s.work, ["Zentrano.channels"], "after the save")
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+
+
+def open_pairing_with_faulty_list(s):
+    """Channel file with ZDF a source and ZDFinfo HD, KiKA HD targets; a pairing list of
+    a good line and a faulty one (an unknown source), so that Save Pairings is enabled
+    once the list is loaded. Opens the pairing window and closes its notice. Gives the
+    pairing window, the list's path, its bytes and the bytes Save should write."""
+    walk = tree_walk(channel_tree(s.args.channels))
+    by_name = {}
+    for ch in walk:
+        by_name.setdefault(ch["name"], ch)
+    zdf, info, kika = by_name["ZDF"], by_name["ZDFinfo HD"], by_name["KiKA HD"]
+    with open(s.work_file("Zentrano.channels"), "wb") as f:
+        f.write(channels_file_bytes([zdf], sorted([info, kika], key=lambda c: c["order"])))
+    os.makedirs(s.data, exist_ok=True)
+    pairing_list = os.path.join(s.data, PAIRING_LIST)
+    placed = (f"{zdf['id']},{info['id']}  //{name_path(zdf)} -> {name_path(info)}\r\n"
+              f"4242,{kika['id']}  //gone\r\n").encode()
+    with open(pairing_list, "wb") as f:
+        f.write(placed)
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    s.keys(main, "alt+c")
+    pairing = s.wait_window(PAIRING_TITLE)
+    notice = s.wait_window(INFO_TITLE)
+    s.keys(notice, "Escape")
+    s.wait_gone(notice)
+    s.settle(pairing)
+    return main, pairing, pairing_list, placed, pairing_list_bytes([zdf], {zdf["id"]: [info]})
+
+
+def close_pairing_and_exit(s, main, pairing):
+    s.keys(pairing, "alt+c")
+    s.wait_gone(pairing)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+
+
+def case_fs_data_folder_read_only(s):
+    """DVBViewer's data folder made read-only: Save Pairings shows the error with the
+    system's reason, the list is unchanged, no temporary file; once writable, it saves."""
+    main, pairing, pairing_list, placed, expected = open_pairing_with_faulty_list(s)
+    make_read_only(s.data)
+    s.keys(pairing, "alt+s")
+    expect_error(error_box_text(s), pairing_list, "Read-only file system")
+    expect(read_bytes(pairing_list) == placed, "the pairing list changed in a read-only folder")
+    expect_only(s.data, [PAIRING_LIST], "after the failed save")
+    unmount(s.data)
+    s.keys(pairing, "alt+s")
+    s.wait_file_change(pairing_list, placed, "Save Pairings to write the list once writable")
+    expect_bytes("the pairing list", pairing_list, expected)
+    close_pairing_and_exit(s, main, pairing)
+
+
+def case_fs_full_disk_pairings(s):
+    """A full disk during Save Pairings: the error with the system's reason, the old list
+    whole, no temporary file; with room again, Save writes it."""
+    mount_small_disk(s.data)
+    main, pairing, pairing_list, placed, expected = open_pairing_with_faulty_list(s)
+    filler = fill_disk(s.data)
+    s.keys(pairing, "alt+s")
+    expect_error(error_box_text(s), pairing_list, "No space left on device")
+    expect(read_bytes(pairing_list) == placed, "the pairing list changed on a full disk")
+    expect_only(s.data, [PAIRING_LIST, "filler"], "after the failed save")
+    os.remove(filler)
+    s.keys(pairing, "alt+s")
+    s.wait_file_change(pairing_list, placed, "Save Pairings to write the list with room")
+    expect_bytes("the pairing list", pairing_list, expected)
+    close_pairing_and_exit(s, main, pairing)
+
+
+def case_fs_full_disk_channels(s):
+    """A full disk during Save Channels: the error with the system's reason, the old file
+    whole, no temporary file; with room again, Save writes it."""
+    mount_small_disk(s.work)
+    walk, placed = marked_channels_file(s)
+    path = s.work_file("Zentrano.channels")
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    mark_first_unmarked(s, main)
+    filler = fill_disk(s.work)
+    s.keys(main, "alt+s")
+    expect_error(error_box_text(s), path, "No space left on device")
+    expect(read_bytes(path) == placed, "the channel file changed on a full disk")
+    expect_only(s.work, ["Zentrano.channels", "filler"], "after the failed save")
+    os.remove(filler)
+    s.save_channels(main)
+    expect_bytes("the channel file", path, channels_file_bytes(walk[:3], []))
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+
+
+def case_fs_settings_read_only(s):
+    """The settings file read-only at exit: the error box with the system's reason, exit
+    code 1, the file unchanged and no temporary file; the next run, with the file
+    writable, restores the geometry it holds and writes it back."""
+    sizes = [("frmMain.Top", 60), ("frmMain.Left", 70), ("frmMain.Width", 900),
+             ("frmMain.Height", 650), ("frmMain.WindowState", 0),
+             ("frmMain.pnlLeftBack.Width", 300)]
+    settings = BOM + ("[Globals]\r\nLanguage=English\r\n\r\n[Sizes]\r\n" + "".join(
+        f"{k}={v}\r\n" for k, v in sizes) + "\r\n").encode()
+    path = s.settings_file()
+    with open(path, "wb") as f:
+        f.write(settings)
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    make_read_only(path)
+    s.keys(main, "alt+x")
+    expect_error(error_box_text(s), path, "Read-only file system")
+    code = s.zentrano_exit_code()
+    expect(code == 1, f"Zentrano's exit code is {code} after the failed write, expected 1")
+    expect(read_bytes(path) == settings, "the read-only settings file changed")
+    expect_only(s.program, [s.exe, "Orphants.txt", "Help", "Zentrano.ini"],
+                "after the failed write")
+    unmount(path)
+
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code} the next time, expected 0")
+    expect_bytes("the settings file the next time", path, settings)
+
+
+FS_CASES = {
+    "fs_channels_read_only": case_fs_channels_read_only,
+    "fs_data_folder_read_only": case_fs_data_folder_read_only,
+    "fs_full_disk_pairings": case_fs_full_disk_pairings,
+    "fs_full_disk_channels": case_fs_full_disk_channels,
+    "fs_settings_read_only": case_fs_settings_read_only,
+}
+CASES.update(FS_CASES)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
@@ -1270,6 +1548,8 @@ def main():
     if not os.environ.get("DISPLAY"):
         sys.exit("zentrano_e2e: no DISPLAY; run it under xvfb-run")
 
+    if args.case in FS_CASES:
+        enter_mount_namespace()
     s = Session(args, args.case)
     passed = False
     try:

@@ -215,6 +215,30 @@ TEST_F(TwoTrees, IniToTreeViewShowsSectionsAndEntriesOpened) {
   EXPECT_EQ(tree.GetItemState(entries[0]), wxTREE_ITEMSTATE_NONE);
 }
 
+TEST_F(TwoTrees, KeysThatOpenOrCloseLeaveTheHiddenRootAlone) {
+  // Nothing selected: the tree makes its hidden root the current item when idle.
+  TMemIniFile empty;
+  TMemIniFile orphans;
+  orphans.WriteString("Sources", "31", "");
+  FWindow->Show();
+  wxUIActionSimulator sim;
+  for (const TMemIniFile* ini : {&empty, &orphans}) {
+    IniToTreeView(*FWindow->tvRight, *ini);
+    wxTreeCtrl& tree = *FWindow->tvRight;
+    Pump(100);
+    ASSERT_TRUE(FocusAndWait(tree));
+    for (const int key :
+         {int('-'), int('*'), int('+'), int(WXK_SUBTRACT), int(WXK_MULTIPLY), int(WXK_ADD)}) {
+      SCOPED_TRACE(key);
+      sim.Char(key);
+      Pump(50);
+    }
+    // The sections stay open.
+    for (const wxTreeItemId& section : Children(tree, tree.GetRootItem()))
+      EXPECT_TRUE(tree.IsExpanded(section));
+  }
+}
+
 TEST_F(TwoTrees, ShortcutsActOnTheirTreeWhereverTheFocusIs) {
   DisplayTreeView(FManager, *FWindow->tvLeft);
   DisplayTreeView(FManager, *FWindow->tvRight);

@@ -289,4 +289,24 @@ std::string PairingListNoticeBody() {
          "Click \"Load Report...\" button for details.";
 }
 
+std::vector<std::string> TPairingSession::SourceNames() const {
+  std::vector<std::string> names;
+  names.reserve(FSources.size());
+  for (const TDVBVChannel* channel : FSources) names.push_back(channel->Name);
+  return names;
+}
+
+std::vector<std::string> TPairingSession::TargetNames() const {
+  std::vector<std::string> names;
+  names.reserve(FTargets.size());
+  for (const TDVBVChannel* channel : FTargets) names.push_back(channel->Name);
+  return names;
+}
+
+std::vector<bool> TPairingSession::PairedTargets() const {
+  std::vector<bool> paired(FTargets.size());
+  for (std::size_t t = 0; t < FTargets.size(); ++t) paired[t] = IsPaired(t);
+  return paired;
+}
+
 }  // namespace zentrano

@@ -95,6 +95,11 @@ class TPairingSession {
   std::size_t TargetById(std::int64_t id) const;
 
   bool IsPaired(std::size_t target) const { return FSourceOf[target] != kNoChannel; }
+  // What an auto-pair run starts from: the names in session order and which targets are
+  // paired already.
+  std::vector<std::string> SourceNames() const;
+  std::vector<std::string> TargetNames() const;
+  std::vector<bool> PairedTargets() const;
   // The source a target is paired with, or kNoChannel.
   std::size_t SourceOf(std::size_t target) const { return FSourceOf[target]; }
   const std::vector<std::uint32_t>& TargetsOf(std::size_t source) const {

@@ -768,17 +768,9 @@ void TfrmPairing::btnAutoPairClick() {
 
 void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
   if (!FSession) return;
-  std::vector<std::string> sourceNames;
-  sourceNames.reserve(FSession->SourceCount());
-  for (std::size_t s = 0; s < FSession->SourceCount(); ++s)
-    sourceNames.push_back(FSession->SourceChannel(s).Name);
-  std::vector<std::string> targetNames;
-  std::vector<bool> targetPaired;
-  targetNames.reserve(FSession->TargetCount());
-  for (std::size_t t = 0; t < FSession->TargetCount(); ++t) {
-    targetNames.push_back(FSession->TargetChannel(t).Name);
-    targetPaired.push_back(FSession->IsPaired(t));
-  }
+  const std::vector<std::string> sourceNames = FSession->SourceNames();
+  const std::vector<std::string> targetNames = FSession->TargetNames();
+  const std::vector<bool> targetPaired = FSession->PairedTargets();
 
   // The run's pairings become one step at its end, also when it ends with an error.
   std::vector<std::pair<std::size_t, std::size_t>> made;
@@ -813,17 +805,9 @@ void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
 
 void TfrmPairing::ReviewAutoPair(const TfrmAutoPair& criteria) {
   if (!FSession) return;
-  std::vector<std::string> sourceNames;
-  sourceNames.reserve(FSession->SourceCount());
-  for (std::size_t s = 0; s < FSession->SourceCount(); ++s)
-    sourceNames.push_back(FSession->SourceChannel(s).Name);
-  std::vector<std::string> targetNames;
-  std::vector<bool> targetPaired;
-  targetNames.reserve(FSession->TargetCount());
-  for (std::size_t t = 0; t < FSession->TargetCount(); ++t) {
-    targetNames.push_back(FSession->TargetChannel(t).Name);
-    targetPaired.push_back(FSession->IsPaired(t));
-  }
+  const std::vector<std::string> sourceNames = FSession->SourceNames();
+  const std::vector<std::string> targetNames = FSession->TargetNames();
+  const std::vector<bool> targetPaired = FSession->PairedTargets();
   const TAutoPairSettings settings = criteria.Settings();
   std::vector<TAutoPairing> proposals;
   {
@@ -849,13 +833,8 @@ void TfrmPairing::UpdateSuggestions() {
     pnlSuggested->Clear();
     return;
   }
-  if (!FSuggester) {
-    std::vector<std::string> sourceNames;
-    sourceNames.reserve(FSession->SourceCount());
-    for (std::size_t s = 0; s < FSession->SourceCount(); ++s)
-      sourceNames.push_back(FSession->SourceChannel(s).Name);
-    FSuggester = std::make_unique<TSourceSuggester>(sourceNames, FLastCriteria);
-  }
+  if (!FSuggester)
+    FSuggester = std::make_unique<TSourceSuggester>(FSession->SourceNames(), FLastCriteria);
   pnlSuggested->ShowFor(*FSuggester, FSession->TargetChannel(R.Target).Name,
                         [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); });
 }

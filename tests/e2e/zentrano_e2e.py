@@ -614,6 +614,22 @@ def case_search_keys(s):
                  channels_file_bytes([matches[1]], []))
 
 
+def expect_auto_pair_result(s, before, done, after):
+    """The result box of an Auto Pair run, opened after `before`, says it made `done`
+    pairings; it is closed with Return."""
+    result, title = s.wait_new_window(before)
+    expect(title == INFO_TITLE, f"{after}: {title!r} opened, not the result")
+    print("result:", s.screenshot("result"))
+    # The box's text is a selectable label: Tab selects it all, Ctrl+C copies it.
+    s.keys(result, "Tab", "ctrl+c")
+    text = wait_until("the result's text on the clipboard",
+                      lambda: (t := clipboard_text()) and "Auto Pair" in t and t)
+    want = f"Auto Pair Session Finished.\nPairings Done: {done}"
+    expect(text.replace("\r\n", "\n") == want, f"the result says {text!r}, expected {want!r}")
+    s.keys(result, "Return")
+    s.wait_gone(result)
+
+
 def case_pairing_road(s):
     """The whole road by keys: a pairing list with faulty lines lies in DVBViewer's data
     folder; sources and targets are marked and saved; Channel Pairing shows the notice
@@ -738,17 +754,7 @@ def case_pairing_road(s):
         before = s.windows()
         s.keys(box, "alt+y" if answers[number - 1] else "Return")
         s.wait_gone(box)
-    result, title = s.wait_new_window(before)
-    expect(title == INFO_TITLE, f"after the last answer {title!r} opened, not the result")
-    print("result:", s.screenshot("result"))
-    # The box's text is a selectable label: Tab selects it all, Ctrl+C copies it.
-    s.keys(result, "Tab", "ctrl+c")
-    text = wait_until("the result's text on the clipboard",
-                      lambda: (t := clipboard_text()) and "Auto Pair" in t and t)
-    want = f"Auto Pair Session Finished.\nPairings Done: {len(made)}"
-    expect(text.replace("\r\n", "\n") == want, f"the result says {text!r}, expected {want!r}")
-    s.keys(result, "Return")
-    s.wait_gone(result)
+    expect_auto_pair_result(s, before, len(made), "after the last answer")
 
     s.settle(pairing)
     print("paired:", s.screenshot("paired"))
@@ -856,15 +862,7 @@ def case_review_keys(s):
     before = s.windows()
     s.keys(review, "alt+p")
     s.wait_gone(review)
-    result, title = s.wait_new_window(before)
-    expect(title == INFO_TITLE, f"Pair ticked opened {title!r}, not the result")
-    s.keys(result, "Tab", "ctrl+c")
-    text = wait_until("the result's text on the clipboard",
-                      lambda: (t := clipboard_text()) and "Auto Pair" in t and t)
-    want = f"Auto Pair Session Finished.\nPairings Done: {len(chosen)}"
-    expect(text.replace("\r\n", "\n") == want, f"the result says {text!r}, expected {want!r}")
-    s.keys(result, "Return")
-    s.wait_gone(result)
+    expect_auto_pair_result(s, before, len(chosen), "Pair ticked")
 
     s.settle(pairing)
     print("paired:", s.screenshot("paired"))

@@ -32,9 +32,17 @@ import sys
 import tempfile
 import time
 
-STEP1_TITLE = "Define EPG Source and Target Channels - Step 1"
+# The end-to-end driver's readings of the channel list and its waiting.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from zentrano_e2e import PAIRING_LIST, STEP1_TITLE, Failure, epg_id  # noqa: E402
+from zentrano_e2e import wait_until as _wait_until  # noqa: E402
+
+
+def wait_until(what, condition, timeout=20.0, interval=0.05):
+    return _wait_until(what, condition, timeout, interval)
+
+
 BOM = b"\xef\xbb\xbf"
-PAIRING_LIST = "VORUzozingList.txt"
 ASSERT_TITLES = ("Debug Alert", "Assert")
 # wxWidgets also writes a failed assertion to standard error.
 ASSERT_LOG = re.compile(r"\): assert .* failed in ")
@@ -52,38 +60,11 @@ ACCELERATORS = ["ctrl+z", "ctrl+y", "ctrl+a", "ctrl+c", "alt+F4"] + [
 LETTERS = list("abcdefghijklmnopqrstuvwxyz0123456789")
 
 
-class Failure(Exception):
-    pass
-
-
 def run(*args, timeout=10.0):
     try:
         return subprocess.run(args, capture_output=True, text=True, timeout=timeout).stdout
     except subprocess.TimeoutExpired:
         return ""
-
-
-def wait_until(what, condition, timeout=20.0, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(interval)
-
-
-def epg_id(row):
-    tuner = int(row[4]) & 0xFF
-    if tuner == 6:
-        v = int(row[6]) & 0xFFFFFFFF
-        sid, tid, nid = v & 0xFFFF, v >> 16, int(row[7]) & 0xFFFF
-        sid, tid, nid = sid or 1, tid or 1, nid or 1
-    else:
-        sid, tid, nid = int(row[26]) & 0xFFFF, int(row[23]) & 0xFFFF, int(row[25]) & 0xFFFF
-    value = sid + (tid << 16) + (nid << 32) + (((tuner + 1) & 0xFF) << 48)
-    return value - (1 << 64) if value >= 1 << 63 else value
 
 
 def seeded_files(channels_json):

@@ -73,4 +73,12 @@ inline void MakeReadOnly(const std::string& path) {
                                std::filesystem::perm_options::remove);
 }
 
+// Puts at path a file that no one can open: a link that names itself. False where the
+// system gives no such link to a test (Windows: links need rights Wine does not have).
+inline bool MakeUnopenable(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_symlink(std::filesystem::path(path).filename(), path, ec);
+  return !ec;
+}
+
 }  // namespace zentrano::testing

@@ -24,6 +24,9 @@ class TReviewListCtrl : public wxListCtrl {
   std::vector<std::size_t> SelectedRows() const;
   // Shows the model's rows again (after ticks or a new order).
   void RefreshRows();
+  // Whether the list shows a row's box ticked: what it answers the control, which asks
+  // for the boxes of a virtual list as it draws them.
+  bool ShowsTicked(long row) const { return OnGetItemIsChecked(row); }
 
  private:
   wxString OnGetItemText(long item, long column) const override;

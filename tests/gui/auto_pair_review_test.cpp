@@ -49,7 +49,7 @@ class AutoPairReviewWindow : public ::testing::Test {
   std::vector<bool> Checks() const {
     std::vector<bool> checks;
     for (long row = 0; row < Window->lvProposals->GetItemCount(); ++row)
-      checks.push_back(Window->lvProposals->IsItemChecked(row));
+      checks.push_back(Window->lvProposals->ShowsTicked(row));
     return checks;
   }
   wxString Cell(long row, int column) const {
@@ -81,8 +81,11 @@ TEST_F(AutoPairReviewWindow, ShowsEveryProposalTickedByItsType) {
 TEST_F(AutoPairReviewWindow, ClicksSpaceCtrlAAndTheContextMenuTick) {
   TfrmAutoPairReview& window = Open();
   ASSERT_TRUE(FocusAndWait(*window.lvProposals));
-  // A click on a box ticks that row.
-  window.lvProposals->CheckItem(2, true);
+  // A click on a box ticks that row: the list says so as the control does for a click.
+  wxListEvent click(wxEVT_LIST_ITEM_CHECKED, window.lvProposals->GetId());
+  click.SetEventObject(window.lvProposals);
+  click.SetIndex(2);
+  window.lvProposals->GetEventHandler()->ProcessEvent(click);
   EXPECT_TRUE(Review.IsTicked(2));
   EXPECT_EQ(window.lblCount->GetLabel(), "4 of 6 ticked");
   // Space: a selection with an unticked row gets ticked whole, then unticked whole.

@@ -97,7 +97,7 @@ TExpectCriteria ReviewCriteria(bool ignoreQualityTags = false) {
 std::vector<std::string> ReviewRows(TfrmAutoPairReview& window) {
   std::vector<std::string> rows;
   for (long row = 0; row < window.lvProposals->GetItemCount(); ++row)
-    rows.push_back((window.lvProposals->IsItemChecked(row) ? "[x] " : "[ ] ") +
+    rows.push_back((window.lvProposals->ShowsTicked(row) ? "[x] " : "[ ] ") +
                    window.lvProposals->GetItemText(row, 1).utf8_string() + ": " +
                    window.lvProposals->GetItemText(row, 2).utf8_string() + " -> " +
                    window.lvProposals->GetItemText(row, 3).utf8_string());
@@ -790,7 +790,7 @@ TEST_F(PairingWindow, DroppingATargetOnASourceAsksAndPairsAPairingNodeMoves) {
 // A list that cannot be opened at all (here a link naming itself): the visit's pairings
 // can still be saved, without a backup of what could not be read.
 TEST_F(PairingWindow, AnUnopenableListDoesNotBlockTheSave) {
-  std::filesystem::create_symlink("VORUzozingList.txt", ListFile());
+  if (!testing::MakeUnopenable(ListFile())) GTEST_SKIP() << "no file that cannot be opened";
   TSeenBox box;
   wxTEST_DIALOG(Open(), TExpectBox(wxID_OK, box));
   EXPECT_EQ(box.Caption, "Error");

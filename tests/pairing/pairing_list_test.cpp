@@ -345,14 +345,16 @@ TEST(PairingList, SavingOverAnUnreadableListKeepsWhatCanBeReadAndAlwaysWrites) {
   EXPECT_EQ(ReadBytes(path), "1,2  //a -> b\r\n");
   EXPECT_EQ(ReadBytes(path + ".bak"), latin1);
 
-  // A link that names itself cannot be opened, whoever asks.
+  // A file that cannot be opened, whoever asks: written without a backup.
   std::filesystem::remove(path);
   std::filesystem::remove(path + ".bak");
-  std::filesystem::create_symlink("VORUzozingList.txt", path);
-  ASSERT_THROW(ReadPairingListFile(path), std::system_error);
-  SavePairingListOverUnreadable(path, lines);
-  EXPECT_EQ(ReadBytes(path), "1,2  //a -> b\r\n");
-  EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+  if (testing::MakeUnopenable(path)) {
+    ASSERT_THROW(ReadPairingListFile(path), std::system_error);
+    SavePairingListOverUnreadable(path, lines);
+    EXPECT_EQ(ReadBytes(path), "1,2  //a -> b\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+    std::filesystem::remove(path);
+  }
 
   // The write itself failing is still an error, and the old bytes stay.
   WriteBytes(path, latin1);

@@ -239,8 +239,9 @@ class Session:
         self.openbox = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, env=self.env)
         # The desktops exist once a window manager runs; before, xdotool fails to count them.
+        # A minute: on a busy machine openbox under Wine's tests took more than 15 s.
         wait_until("openbox", lambda: subprocess.run(
-            ["xdotool", "get_num_desktops"], capture_output=True).returncode == 0)
+            ["xdotool", "get_num_desktops"], capture_output=True).returncode == 0, timeout=60.0)
 
     def command(self, program, *args):
         """The command line of a program: under Wine, paths become Wine's (drive Z: is /)."""

@@ -210,6 +210,29 @@ def wait_until(what, condition, timeout=15.0, interval=0.05):
         time.sleep(interval)
 
 
+def start_openbox(env, log_path, timeout=60.0):
+    """Starts openbox on the display of env and waits until it manages it (the desktops exist:
+    before, xdotool fails to count them). An openbox that ends first, as when it could not open
+    the display yet, is started again; on a failure its last output is shown."""
+    deadline = time.monotonic() + timeout
+    with open(log_path, "ab") as log:
+        while True:
+            openbox = subprocess.Popen(["openbox"], stdout=log, stderr=subprocess.STDOUT, env=env)
+            while openbox.poll() is None and time.monotonic() < deadline:
+                if subprocess.run(["xdotool", "get_num_desktops"], capture_output=True,
+                                  env=env).returncode == 0:
+                    return openbox
+                time.sleep(0.05)
+            if time.monotonic() >= deadline:
+                if openbox.poll() is None:
+                    openbox.kill()
+                    openbox.wait()
+                with open(log_path, errors="replace") as f:
+                    last = " | ".join(dict.fromkeys(f.read().splitlines()[-3:]))
+                raise Failure(f"timed out after {timeout:.0f} s waiting for openbox ({last})")
+            time.sleep(0.25)
+
+
 class Session:
     def __init__(self, args, name):
         self.args = args
@@ -236,12 +259,8 @@ class Session:
     # -- processes
 
     def start_openbox(self):
-        self.openbox = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, env=self.env)
-        # The desktops exist once a window manager runs; before, xdotool fails to count them.
         # A minute: on a busy machine openbox under Wine's tests took more than 15 s.
-        wait_until("openbox", lambda: subprocess.run(
-            ["xdotool", "get_num_desktops"], capture_output=True).returncode == 0, timeout=60.0)
+        self.openbox = start_openbox(self.env, os.path.join(self.tmp, "openbox.log"))
 
     def command(self, program, *args):
         """The command line of a program: under Wine, paths become Wine's (drive Z: is /)."""

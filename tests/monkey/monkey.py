@@ -34,7 +34,7 @@ import time
 
 # The end-to-end driver's readings of the channel list and its waiting.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from zentrano_e2e import PAIRING_LIST, STEP1_TITLE, Failure, epg_id  # noqa: E402
+from zentrano_e2e import PAIRING_LIST, STEP1_TITLE, Failure, epg_id, start_openbox  # noqa: E402
 from zentrano_e2e import wait_until as _wait_until  # noqa: E402
 
 
@@ -134,10 +134,7 @@ class Monkey:
     # -- processes
 
     def start(self):
-        self.openbox = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, env=self.env)
-        wait_until("openbox", lambda: subprocess.run(
-            ["xdotool", "get_num_desktops"], capture_output=True).returncode == 0)
+        self.openbox = start_openbox(self.env, os.path.join(self.tmp, "openbox.log"))
         with open(self.work_file("Zentrano.channels"), "wb") as f:
             f.write(self.channels_seed)
         with open(os.path.join(self.data, PAIRING_LIST), "wb") as f:
@@ -336,12 +333,15 @@ class Monkey:
             title = windows[newest]
             n = tries[newest]
             tries[newest] += 1
+            # An open popup menu is no window of the list and takes every key but Escape:
+            # every other try on a main window closes it first.
+            menu = ["Escape"] if n % 2 else []
             if title == STEP1_TITLE:
-                keys = ["alt+x"]
+                keys = menu + ["alt+x"]
             elif title == "Confirm" or title.startswith("PAIR?"):
                 keys = ["alt+y"] if n % 2 == 0 else ["Return"]
             elif title.startswith("Channel Pairing"):
-                keys = ["alt+c"]
+                keys = menu + ["alt+c"]
             else:
                 keys = [["Escape"], ["alt+c"], ["Return"], ["alt+o"], ["alt+F4"]][n % 5]
             run("xdotool", "windowactivate", "--sync", newest, timeout=3.0)

@@ -55,8 +55,8 @@ SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSaniti
 NAVIGATION = ["Up", "Down", "Left", "Right", "Home", "End", "Page_Up", "Page_Down", "Tab",
               "shift+Tab", "shift+Down", "shift+Up", "plus", "minus", "asterisk"]
 FKEYS = [f"F{n}" for n in range(1, 13)] + ["ctrl+F5", "ctrl+F6", "shift+F10", "Menu"]
-ACCELERATORS = ["ctrl+z", "ctrl+y", "ctrl+a", "ctrl+c", "alt+F4"] + [
-    f"alt+{c}" for c in "acefghilnoprstuxy"]
+ACCELERATORS = ["ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+f", "ctrl+d", "ctrl+a", "ctrl+c",
+                "alt+F4"] + [f"alt+{c}" for c in "acefghilnopqrstuvxy"]
 LETTERS = list("abcdefghijklmnopqrstuvwxyz0123456789")
 
 

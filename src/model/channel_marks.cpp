@@ -34,14 +34,21 @@ std::string TChannelMarks::SetRolesDescription(std::size_t count, TSourceOrTarge
   return "Mark " + CountText(count, "channel") + " as " + RoleName(role);
 }
 
+void TChannelMarks::SetRole(TDVBVChannel& channel, TSourceOrTarget role) {
+  const TSourceOrTarget saved =
+      FSavedRoles.try_emplace(&channel, channel.SourceOrTarget).first->second;
+  channel.SourceOrTarget = role;
+  FHistory.SetDiffers(reinterpret_cast<std::uintptr_t>(&channel), role != saved);
+}
+
+void TChannelMarks::MarkSaved() {
+  FSavedRoles.clear();
+  FHistory.MarkSaved();
+}
+
 const TMarkStep& TChannelMarks::Push(TMarkStep step) {
-  for (const TRoleChange& change : step.Changes) change.Channel->SourceOrTarget = change.After;
-  // A new step drops what was undone; a save made there cannot be reached again.
-  if (FSavedAt > FDone && FSavedAt != kNever) FSavedAt = kNever;
-  FSteps.resize(FDone);
-  FSteps.push_back(std::move(step));
-  FDone = FSteps.size();
-  return FSteps.back();
+  for (const TRoleChange& change : step.Changes) SetRole(*change.Channel, change.After);
+  return *FHistory.Record(std::move(step.Description), std::move(step.Changes));
 }
 
 const TMarkStep& TChannelMarks::Toggle(TDVBVChannel& channel) {
@@ -73,28 +80,20 @@ const TMarkStep* TChannelMarks::ClearAll(const TChannelManager& channels) {
   return &Push(std::move(step));
 }
 
-std::string TChannelMarks::UndoDescription() const {
-  return CanUndo() ? FSteps[FDone - 1].Description : std::string();
-}
-
-std::string TChannelMarks::RedoDescription() const {
-  return CanRedo() ? FSteps[FDone].Description : std::string();
-}
-
 const TMarkStep* TChannelMarks::Undo() {
-  if (!CanUndo()) return nullptr;
-  const TMarkStep& step = FSteps[--FDone];
+  const TMarkStep* step = FHistory.Undo();
+  if (!step) return nullptr;
   // Backwards, so a channel changed twice in one step ends where it began.
-  for (auto change = step.Changes.rbegin(); change != step.Changes.rend(); ++change)
-    change->Channel->SourceOrTarget = change->Before;
-  return &step;
+  for (auto change = step->Changes.rbegin(); change != step->Changes.rend(); ++change)
+    SetRole(*change->Channel, change->Before);
+  return step;
 }
 
 const TMarkStep* TChannelMarks::Redo() {
-  if (!CanRedo()) return nullptr;
-  const TMarkStep& step = FSteps[FDone++];
-  for (const TRoleChange& change : step.Changes) change.Channel->SourceOrTarget = change.After;
-  return &step;
+  const TMarkStep* step = FHistory.Redo();
+  if (!step) return nullptr;
+  for (const TRoleChange& change : step->Changes) SetRole(*change.Channel, change.After);
+  return step;
 }
 
 }  // namespace zentrano

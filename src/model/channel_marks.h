@@ -5,13 +5,14 @@
 // roles differ from what was last saved.
 
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/channel.h"
 #include "model/channel_manager.h"
+#include "model/undo_history.h"
 
 namespace zentrano {
 
@@ -21,10 +22,8 @@ struct TRoleChange {
   TSourceOrTarget After;
 };
 
-struct TMarkStep {
-  std::string Description;
-  std::vector<TRoleChange> Changes;  // only channels whose role changed
-};
+// Changes hold only channels whose role changed.
+using TMarkStep = TUndoHistory<TRoleChange>::TStep;
 
 // "7", "1,032": decimal digits grouped by three.
 std::string GroupedNumber(std::size_t count);
@@ -41,34 +40,34 @@ class TChannelMarks {
   // channel had one.
   const TMarkStep* ClearAll(const TChannelManager& channels);
 
-  bool CanUndo() const { return FDone > 0; }
-  bool CanRedo() const { return FDone < FSteps.size(); }
+  bool CanUndo() const { return FHistory.CanUndo(); }
+  bool CanRedo() const { return FHistory.CanRedo(); }
   // The description of the step Undo or Redo would take; empty when there is none.
-  std::string UndoDescription() const;
-  std::string RedoDescription() const;
+  std::string UndoDescription() const { return FHistory.UndoDescription(); }
+  std::string RedoDescription() const { return FHistory.RedoDescription(); }
   // Takes back the last step, or does again the last one taken back; the step whose
   // changes were reverted or reapplied, nullptr when there was none.
   const TMarkStep* Undo();
   const TMarkStep* Redo();
 
-  // Whether the roles may differ from the file: true after any step since the last
-  // save, unless it was undone, and after MarkUnsaved.
-  bool IsModified() const { return FSavedAt != FDone; }
-  void MarkSaved() { FSavedAt = FDone; }
+  // Whether the roles differ from those last saved (or loaded), or MarkUnsaved was
+  // called since.
+  bool IsModified() const { return FHistory.IsModified(); }
+  void MarkSaved();
   // Counts as unsaved until the next save, whatever is undone or redone.
-  void MarkUnsaved() { FSavedAt = kNever; }
+  void MarkUnsaved() { FHistory.MarkUnsaved(); }
 
   // The questions the window asks before marking many channels at once.
   static std::string SetRolesQuestion(std::size_t count, TSourceOrTarget role);
   static std::string SetRolesDescription(std::size_t count, TSourceOrTarget role);
 
  private:
-  static constexpr std::size_t kNever = static_cast<std::size_t>(-1);
   const TMarkStep& Push(TMarkStep step);
+  void SetRole(TDVBVChannel& channel, TSourceOrTarget role);
 
-  std::vector<TMarkStep> FSteps;
-  std::size_t FDone = 0;  // steps in effect: FSteps[0, FDone)
-  std::size_t FSavedAt = 0;
+  TUndoHistory<TRoleChange> FHistory;
+  // The saved role of every channel changed since the last save.
+  std::unordered_map<const TDVBVChannel*, TSourceOrTarget> FSavedRoles;
 };
 
 }  // namespace zentrano

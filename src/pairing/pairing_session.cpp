@@ -37,8 +37,7 @@ TPairingSession::TPairingSession(std::vector<const TDVBVChannel*> sources,
       FTargetById(NumbersById(FTargets)),
       FTargetsOf(FSources.size()),
       FSourceOf(FTargets.size(), kNoChannel),
-      FBaseline(FSources.size()),
-      FDiffers(FSources.size(), false) {}
+      FBaseline(FSources.size()) {}
 
 std::size_t TPairingSession::SourceById(std::int64_t id) const {
   return Find(FSourceById, id);
@@ -67,14 +66,13 @@ void TPairingSession::ApplyLoad(const TPairingListLoad& load) {
   }
   Saved();
   FReportHasLines = !load.ErrorReport.empty();
-  FFaultyLoad = FReportHasLines;
+  // Offered for saving at once, so the faulty parts can be saved away.
+  if (FReportHasLines) FHistory.MarkUnsaved();
 }
 
 void TPairingSession::Saved() {
   FBaseline = FTargetsOf;
-  std::fill(FDiffers.begin(), FDiffers.end(), false);
-  FDifferingSources = 0;
-  FFaultyLoad = false;
+  FHistory.MarkSaved();
   FKeepOldFile = false;
 }
 
@@ -126,21 +124,12 @@ void TPairingSession::Apply(const TPairingChange& change) {
 }
 
 void TPairingSession::UpdateDiffering(std::size_t source) {
-  const bool differs = FTargetsOf[source] != FBaseline[source];
-  if (differs == FDiffers[source]) return;
-  FDiffers[source] = differs;
-  if (differs)
-    ++FDifferingSources;
-  else
-    --FDifferingSources;
+  FHistory.SetDiffers(source, FTargetsOf[source] != FBaseline[source]);
 }
 
 std::vector<TPairingChange> TPairingSession::Record(std::string description,
                                                     std::vector<TPairingChange> changes) {
-  if (changes.empty()) return changes;
-  FSteps.resize(FDone);
-  FSteps.push_back({std::move(description), changes});
-  ++FDone;
+  FHistory.Record(std::move(description), changes);
   return changes;
 }
 
@@ -213,20 +202,12 @@ std::vector<TPairingChange> TPairingSession::AutoPair(
   return Record("Auto Pair: " + CountText(made, "pairing"), std::move(changes));
 }
 
-std::string TPairingSession::UndoDescription() const {
-  return CanUndo() ? FSteps[FDone - 1].Description : std::string();
-}
-
-std::string TPairingSession::RedoDescription() const {
-  return CanRedo() ? FSteps[FDone].Description : std::string();
-}
-
 std::vector<TPairingChange> TPairingSession::Undo() {
   std::vector<TPairingChange> changes;
-  if (!CanUndo()) return changes;
-  const TStep& step = FSteps[--FDone];
-  changes.reserve(step.Changes.size());
-  for (auto change = step.Changes.rbegin(); change != step.Changes.rend(); ++change) {
+  const auto* step = FHistory.Undo();
+  if (!step) return changes;
+  changes.reserve(step->Changes.size());
+  for (auto change = step->Changes.rbegin(); change != step->Changes.rend(); ++change) {
     changes.push_back(Inverse(*change));
     Apply(changes.back());
   }
@@ -234,10 +215,10 @@ std::vector<TPairingChange> TPairingSession::Undo() {
 }
 
 std::vector<TPairingChange> TPairingSession::Redo() {
-  if (!CanRedo()) return {};
-  const TStep& step = FSteps[FDone++];
-  for (const TPairingChange& change : step.Changes) Apply(change);
-  return step.Changes;
+  const auto* step = FHistory.Redo();
+  if (!step) return {};
+  for (const TPairingChange& change : step->Changes) Apply(change);
+  return step->Changes;
 }
 
 std::string TPairingSession::CountsText() const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/channel.h"
+#include "model/undo_history.h"
 #include "pairing/pairing_list.h"
 
 namespace zentrano {
@@ -82,7 +83,7 @@ class TPairingSession {
 
   // Whether the pairings differ from the baseline (as loaded or last saved), or the
   // load had faulty lines and no save followed.
-  bool Changed() const { return FFaultyLoad || FDifferingSources > 0; }
+  bool Changed() const { return FHistory.IsModified(); }
 
   // ----- Questions
 
@@ -129,11 +130,11 @@ class TPairingSession {
 
   // ----- History
 
-  bool CanUndo() const { return FDone > 0; }
-  bool CanRedo() const { return FDone < FSteps.size(); }
+  bool CanUndo() const { return FHistory.CanUndo(); }
+  bool CanRedo() const { return FHistory.CanRedo(); }
   // The descriptions of the steps an undo or a redo would take ("" when none).
-  std::string UndoDescription() const;
-  std::string RedoDescription() const;
+  std::string UndoDescription() const { return FHistory.UndoDescription(); }
+  std::string RedoDescription() const { return FHistory.RedoDescription(); }
   // The changes made by undoing (redoing) one step, in the order they were made.
   std::vector<TPairingChange> Undo();
   std::vector<TPairingChange> Redo();
@@ -142,11 +143,6 @@ class TPairingSession {
   std::string CountsText() const;
 
  private:
-  struct TStep {
-    std::string Description;
-    std::vector<TPairingChange> Changes;
-  };
-
   void Apply(const TPairingChange& change);
   // Records the changes as a new step (dropping the steps that could be redone).
   std::vector<TPairingChange> Record(std::string description, std::vector<TPairingChange> changes);
@@ -162,17 +158,13 @@ class TPairingSession {
   std::vector<std::size_t> FSourceOf;
   std::size_t FPairedCount = 0;
 
-  // The pairings as loaded or last saved, and which sources differ from them now.
+  // The pairings as loaded or last saved; the history knows which sources differ.
   std::vector<std::vector<std::uint32_t>> FBaseline;
-  std::vector<bool> FDiffers;
-  std::size_t FDifferingSources = 0;
-  bool FFaultyLoad = false;
   bool FReportHasLines = false;
   bool FKeepOldFile = false;
   TListLoadState FLoadState = TListLoadState::NoFile;
 
-  std::vector<TStep> FSteps;
-  std::size_t FDone = 0;  // steps done; those after it can be redone
+  TUndoHistory<TPairingChange> FHistory;
 };
 
 // What a save would change in the file: each line it removes, marked "- ", then each

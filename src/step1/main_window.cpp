@@ -227,7 +227,7 @@ void TfrmMain::ShowStep(const TMarkStep& step) {
     for (const TRoleChange& change : step.Changes)
       ShowRole(FChannelNodes.NodeOf(*change.Channel), *change.Channel);
   }
-  actSaveSourceOrTarget.Enabled = Marks.IsModified();
+  ShowSaveState();
   UpdateVisuals();
 }
 
@@ -235,13 +235,14 @@ void TfrmMain::ToggleState(const wxTreeItemId& TN) {
   if (!TN.IsOk()) return;
   TDVBVChannel* channel = GetNodeLevel(*tvLeft, TN) == 2 ? GetNodeChannel(*tvLeft, TN) : nullptr;
   if (!channel) {
+    // No role changes, yet the user asked for one: the marks count as unsaved.
     Marks.MarkUnsaved();
-    actSaveSourceOrTarget.Enabled = true;
+    ShowSaveState();
     return;
   }
   Marks.Toggle(*channel);
   ShowRole(TN, *channel);
-  actSaveSourceOrTarget.Enabled = Marks.IsModified();
+  ShowSaveState();
   UpdateVisuals();
 }
 
@@ -281,7 +282,11 @@ void TfrmMain::actSaveSourceOrTargetExecute() {
     return;
   }
   Marks.MarkSaved();
-  actSaveSourceOrTarget.Enabled = false;
+  ShowSaveState();
+}
+
+void TfrmMain::ShowSaveState() {
+  actSaveSourceOrTarget.Enabled = Marks.IsModified();
 }
 
 void TfrmMain::actClearAllExecute() {

@@ -119,6 +119,8 @@ class TfrmMain : public Tfrm2ChannelTrees {
   // Shows the roles a step changed and what depends on them.
   void ShowStep(const TMarkStep& step);
   void ShowRole(const wxTreeItemId& node, const TDVBVChannel& channel);
+  // Save is offered exactly while the marks differ from the file.
+  void ShowSaveState();
 
   TChannelNodeOrder FChannelNodes;
 

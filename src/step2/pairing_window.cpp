@@ -17,6 +17,7 @@
 #include "model/channels_file.h"
 #include "model/load_channels.h"
 #include "pairing/pairing_list.h"
+#include "pairing/pairing_operations.h"
 #include "platform/exe_path.h"
 #include "platform/file_io.h"
 #include "step2/ask_pair.h"
@@ -237,8 +238,7 @@ void TfrmPairing::FormShow() {
   FTargetChannelNodes = std::move(targets.Nodes);
   FSession =
       std::make_unique<TPairingSession>(std::move(sources.Channels), std::move(targets.Channels));
-  ErrorReport.clear();
-  Original.clear();
+  FDocument.Reset(PairingListPath());
   Current.clear();
   LoadPairingList();
   ShowCounts();
@@ -254,8 +254,7 @@ void TfrmPairing::FormHide() {
   if (SizesIni) SavePlacement(*SizesIni);
   for (wxTimer& timer : FFilterTimers) timer.Stop();
   Current.clear();
-  Original.clear();
-  ErrorReport.clear();
+  FDocument.Reset(std::string());
   FTargetChannelNodes.clear();
   FSourceChannelNodes.clear();
   FSession.reset();
@@ -274,20 +273,14 @@ void TfrmPairing::FormHide() {
 }
 
 void TfrmPairing::LoadPairingList() {
-  std::optional<TPairingListLoad> load;
   try {
-    load = zentrano::LoadPairingList(PairingListPath(), LookupIn(*SourceChannels),
-                                     LookupIn(*TargetChannels));
+    FDocument.Load(*FSession, LookupIn(*SourceChannels), LookupIn(*TargetChannels));
   } catch (...) {
     // The window opens without pairings; the file stays as it is.
-    FSession->LoadFailed();
     ShowStandardError();
     return;
   }
-  if (!load) return;
-  FSession->ApplyLoad(*load);
-  Original = std::move(load->Original);
-  ErrorReport = std::move(load->ErrorReport);
+  if (FSession->LoadState() != TListLoadState::Read) return;
   {
     wxWindowUpdateLocker noLeftUpdates(tvLeft);
     wxWindowUpdateLocker noRightUpdates(tvRight);
@@ -313,8 +306,8 @@ void TfrmPairing::WMPairingListNotice() {
   // What is still to be painted is painted before the notice covers it.
   Update();
   ShowMessageInfo(
-      PairingListNoticeHeading(paths::FileNameOf(GetChannelsFileName(), kPathDelimiter)),
-      PairingListNoticeBody());
+      TPairingDocument::NoticeHeading(paths::FileNameOf(GetChannelsFileName(), kPathDelimiter)),
+      TPairingDocument::NoticeBody());
 }
 
 bool TfrmPairing::IsChannelNode(const wxTreeCtrl& Tree, const wxTreeItemId& Node) {
@@ -560,11 +553,6 @@ void TfrmPairing::UnpairNodes(const wxTreeItemId& LeftNode, const wxTreeItemId& 
   Apply(FSession->Unpair(target));
 }
 
-void TfrmPairing::MovePairingNode(const wxTreeItemId& LeftNode, const wxTreeItemId& Source) {
-  if (!FSession) return;
-  Apply(FSession->Move(TargetNumber(*tvLeft, LeftNode), SourceNumber(Source)));
-}
-
 void TfrmPairing::UpdatePairingActions() {
   const TSelectedNode L = DescribeNode(true, GetSelectedNode(*tvLeft));
   const TSelectedNode R = DescribeNode(false, GetSelectedNode(*tvRight));
@@ -610,21 +598,22 @@ void TfrmPairing::BuildCurrent() {
 
 bool TfrmPairing::ConfirmPairOrUnpair(const wxTreeItemId& Source, const wxTreeItemId& Target,
                                       std::uint8_t Mode) {
-  return ConfirmPairOrUnpair(SourceNumber(Source), TargetNumber(*tvRight, Target), Mode);
+  if (!FSession) return false;
+  const std::size_t source = SourceNumber(Source);
+  const std::size_t target = TargetNumber(*tvRight, Target);
+  if (source == kNoChannel || target == kNoChannel) return false;
+  return Ask({Mode == kModePair     ? "PAIR?"
+              : Mode == kModeUnpair ? "UNPAIR?"
+                                    : "",
+              FSession->SourceChannel(source).GetNamePath(),
+              FSession->TargetChannel(target).GetNamePath()});
 }
 
-bool TfrmPairing::ConfirmPairOrUnpair(std::size_t Source, std::size_t Target, std::uint8_t Mode) {
+bool TfrmPairing::Ask(const TPairQuestion& Question) {
   TfrmAskPair ask;
-  if (Mode == kModePair)
-    ask.SetTitle("PAIR?");
-  else if (Mode == kModeUnpair)
-    ask.SetTitle("UNPAIR?");
+  if (!Question.Caption.empty()) ask.SetTitle(ToWx(Question.Caption));
   ask.btnStop->Hide();
-  const auto path = [](const TDVBVChannel* channel) {
-    return channel ? ToWx(channel->GetNamePath()) : wxString();
-  };
-  ask.SetChannels(path(Source != kNoChannel ? &FSession->SourceChannel(Source) : nullptr),
-                  path(Target != kNoChannel ? &FSession->TargetChannel(Target) : nullptr));
+  ask.SetChannels(ToWx(Question.Source), ToWx(Question.Target));
   ask.SetDefaultAnswer(ask.btnYes);
   return ask.ShowModal() == wxID_YES;
 }
@@ -633,25 +622,19 @@ void TfrmPairing::actPairByTargetNodeExecute() {
   const TSelectedNode L = DescribeNode(true, GetSelectedNode(*tvLeft));
   const TSelectedNode R = DescribeNode(false, GetSelectedNode(*tvRight));
   if (!FSession || !FSession->CanPair(L, R)) return;
-  if (ConfirmPairOrUnpair(L.Source, R.Target, kModePair)) {
-    const std::vector<TPairingChange> changes = FSession->Pair(L.Source, R.Target);
-    if (!changes.empty()) ++FPairingsDone;
-    Apply(changes);
-  }
+  PairOrMove(PlanPairOrMove(*FSession, L.Source, R.Target, false));
 }
 
 void TfrmPairing::actUnpairBySourceNodeExecute() {
   const TSelectedNode L = DescribeNode(true, GetSelectedNode(*tvLeft));
   if (!FSession || !FSession->CanUnpairSource(L)) return;
-  if (ConfirmPairOrUnpair(FSession->SourceOf(L.Target), L.Target, kModeUnpair))
-    Apply(FSession->Unpair(L.Target));
+  if (Ask(UnpairQuestion(*FSession, L.Target))) Apply(FSession->Unpair(L.Target));
 }
 
 void TfrmPairing::actUnpairByTargetNodeExecute() {
   const TSelectedNode R = DescribeNode(false, GetSelectedNode(*tvRight));
   if (!FSession || !FSession->CanUnpairTarget(R)) return;
-  if (ConfirmPairOrUnpair(FSession->SourceOf(R.Target), R.Target, kModeUnpair))
-    Apply(FSession->Unpair(R.Target));
+  if (Ask(UnpairQuestion(*FSession, R.Target))) Apply(FSession->Unpair(R.Target));
 }
 
 void TfrmPairing::actRemoveAllPairingsExecute() {
@@ -660,18 +643,14 @@ void TfrmPairing::actRemoveAllPairingsExecute() {
 }
 
 void TfrmPairing::actSavePairingsExecute() {
+  if (!FSession) return;
   BuildCurrent();
-  const std::string path = PairingListPath();
   try {
-    if (FSession && FSession->KeepOldFileOnSave())
-      SavePairingListOverUnreadable(path, Current);
-    else
-      WritePairingList(path, Current);
+    FDocument.Save(*FSession);
   } catch (...) {
     ShowStandardError();
     return;
   }
-  if (FSession) FSession->Saved();
   // The button goes off now; the keys need a focus that stays on.
   const wxWindow* focus = FindFocus();
   btnSavePairings->Disable();
@@ -709,19 +688,12 @@ void TfrmPairing::btnInspectLoadErrorsClick() {
 }
 
 void TfrmPairing::btnInspectChangesClick() {
-  BuildCurrent();
-  ShowInTextViewer("Changes", PairingListChanges(Original, Current));
+  if (FSession) ShowInTextViewer("Changes", FDocument.Changes(*FSession));
 }
 
 std::string TfrmPairing::MatchTypeText(std::uint8_t MatchType) const {
   return zentrano::MatchTypeText(MatchType,
                                  FAutoPair ? FAutoPair->Settings() : TAutoPairSettings());
-}
-
-TPairAnswer TfrmPairing::AskAutoPair(const wxTreeItemId& Source, const wxTreeItemId& Target,
-                                     std::uint8_t MatchType) {
-  return AskAutoPair(GetNodeNamePath(*tvLeft, Source), GetNodeNamePath(*tvRight, Target),
-                     MatchType);
 }
 
 TPairAnswer TfrmPairing::AskAutoPair(const std::string& Source, const std::string& Target,
@@ -768,24 +740,11 @@ void TfrmPairing::btnAutoPairClick() {
 
 void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
   if (!FSession) return;
-  const std::vector<std::string> sourceNames = FSession->SourceNames();
-  const std::vector<std::string> targetNames = FSession->TargetNames();
-  const std::vector<bool> targetPaired = FSession->PairedTargets();
-
-  // The run's pairings become one step at its end, also when it ends with an error.
-  std::vector<std::pair<std::size_t, std::size_t>> made;
   struct TRunEnd {
-    TfrmPairing& Window;
-    std::vector<std::pair<std::size_t, std::size_t>>& Made;
-    ~TRunEnd() {
-      Window.FAutoPair = nullptr;
-      const std::vector<TPairingChange> changes = Window.FSession->AutoPair(Made);
-      Window.FPairingsDone += static_cast<std::int32_t>(changes.size());
-      Window.Apply(changes);
-    }
-  };
+    const TfrmAutoPair*& Criteria;
+    ~TRunEnd() { Criteria = nullptr; }
+  } end{FAutoPair};
   FAutoPair = &criteria;
-  TRunEnd end{*this, made};
   // The run takes the window's input away but keeps it painted whenever it asks.
   wxWindowDisabler noInput;
   wxBusyCursor busy;
@@ -797,33 +756,26 @@ void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
     wxBeginBusyCursor();
     return answer;
   };
-  const auto collect = [&made](const TAutoPairing& pairing) {
-    made.emplace_back(pairing.Source, pairing.Target);
-  };
-  zentrano::RunAutoPair(sourceNames, targetNames, targetPaired, criteria.Settings(), ask, collect);
+  FPairingsDone += static_cast<std::int32_t>(
+      RunAutoPairStep(*FSession, criteria.Settings(), ask,
+                      [this](const std::vector<TPairingChange>& changes) { Apply(changes); }));
 }
 
 void TfrmPairing::ReviewAutoPair(const TfrmAutoPair& criteria) {
   if (!FSession) return;
-  const std::vector<std::string> sourceNames = FSession->SourceNames();
-  const std::vector<std::string> targetNames = FSession->TargetNames();
-  const std::vector<bool> targetPaired = FSession->PairedTargets();
   const TAutoPairSettings settings = criteria.Settings();
   std::vector<TAutoPairing> proposals;
   {
     wxBusyCursor busy;
-    proposals = ProposeAutoPairings(sourceNames, targetNames, targetPaired, settings);
+    proposals = ProposeAutoPairings(FSession->SourceNames(), FSession->TargetNames(),
+                                    FSession->PairedTargets(), settings);
   }
   const std::vector<TAutoPairing> ticked = ReviewAutoPairProposals(
       proposals, settings,
       [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); },
       [this](std::size_t t) { return FSession->TargetChannel(t).GetNamePath(); });
-  std::vector<std::pair<std::size_t, std::size_t>> pairs;
-  pairs.reserve(ticked.size());
-  for (const TAutoPairing& p : ticked) pairs.emplace_back(p.Source, p.Target);
-  const std::vector<TPairingChange> changes = FSession->AutoPair(pairs);
-  FPairingsDone += static_cast<std::int32_t>(changes.size());
-  Apply(changes);
+  FPairingsDone += static_cast<std::int32_t>(CommitAutoPairings(
+      *FSession, ticked, [this](const std::vector<TPairingChange>& changes) { Apply(changes); }));
 }
 
 void TfrmPairing::UpdateSuggestions() {
@@ -843,51 +795,40 @@ void TfrmPairing::SuggestionChosen(const TSourceSuggestion& Suggestion) {
   const TSelectedNode R =
       FSession ? DescribeNode(false, GetSelectedNode(*tvRight)) : TSelectedNode();
   if (R.Kind != TSelectedNode::Channel || R.Target == kNoChannel) return;
-  const std::size_t source = Suggestion.Source, target = R.Target;
   // A paired target moves to the source chosen; a free one is paired with it.
-  if (FSession->IsPaired(target)) {
-    if (!FSession->CanMove(target, source)) return;
-    if (ConfirmPairOrUnpair(source, target, kModePair)) Apply(FSession->Move(target, source));
-    return;
-  }
-  const TSelectedNode left{TSelectedNode::Channel, source};
-  if (!FSession->CanPair(left, R)) return;
-  if (ConfirmPairOrUnpair(source, target, kModePair)) {
-    const std::vector<TPairingChange> changes = FSession->Pair(source, target);
-    if (!changes.empty()) ++FPairingsDone;
-    Apply(changes);
-  }
+  PairOrMove(PlanPairOrMove(*FSession, Suggestion.Source, R.Target, true));
 }
 
 void TfrmPairing::BindDragging() {
   // A target channel dragged from the right tree, or a pairing node from the left one.
+  // The drag keeps the target's number: the trees may be filled anew before the drop.
   tvRight->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
     if (!IsChannelNode(*tvRight, event.GetItem())) return;
-    FDragged = event.GetItem();
+    FDraggedTarget = TargetNumber(*tvRight, event.GetItem());
     FDraggedFromLeft = false;
     event.Allow();
   });
   tvLeft->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
     if (GetNodeLevel(*tvLeft, event.GetItem()) != 3) return;
-    FDragged = event.GetItem();
+    FDraggedTarget = TargetNumber(*tvLeft, event.GetItem());
     FDraggedFromLeft = true;
     event.Allow();
   });
   // The drop: the source tree's node under the mouse, wherever the drag began.
   const auto drop = [this](wxTreeEvent&) {
-    const wxTreeItemId dragged = FDragged;
-    FDragged = wxTreeItemId();
-    if (!dragged.IsOk()) return;
+    const std::size_t target = FDraggedTarget;
+    FDraggedTarget = kNoChannel;
+    if (target == kNoChannel) return;
     const wxPoint at = tvLeft->ScreenToClient(wxGetMousePosition());
     int flags = 0;
     const wxTreeItemId node = tvLeft->HitTest(at, flags);
-    if (!tvLeft->GetClientRect().Contains(at) || !node.IsOk() ||
+    if (!tvLeft->GetClientRect().Contains(at) || !IsChannelNode(*tvLeft, node) ||
         !(flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON |
                    wxTREE_HITTEST_ONITEMSTATEICON)))
       return;
     // Asked once the drag has let go of the mouse.
-    CallAfter([this, dragged, node, fromLeft = FDraggedFromLeft] {
-      DropOnSource(dragged, fromLeft, node);
+    CallAfter([this, target, source = SourceNumber(node), fromLeft = FDraggedFromLeft] {
+      DropTargetOnSource(target, fromLeft, source);
     });
   };
   tvRight->Bind(wxEVT_TREE_END_DRAG, drop);
@@ -897,21 +838,20 @@ void TfrmPairing::BindDragging() {
 void TfrmPairing::DropOnSource(const wxTreeItemId& Dragged, bool FromLeft,
                                const wxTreeItemId& Source) {
   if (!FSession || !IsChannelNode(*tvLeft, Source)) return;
-  const std::size_t source = SourceNumber(Source);
-  const std::size_t target = TargetNumber(FromLeft ? *tvLeft : *tvRight, Dragged);
-  if (FromLeft) {
-    if (!FSession->CanMove(target, source)) return;
-    if (ConfirmPairOrUnpair(source, target, kModePair)) Apply(FSession->Move(target, source));
-    return;
-  }
-  const TSelectedNode left{TSelectedNode::Channel, source};
-  const TSelectedNode right{TSelectedNode::Channel, kNoChannel, target};
-  if (!FSession->CanPair(left, right)) return;
-  if (ConfirmPairOrUnpair(source, target, kModePair)) {
-    const std::vector<TPairingChange> changes = FSession->Pair(source, target);
-    if (!changes.empty()) ++FPairingsDone;
-    Apply(changes);
-  }
+  DropTargetOnSource(TargetNumber(FromLeft ? *tvLeft : *tvRight, Dragged), FromLeft,
+                     SourceNumber(Source));
+}
+
+void TfrmPairing::DropTargetOnSource(std::size_t Target, bool FromLeft, std::size_t Source) {
+  // A target channel from the right tree is paired when free; a pairing node moves.
+  if (FSession) PairOrMove(PlanPairOrMove(*FSession, Source, Target, FromLeft));
+}
+
+void TfrmPairing::PairOrMove(const TPairOrMove& Plan) {
+  if (Plan.Kind == TPairOrMove::Nothing || !Ask(Plan.Question)) return;
+  const std::vector<TPairingChange> changes = Commit(*FSession, Plan);
+  if (Plan.Kind == TPairOrMove::Pair && !changes.empty()) ++FPairingsDone;
+  Apply(changes);
 }
 
 void OpenPairingWindow() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "pairing/pairing_document.h"
+#include "pairing/pairing_operations.h"
 #include "pairing/pairing_session.h"
 #include "pairing/source_suggester.h"
 #include "pairing/tree_filter.h"
@@ -72,8 +74,10 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   TAction& actGoToSuggestions;
 
   std::vector<std::string> Current;
-  std::vector<std::string> Original;
-  std::vector<std::string> ErrorReport;
+  // The file of this visit: its lines as read, the load report, how it is saved.
+  TPairingDocument FDocument;
+  const std::vector<std::string>& Original = FDocument.Original();
+  const std::vector<std::string>& ErrorReport = FDocument.ErrorReport();
   std::int32_t FPairingsDone = 0;
   // Whether the pairings differ from the file: the session answers.
   struct TChangedFlag {
@@ -106,8 +110,6 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   wxTreeItemId GetTargetNodeByEPGID(std::int64_t ID) const;
   void PairNodes(const wxTreeItemId& Source, const wxTreeItemId& Target);
   void UnpairNodes(const wxTreeItemId& LeftNode, const wxTreeItemId& Target);
-  // Moves a pairing node (level 3) to another source channel node.
-  void MovePairingNode(const wxTreeItemId& LeftNode, const wxTreeItemId& Source);
   void UpdatePairingActions();
 
   void LoadPairingList();
@@ -140,10 +142,7 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void tvRightContextPopup(const wxPoint& mousePos) override;
 
   void DropOnSource(const wxTreeItemId& Dragged, bool FromLeft, const wxTreeItemId& Source);
-
-  // Asks about one pairing auto pair proposes: Yes, No or Stop.
-  TPairAnswer AskAutoPair(const wxTreeItemId& Source, const wxTreeItemId& Target,
-                          std::uint8_t MatchType);
+  void DropTargetOnSource(std::size_t Target, bool FromLeft, std::size_t Source);
   std::string MatchTypeText(std::uint8_t MatchType) const;
 
   // Auto pair with the criteria of a dialog closed with OK: what Auto Pair does between
@@ -174,7 +173,11 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   wxTreeItemId AppendPairingNode(const wxTreeItemId& Source, std::size_t Target);
   // Makes a source channel node's children show its targets in the session.
   void ShowPairingsOf(std::size_t Source);
-  bool ConfirmPairOrUnpair(std::size_t Source, std::size_t Target, std::uint8_t Mode);
+  // The confirmation dialog: true on Yes.
+  bool Ask(const TPairQuestion& Question);
+  // Asks, then pairs or moves as planned.
+  void PairOrMove(const TPairOrMove& Plan);
+  // Asks about one pairing auto pair proposes: Yes, No or Stop.
   TPairAnswer AskAutoPair(const std::string& Source, const std::string& Target,
                           std::uint8_t MatchType);
   void UpdateUndoLabels();
@@ -201,8 +204,8 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   // The selection to bring back once a filter shows its node again.
   TSelectedNode FKeptSelection[2];
   wxTimer FFilterTimers[2];
-  // The node being dragged, and from which tree.
-  wxTreeItemId FDragged;
+  // The target being dragged (its number), and from which tree.
+  std::size_t FDraggedTarget = kNoChannel;
   bool FDraggedFromLeft = false;
   // The criteria dialog of the auto pair under way, read by MatchTypeText.
   const TfrmAutoPair* FAutoPair = nullptr;

@@ -542,9 +542,10 @@ def case_unsaved_marks(s):
 
 
 def case_mark_category_undo(s):
-    """Marks the first category as targets through the tree's menu (menu key, T, Yes),
-    undoes that with Ctrl+Z, marks it again and saves: the channel file holds exactly the
-    category's channels as targets."""
+    """Marks the category's first channel as a source with Space, then the whole first
+    category as targets through the tree's menu (menu key, T, Yes), undoes that with
+    Ctrl+Z and saves: the file holds the marks from before the marking, the one source.
+    Marks the category again and saves: exactly the category's channels as targets."""
     tree = channel_tree(s.args.channels)
     walk = tree_walk(tree)
     first_category = {ch["id"] for ch in tree[0][1][0][1]}
@@ -566,14 +567,21 @@ def case_mark_category_undo(s):
         s.wait_gone(box)
         s.settle(main)
 
-    # The first root is selected: Down to its first category.
+    # The first root is selected: Down to its first category, Down to its first channel.
     s.keys(main, "Down")
+    s.keys(main, "Down")
+    s.keys(main, "space")
+    s.settle(main)
+    s.keys(main, "Up")
     mark_category()
     print("marked:", s.screenshot("category-marked"))
     s.keys(main, "ctrl+z")
     s.settle(main)
     print("undone:", s.screenshot("undone"))
     expect(not os.path.exists(s.work_file("Zentrano.channels")), "undo wrote a file")
+    s.save_channels(main)
+    expect_bytes("the channel file after the undo", s.work_file("Zentrano.channels"),
+                 channels_file_bytes(targets[:1], []))
     mark_category()
     s.save_channels(main)
     s.keys(main, "alt+x")

@@ -62,8 +62,9 @@ TEST_F(MainWindow, SpaceCyclesTheRoleOfChannelsOnlyAndMakesTheMarksUnsaved) {
     Pump(20);
     EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, sky), state);
     EXPECT_EQ(Channel(104).SourceOrTarget, role);
+    // Unsaved while the role differs from the file; back to no role, as in the file.
+    EXPECT_EQ(window.actSaveSourceOrTarget.Enabled, role != sotNot);
   }
-  EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);
 
   // On a category: no role changes, but the marks count as unsaved.
   window.actSaveSourceOrTarget.Enabled = false;
@@ -74,6 +75,40 @@ TEST_F(MainWindow, SpaceCyclesTheRoleOfChannelsOnlyAndMakesTheMarksUnsaved) {
   EXPECT_EQ(Channel(104).SourceOrTarget, sotNot);
   // The tree did not see the space (it would open or close the category).
   EXPECT_TRUE(window.tvLeft->IsExpanded(Node("Sky")));
+}
+
+// From marks as saved: Space on a root or a category changes no role, records no step
+// and leaves the tree as it was, but Save is offered and closing asks.
+TEST_F(MainWindow, SpaceOnARootOrCategoryChangesNoRoleButMakesTheMarksUnsaved) {
+  TfrmMain& window = Open();
+  ASSERT_TRUE(FocusAndWait(*window.tvLeft));
+  for (const char* node : {"Astra", "Sky"}) {
+    SCOPED_TRACE(node);
+    ASSERT_FALSE(window.actSaveSourceOrTarget.Enabled);
+    std::vector<TSourceOrTarget> roles;
+    AllChannels->ForEachChannel([&roles](TDVBVChannel& ch) { roles.push_back(ch.SourceOrTarget); });
+    const wxTreeItemId target = Node(node);
+    const bool expanded = window.tvLeft->IsExpanded(target);
+    window.tvLeft->SelectItem(target);
+    wxUIActionSimulator().Char(' ');
+    Pump(20);
+    EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);
+    EXPECT_FALSE(window.Marks.CanUndo());
+    std::vector<TSourceOrTarget> after;
+    AllChannels->ForEachChannel([&after](TDVBVChannel& ch) { after.push_back(ch.SourceOrTarget); });
+    EXPECT_EQ(after, roles);
+    EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, Node("Sky News")), kStateNoRole);
+    EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, Node("Das Erste")), kStateSource);
+    EXPECT_EQ(window.tvLeft->IsExpanded(target), expanded);
+    EXPECT_EQ(GetSelectedNode(*window.tvLeft), target);
+    // Still unsaved after the idle update, until a save.
+    UpdateActions();
+    EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);
+    TSeenBox seen;
+    wxTEST_DIALOG(EXPECT_FALSE(window.FormCloseQuery()), TExpectBox(wxID_NO, seen));
+    ASSERT_TRUE(window.actSaveSourceOrTarget.Execute());
+    EXPECT_FALSE(window.actSaveSourceOrTarget.Enabled);
+  }
 }
 
 TEST_F(MainWindow, AClickOnTheStatePictureTogglesAndOneOnTheLabelDoesNot) {

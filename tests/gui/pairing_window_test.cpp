@@ -757,6 +757,66 @@ TEST_F(PairingWindow, ChangesShowWhatASaveWouldRemoveAndAdd) {
   EXPECT_EQ(text, "No changes.");
 }
 
+// A save in the same visit is what later changes are compared with; the original file
+// stays the file as read.
+TEST_F(PairingWindow, ChangesAfterASaveCompareWithWhatWasSaved) {
+  WriteBytes(ListFile(), "// mine\r\n1,11\r\n");
+  TfrmPairing& window = Open();
+  window.PairNodes(Source("Sat One"), Target("Sat Two"));
+  window.actSavePairingsExecute();
+  ASSERT_FALSE(window.FChanged);
+  wxString title, text;
+  wxTEST_DIALOG(window.btnInspectChangesClick(), TExpectViewerText(title, text));
+  EXPECT_EQ(text, "No changes.");
+
+  window.UnpairNodes(window.GetLeftNodeByEPGID(11), Target("AlphaTV HD"));
+  wxTEST_DIALOG(window.btnInspectChangesClick(), TExpectViewerText(title, text));
+  EXPECT_EQ(text, "- 1,11  //Astra\\Public\\Alpha-TV HD -> \"Astra\\Public\\AlphaTV HD\"");
+  wxTEST_DIALOG(window.btnInspectOriginalClick(), TExpectViewerText(title, text));
+  EXPECT_EQ(text, "// mine\n1,11");
+}
+
+// The trees may be filled anew while a node is dragged (the filter's pause ends, the
+// unpaired-only box is clicked): the drop still pairs the channels that were dragged
+// and dropped on.
+TEST_F(PairingWindow, ADropAfterTheTreesWereFilledAgainPairsWhatWasDragged) {
+  TfrmPairing& window = Open();
+  window.Raise();
+  Pump(20);
+  wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, window.tvRight, Target("Sat Two"));
+  window.tvRight->GetEventHandler()->ProcessEvent(begin);
+  ASSERT_TRUE(begin.IsAllowed());
+  window.chbUnpairedOnly->SetValue(!window.chbUnpairedOnly->GetValue());
+  window.chbUnpairedOnlyClick();
+  window.ApplyFilter(true);
+  window.ApplyFilter(false);
+
+  const wxRect rect = [&] {
+    wxRect r;
+    window.tvLeft->GetBoundingRect(Source("Sat One"), r, true);
+    return r;
+  }();
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(window.tvLeft->ClientToScreen(rect.GetPosition() + wxPoint(4, rect.height / 2)));
+  ASSERT_TRUE(PumpUntil([&] {
+    int flags = 0;
+    return window.tvLeft->HitTest(window.tvLeft->ScreenToClient(wxGetMousePosition()), flags) ==
+           Source("Sat One");
+  }));
+  std::vector<TSeenAsk> asked;
+  wxTEST_DIALOG(
+      {
+        wxTreeEvent end(wxEVT_TREE_END_DRAG, window.tvRight, wxTreeItemId());
+        window.tvRight->GetEventHandler()->ProcessEvent(end);
+        Pump(50);
+      },
+      TExpectAsk(wxID_YES, asked));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].Source, "Astra\\Public\\Sat One");
+  EXPECT_EQ(asked[0].Target, "Astra\\Private\\Sat Two");
+  EXPECT_EQ(Pairings(), (std::vector<std::string>{"Sat One: Astra\\Private\\Sat Two"}));
+}
+
 TEST_F(PairingWindow, DroppingATargetOnASourceAsksAndPairsAPairingNodeMoves) {
   WriteBytes(ListFile(), "1,11\r\n");
   TfrmPairing& window = Open();

@@ -1,0 +1,70 @@
+#include "pairing/pairing_operations.h"
+
+#include <utility>
+
+namespace zentrano {
+
+namespace {
+
+TPairQuestion Question(const TPairingSession& session, const char* caption, std::size_t source,
+                       std::size_t target) {
+  return {caption, session.SourceChannel(source).GetNamePath(),
+          session.TargetChannel(target).GetNamePath()};
+}
+
+}  // namespace
+
+TPairOrMove PlanPairOrMove(const TPairingSession& session, std::size_t source, std::size_t target,
+                           bool mayMove) {
+  if (source >= session.SourceCount() || target >= session.TargetCount()) return {};
+  TPairOrMove::TKind kind = TPairOrMove::Pair;
+  if (session.IsPaired(target)) {
+    if (!mayMove || !session.CanMove(target, source)) return {};
+    kind = TPairOrMove::Move;
+  }
+  return {kind, source, target, Question(session, "PAIR?", source, target)};
+}
+
+std::vector<TPairingChange> Commit(TPairingSession& session, const TPairOrMove& plan) {
+  switch (plan.Kind) {
+    case TPairOrMove::Pair:
+      return session.Pair(plan.Source, plan.Target);
+    case TPairOrMove::Move:
+      return session.Move(plan.Target, plan.Source);
+    default:
+      return {};
+  }
+}
+
+TPairQuestion UnpairQuestion(const TPairingSession& session, std::size_t target) {
+  if (target >= session.TargetCount() || !session.IsPaired(target)) return {};
+  return Question(session, "UNPAIR?", session.SourceOf(target), target);
+}
+
+std::size_t CommitAutoPairings(
+    TPairingSession& session, const std::vector<TAutoPairing>& pairings,
+    const std::function<void(const std::vector<TPairingChange>&)>& show) {
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  pairs.reserve(pairings.size());
+  for (const TAutoPairing& p : pairings) pairs.emplace_back(p.Source, p.Target);
+  const std::vector<TPairingChange> changes = session.AutoPair(pairs);
+  if (show) show(changes);
+  return changes.size();
+}
+
+std::size_t RunAutoPairStep(TPairingSession& session, const TAutoPairSettings& settings,
+                            const TAskAutoPair& ask,
+                            const std::function<void(const std::vector<TPairingChange>&)>& show) {
+  std::vector<TAutoPairing> made;
+  try {
+    RunAutoPair(session.SourceNames(), session.TargetNames(), session.PairedTargets(), settings,
+                ask, [&made](const TAutoPairing& pairing) { made.push_back(pairing); });
+  } catch (...) {
+    // What was made before the error stays made.
+    CommitAutoPairings(session, made, show);
+    throw;
+  }
+  return CommitAutoPairings(session, made, show);
+}
+
+}  // namespace zentrano

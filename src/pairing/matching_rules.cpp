@@ -149,13 +149,19 @@ TMatchingRules TMatchingRules::Parse(std::string_view bytes) {
   TMatchingRules rules;
   rules.FBom = bytes.starts_with(utf8::kBom);
   if (rules.FBom) bytes.remove_prefix(utf8::kBom.size());
-  const std::size_t lf = bytes.find('\n');
-  rules.FCrLf = lf == std::string_view::npos || (lf > 0 && bytes[lf - 1] == '\r');
-  rules.FFinalBreak = bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
   TSection section = TSection::None;
-  for (const std::string_view text : SplitLineViews(bytes)) {
+  const std::vector<std::string_view> views = SplitLineViews(bytes);
+  for (std::size_t k = 0; k < views.size(); ++k) {
+    const std::string_view text = views[k];
     TLine line;
     line.Text = std::string(text);
+    // The line end: what lies between this line and the next (or the end of the text).
+    const std::size_t endStart = static_cast<std::size_t>(text.data() - bytes.data()) + text.size();
+    const std::size_t endStop = k + 1 < views.size()
+                                    ? static_cast<std::size_t>(views[k + 1].data() - bytes.data())
+                                    : bytes.size();
+    line.End = std::string(bytes.substr(endStart, endStop - endStart));
+    if (k == 0 && !line.End.empty()) rules.FEnd = line.End;
     const std::string_view trimmed = Trim(text);
     if (utf8::FindInvalid(text) != std::string_view::npos) {
       line.Kind = TKind::Faulty;
@@ -192,12 +198,11 @@ TMatchingRules TMatchingRules::Parse(std::string_view bytes) {
 }
 
 std::string TMatchingRules::Write() const {
-  const std::string_view eol = FCrLf ? "\r\n" : "\n";
   std::string bytes;
   if (FBom) bytes += utf8::kBom;
-  for (std::size_t i = 0; i < FLines.size(); ++i) {
-    bytes += FLines[i].Text;
-    if (i + 1 < FLines.size() || FFinalBreak) bytes += eol;
+  for (const TLine& line : FLines) {
+    bytes += line.Text;
+    bytes += line.End;
   }
   return bytes;
 }
@@ -244,10 +249,14 @@ std::size_t TMatchingRules::InsertionPoint(TSection section) {
   }
   if (heading == FLines.size()) {
     if (FLines.empty())
-      FLines.push_back({TKind::Other, TSection::None, "; Zentrano matching rules", {}, {}});
-    FFinalBreak = true;  // the old last line needs its end now
-    FLines.push_back(
-        {TKind::Section, section, section == TSection::Aliases ? "[Aliases]" : "[Never]", {}, {}});
+      FLines.push_back({TKind::Other, TSection::None, "; Zentrano matching rules", {}, {}, FEnd});
+    EndLastLine();
+    FLines.push_back({TKind::Section,
+                      section,
+                      section == TSection::Aliases ? "[Aliases]" : "[Never]",
+                      {},
+                      {},
+                      FEnd});
     return FLines.size();
   }
   // After the section's last rule or faulty line: blank lines and comments before the
@@ -257,8 +266,12 @@ std::size_t TMatchingRules::InsertionPoint(TSection section) {
        i < FLines.size() && FLines[i].Section == section && FLines[i].Kind != TKind::Section; ++i) {
     if (FLines[i].Kind != TKind::Other) at = i + 1;
   }
-  if (at == FLines.size()) FFinalBreak = true;
+  if (at == FLines.size()) EndLastLine();
   return at;
+}
+
+void TMatchingRules::EndLastLine() {
+  if (!FLines.empty() && FLines.back().End.empty()) FLines.back().End = FEnd;
 }
 
 bool TMatchingRules::AddNever(const TNeverPair& pair) {
@@ -267,7 +280,7 @@ bool TMatchingRules::AddNever(const TNeverPair& pair) {
   for (const std::size_t i : FNever)
     if (FLines[i].Pair == pair) return false;
   const std::size_t at = InsertionPoint(TSection::Never);
-  TLine line{TKind::Never, TSection::Never, FormatNeverLine(pair), {}, pair};
+  TLine line{TKind::Never, TSection::Never, FormatNeverLine(pair), {}, pair, FEnd};
   FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
   Reindex();
   return true;
@@ -277,7 +290,7 @@ bool TMatchingRules::AddAliasGroup(std::vector<std::string> names) {
   for (const std::string& name : names) CheckName(name);
   if (names.size() < 2) throw Error(Tr("An alias group needs two names or more."));
   const std::size_t at = InsertionPoint(TSection::Aliases);
-  TLine line{TKind::Alias, TSection::Aliases, FormatAliasLine(names), std::move(names), {}};
+  TLine line{TKind::Alias, TSection::Aliases, FormatAliasLine(names), std::move(names), {}, FEnd};
   FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
   Reindex();
   return true;
@@ -433,7 +446,8 @@ void TMatchingRulesFile::Load() {
     ++FGeneration;
     return;
   }
-  FRules = TMatchingRules::Parse(bytes);
+  // A new file starts as a new one should (byte-order mark, CR LF).
+  FRules = FState == TRulesFileState::Read ? TMatchingRules::Parse(bytes) : TMatchingRules();
   FReason.clear();
   FToldReason.clear();
   ++FGeneration;

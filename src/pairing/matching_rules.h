@@ -62,7 +62,7 @@ class TMatchingRules {
   // The rules of the file's bytes; never fails: what fits no form becomes a faulty line.
   static TMatchingRules Parse(std::string_view bytes);
   // The file's bytes: as read where nothing changed. A new file gets a byte-order mark
-  // and CR LF line ends; a read one keeps its own.
+  // and CR LF line ends; lines added to a read one get its first line's end.
   std::string Write() const;
 
   bool Empty() const { return FAliases.empty() && FNever.empty(); }
@@ -97,17 +97,19 @@ class TMatchingRules {
     std::string Text;                   // as written, without the line end
     std::vector<std::string> Names;     // Alias
     TNeverPair Pair;                    // Never
+    std::string End;                    // its line end as read: CR LF, LF, CR or none
   };
   void Reindex();
   // Where a new rule of `section` goes; adds the section's heading when missing.
   std::size_t InsertionPoint(TSection section);
+  // Gives the last line a line end, as a line is added after it.
+  void EndLastLine();
 
   std::vector<TLine> FLines;
   std::vector<std::size_t> FAliases;  // line numbers (from 0) of the rules
   std::vector<std::size_t> FNever;
   bool FBom = true;
-  bool FCrLf = true;
-  bool FFinalBreak = true;
+  std::string FEnd = "\r\n";  // the line end of new lines: the file's first
 };
 
 // Which alias groups a name falls into under one run's normalisation: the names of the

@@ -95,14 +95,18 @@ TEST(MatchingRulesFile, ByteOrderMarkLineEndsAndRoundTrip) {
       "[Aliases]\nDas Erste = ARD\n\n[Never]\nR\\C\\A -> R\\C\\B\n",  // LF, no mark
       "[Aliases]\r\nDas Erste   =  ARD",                              // no final line end
       "junk before\r\n[Aliases]\r\n\"x = y\" = z\r\n[Odd]\r\nkept\r\n",
+      "[Never]\nA -> B\r\n\rC -> D\r\r\n",  // mixed line ends, kept line by line
       "",
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     EXPECT_EQ(TMatchingRules::Parse(text).Write(), text);
   }
-  const TMatchingRules lf = TMatchingRules::Parse("\xEF\xBB\xBF[Aliases]\nA = B\n");
+  TMatchingRules lf = TMatchingRules::Parse("\xEF\xBB\xBF[Aliases]\nA = B\n");
   EXPECT_EQ(lf.AliasGroups(), (Groups{{"A", "B"}}));
+  // Lines added take the file's own line end.
+  lf.AddAlias("C", "D");
+  EXPECT_EQ(lf.Write(), "\xEF\xBB\xBF[Aliases]\nA = B\nC = D\n");
 }
 
 TEST(MatchingRulesFile, ChangesKeepCommentsFaultyLinesAndOrder) {

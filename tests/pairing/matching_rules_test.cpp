@@ -1,8 +1,6 @@
 #include "pairing/matching_rules.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -203,20 +201,10 @@ TEST(MatchingRulesFile, FormattedNamesReadBack) {
 
 class RulesFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("zentrano-rules-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    path = (dir / "Zentrano.matching").string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::filesystem::path dir;
-  std::string path;
+  testing::TempDir temp;
+  std::filesystem::path dir = temp.path() / "work";
+  std::string path = (dir / "Zentrano.matching").string();
+  void SetUp() override { std::filesystem::create_directories(dir); }
 };
 
 TEST_F(RulesFileTest, WritesOnlyWhenTheUserChangesARule) {
@@ -272,6 +260,18 @@ TEST_F(RulesFileTest, AnUnreadableFileIsToldOnceAndNeverOverwritten) {
   std::filesystem::create_directories(path);
   file.Load();
   EXPECT_NE(file.TakeNotice(), "");
+}
+
+TEST_F(RulesFileTest, ALinkThatCannotBeOpenedStaysAsItIs) {
+  if (!testing::MakeUnopenable(path)) GTEST_SKIP() << "no self-naming links here";
+  TMatchingRulesFile file(path);
+  file.Load();
+  EXPECT_EQ(file.State(), TRulesFileState::Unreadable);
+  EXPECT_NE(file.TakeNotice(), "");
+  TMatchingRules rules;
+  rules.AddNever({"A\\B\\C", "D\\E\\F"});
+  file.Replace(rules);
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
 }
 
 TEST_F(RulesFileTest, AFailedWriteKeepsTheOldFileAndTheNewRules) {

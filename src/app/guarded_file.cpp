@@ -53,9 +53,9 @@ bool TGuardedFile::ChangedSinceRead() const {
 }
 
 std::string TGuardedFile::OverwriteQuestion(const std::string& path) {
-  std::string question = Tr(
-      "%s was changed by another program since Zentrano read it. Overwrite it with your "
-      "changes?");
+  std::string question =
+      Tr("%s was changed by another program since Zentrano read it. Overwrite it with your "
+         "changes?");
   const std::size_t at = question.find("%s");
   if (at != std::string::npos) question.replace(at, 2, path);
   return question;

@@ -303,9 +303,9 @@ void SavePairingListOverUnreadable(const std::string& path, std::span<const std:
 
 bool SavePairingList(TGuardedFile& file, std::span<const std::string> lines,
                      const TGuardedFile::TConfirm& confirm, bool overUnreadable) {
-  return file.Save(PairingListBytes(lines), confirm,
-                   overUnreadable ? TGuardedFile::TBackup::Always
-                                  : TGuardedFile::TBackup::OfOtherVersion);
+  return file.Save(
+      PairingListBytes(lines), confirm,
+      overUnreadable ? TGuardedFile::TBackup::Always : TGuardedFile::TBackup::OfOtherVersion);
 }
 
 }  // namespace zentrano

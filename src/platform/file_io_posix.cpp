@@ -169,8 +169,8 @@ TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view b
     mode = st.st_mode & 07777;
   }
 
-  std::string tmp =
-      FolderOf(path) + "/" + TempFileName(NameOf(path), static_cast<std::uint64_t>(::getpid()), "XXXXXX");
+  std::string tmp = FolderOf(path) + "/" +
+                    TempFileName(NameOf(path), static_cast<std::uint64_t>(::getpid()), "XXXXXX");
   Fd fd(::mkstemps(tmp.data(), 4));
   if (fd.get() < 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
   TFileStamp stamp;

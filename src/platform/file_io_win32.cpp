@@ -140,7 +140,8 @@ std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
   if (search == INVALID_HANDLE_VALUE) return 0;
   std::size_t removed = 0;
   do {
-    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+      continue;
     const std::string candidate = Narrow(found.cFileName);
     const std::optional<std::uint64_t> owner = TempFileOwner(name, candidate);
     if (!owner || ProcessRuns(*owner)) continue;
@@ -165,8 +166,7 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
                TempFileName(NameOf(path), GetCurrentProcessId(), UniquePart()));
     h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                     nullptr);
-    if (h == INVALID_HANDLE_VALUE &&
-        (GetLastError() != ERROR_FILE_EXISTS || attempt == 100))
+    if (h == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || attempt == 100))
       ThrowLastError("Cannot write " + Quoted(path));
   }
   DWORD written = 0;

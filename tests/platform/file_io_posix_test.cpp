@@ -144,7 +144,10 @@ TEST(FileIoTemporaryFiles, ASaveRemovesWhatEndedSavesOfTheSameFileLeftAndNothing
   const std::string kept[] = {
       fileio::TempFileName("list.txt", running, "cccccc"),  // a save in progress elsewhere
       fileio::TempFileName("other.txt", ended, "dddddd"),   // another file's
-      "list.txt.bak", "list.txt.tmp", "list.txt.old-aaaaaa.tmp", "notes.txt"};
+      "list.txt.bak",
+      "list.txt.tmp",
+      "list.txt.old-aaaaaa.tmp",
+      "notes.txt"};
   for (const std::string& name : left) WriteBytes(dir.File(name), "half a fi");
   for (const std::string& name : kept) WriteBytes(dir.File(name), "keep");
   // A folder with a temporary file's name is no temporary file.

@@ -111,8 +111,7 @@ TEST(FileIo, StampsTellAnotherProgramsChange) {
        },
        false},
       {"same size and time, other bytes", true, sameSizeAndTime, false},
-      {"longer", true, [](const std::string& path) { WriteBytes(path, "one\r\ntwo\r\n"); },
-       false},
+      {"longer", true, [](const std::string& path) { WriteBytes(path, "one\r\ntwo\r\n"); }, false},
       {"removed", true, [](const std::string& path) { std::filesystem::remove(path); }, false},
       {"created", false, [](const std::string& path) { WriteBytes(path, "one\r\n"); }, false},
   };

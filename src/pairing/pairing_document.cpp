@@ -6,6 +6,7 @@ namespace zentrano {
 
 void TPairingDocument::Reset(std::string path) {
   FPath = std::move(path);
+  FListFile = TGuardedFile(FPath);
   FOriginal.clear();
   FErrorReport.clear();
   FOnDisk.clear();
@@ -15,7 +16,7 @@ void TPairingDocument::Load(TPairingSession& session, const TEPGIDLookup& source
                             const TEPGIDLookup& targetExists) {
   std::optional<TPairingListLoad> load;
   try {
-    load = LoadPairingList(FPath, sourceExists, targetExists);
+    load = LoadPairingList(FListFile, sourceExists, targetExists);
   } catch (...) {
     session.LoadFailed();
     throw;
@@ -27,14 +28,12 @@ void TPairingDocument::Load(TPairingSession& session, const TEPGIDLookup& source
   FOnDisk = FOriginal;
 }
 
-void TPairingDocument::Save(TPairingSession& session) {
+bool TPairingDocument::Save(TPairingSession& session, const TGuardedFile::TConfirm& confirm) {
   std::vector<std::string> lines = session.BuildCurrent();
-  if (session.KeepOldFileOnSave())
-    SavePairingListOverUnreadable(FPath, lines);
-  else
-    WritePairingList(FPath, lines);
+  if (!SavePairingList(FListFile, lines, confirm, session.KeepOldFileOnSave())) return false;
   session.Saved();
   FOnDisk = std::move(lines);
+  return true;
 }
 
 std::vector<std::string> TPairingDocument::Changes(const TPairingSession& session) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/guarded_file.h"
 #include "pairing/pairing_list.h"
 #include "pairing/pairing_session.h"
 
@@ -28,10 +29,12 @@ class TPairingDocument {
   const std::vector<std::string>& Original() const { return FOriginal; }
   const std::vector<std::string>& ErrorReport() const { return FErrorReport; }
 
-  // Writes the session's pairings, over an unreadable file after a backup of it. A
-  // failure goes on to the caller and changes nothing; after a success the session is
-  // saved and the lines written are what Changes compares with.
-  void Save(TPairingSession& session);
+  // Writes the session's pairings, over an unreadable file after a backup of it, asking
+  // `confirm` before overwriting another program's change since the file was read. A
+  // failure goes on to the caller and changes nothing, as does the answer No (false);
+  // after a save the session is saved and the lines written are what Changes compares
+  // with.
+  bool Save(TPairingSession& session, const TGuardedFile::TConfirm& confirm);
   // What a save would change in the file as it was read or last saved.
   std::vector<std::string> Changes(const TPairingSession& session) const;
 
@@ -41,6 +44,8 @@ class TPairingDocument {
 
  private:
   std::string FPath;
+  // The file as read, so a save notices another program's change in between.
+  TGuardedFile FListFile;
   std::vector<std::string> FOriginal;
   std::vector<std::string> FErrorReport;
   // The file's lines as read or last written.

@@ -646,7 +646,8 @@ void TfrmPairing::actSavePairingsExecute() {
   if (!FSession) return;
   BuildCurrent();
   try {
-    FDocument.Save(*FSession);
+    // On No nothing is written and the pairings stay unsaved.
+    if (!FDocument.Save(*FSession, AskOverwrite)) return;
   } catch (...) {
     ShowStandardError();
     return;

@@ -123,7 +123,7 @@ TEST_F(PairingOperations, TheDocumentComparesWithTheFileAsReadOrLastSaved) {
             (std::vector<std::string>{"- // mine", "- 1,11",
                                       "+ 1,11  //Astra\\Public\\ZDF -> \"Astra\\HD\\ZDF HD\""}));
   Session->Pair(1, 1);
-  document.Save(*Session);
+  EXPECT_TRUE(document.Save(*Session, testing::UnexpectedQuestion));
   EXPECT_FALSE(Session->Changed());
   EXPECT_EQ(document.Changes(*Session), (std::vector<std::string>{"No changes."}));
   EXPECT_EQ(document.Original(), (std::vector<std::string>{"// mine", "1,11"}));
@@ -139,7 +139,7 @@ TEST_F(PairingOperations, TheDocumentComparesWithTheFileAsReadOrLastSaved) {
   EXPECT_EQ(Session->PairedCount(), 0u);
   EXPECT_TRUE(document.Original().empty());
   Session->Pair(1, 1);
-  document.Save(*Session);
+  EXPECT_TRUE(document.Save(*Session, testing::UnexpectedQuestion));
   EXPECT_EQ(testing::ReadBytes(path + ".bak"), "1,11 \xFF\r\n");
   EXPECT_EQ(testing::ReadBytes(path), "2,12  //Astra\\Public\\ARD -> \"Astra\\HD\\ARD HD\"\r\n");
   EXPECT_EQ(document.Changes(*Session), (std::vector<std::string>{"No changes."}));

@@ -2,13 +2,15 @@
 
 #include <utility>
 
+#include "platform/translate.h"
+
 namespace zentrano {
 
 namespace {
 
-TPairQuestion Question(const TPairingSession& session, const char* caption, std::size_t source,
+TPairQuestion Question(const TPairingSession& session, std::string caption, std::size_t source,
                        std::size_t target) {
-  return {caption, session.SourceChannel(source).GetNamePath(),
+  return {std::move(caption), session.SourceChannel(source).GetNamePath(),
           session.TargetChannel(target).GetNamePath()};
 }
 
@@ -22,7 +24,7 @@ TPairOrMove PlanPairOrMove(const TPairingSession& session, std::size_t source, s
     if (!mayMove || !session.CanMove(target, source)) return {};
     kind = TPairOrMove::Move;
   }
-  return {kind, source, target, Question(session, "PAIR?", source, target)};
+  return {kind, source, target, Question(session, Tr("PAIR?"), source, target)};
 }
 
 std::vector<TPairingChange> Commit(TPairingSession& session, const TPairOrMove& plan) {
@@ -38,7 +40,7 @@ std::vector<TPairingChange> Commit(TPairingSession& session, const TPairOrMove& 
 
 TPairQuestion UnpairQuestion(const TPairingSession& session, std::size_t target) {
   if (target >= session.TargetCount() || !session.IsPaired(target)) return {};
-  return Question(session, "UNPAIR?", session.SourceOf(target), target);
+  return Question(session, Tr("UNPAIR?"), session.SourceOf(target), target);
 }
 
 std::size_t CommitAutoPairings(

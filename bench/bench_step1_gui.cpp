@@ -187,5 +187,27 @@ void BM_Step1DisplayTreeView_50k(benchmark::State& state) {
 }
 BENCHMARK(BM_Step1DisplayTreeView_50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Clear All over 50,000 channels that all have a role, from the answer Yes until the tree
+// has painted the new pictures.
+void BM_Step1ClearAll_50k(benchmark::State& state) {
+  TfrmMain* main = Step1Window();
+  if (!main) return state.SkipWithError("no display");
+  std::vector<wxTreeItemId> roots;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId root = main->tvLeft->GetFirstChild(main->tvLeft->GetRootItem(), cookie);
+       root.IsOk(); root = main->tvLeft->GetNextChild(main->tvLeft->GetRootItem(), cookie))
+    roots.push_back(root);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const wxTreeItemId& root : roots) main->MarkChannelsBelow(root, sotTarget);
+    main->tvLeft->Update();
+    state.ResumeTiming();
+    main->ClearAllMarks();
+    main->tvLeft->Update();
+  }
+  state.counters["channels"] = static_cast<double>(AllChannels->ChannelCount());
+}
+BENCHMARK(BM_Step1ClearAll_50k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 }  // namespace zentrano

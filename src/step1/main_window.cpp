@@ -228,7 +228,7 @@ void TfrmMain::ShowStep(const TMarkStep& step) {
     std::optional<wxWindowUpdateLocker> noUpdates;
     if (step.Changes.size() > 1) noUpdates.emplace(tvLeft);
     for (const TRoleChange& change : step.Changes)
-      ShowRole(FChannelNodes.NodeOf(*change.Channel), *change.Channel);
+      ShowRole(FChannelNodes.MadeNodeOf(*change.Channel), *change.Channel);
   }
   ShowSaveState();
   UpdateVisuals();
@@ -236,7 +236,10 @@ void TfrmMain::ShowStep(const TMarkStep& step) {
 
 void TfrmMain::ToggleState(const wxTreeItemId& TN) {
   if (!TN.IsOk()) return;
-  TDVBVChannel* channel = GetNodeLevel(*tvLeft, TN) == 2 ? GetNodeChannel(*tvLeft, TN) : nullptr;
+  // The tree shows the channels; the marks change them in the model that owns them.
+  const auto kind = tvLeft->KindOf(TN);
+  TDVBVChannel* channel =
+      kind && kind->Level == 2 ? &tvLeft->Shape().Channel(kind->Number) : nullptr;
   if (!channel) {
     // No role changes, yet the user asked for one: the marks count as unsaved.
     Marks.MarkUnsaved();
@@ -294,6 +297,10 @@ void TfrmMain::ShowSaveState() {
 
 void TfrmMain::actClearAllExecute() {
   if (!QuickYesNo(Tr("Do you want to clear all Source/Target definitions?"), mbNo)) return;
+  ClearAllMarks();
+}
+
+void TfrmMain::ClearAllMarks() {
   if (const TMarkStep* step = Marks.ClearAll(*AllChannels)) ShowStep(*step);
 }
 

@@ -90,6 +90,8 @@ class TfrmMain : public Tfrm2ChannelTrees {
   bool FormCloseQuery() override;
   void actSaveSourceOrTargetExecute();
   void actClearAllExecute();
+  // What Clear All does once answered Yes: one step, when any channel had a role.
+  void ClearAllMarks();
   void actChannelPairingExecute();
   void btnPreviewClick();
   void btnHelpClick();

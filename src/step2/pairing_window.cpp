@@ -1,4 +1,5 @@
 #include "step2/pairing_window.h"
+#include "step2/pairing_window_parts.h"
 
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -29,53 +30,19 @@
 
 namespace zentrano {
 
+using namespace pairing_window;
+
 namespace {
 
-constexpr std::uint8_t kModePair = 0;
-constexpr std::uint8_t kModeUnpair = 1;
-constexpr int kLeft = 0;
-constexpr int kRight = 1;
-
-// The channels a tree shows as level-2 nodes, in display order, with their roots and
-// categories numbered as they come.
-struct TCollected {
-  std::vector<const TDVBVChannel*> Channels;
-  std::vector<wxTreeItemId> Nodes;
-};
-
-template <typename Group>
-TCollected CollectChannelNodes(const wxTreeCtrl& tree, std::vector<Group>& groups,
-                               std::vector<wxString>& texts) {
-  TCollected collected;
-  const wxTreeItemId hidden = tree.GetRootItem();
-  if (!hidden.IsOk()) return collected;
-  wxTreeItemIdValue rootCookie;
-  for (wxTreeItemId root = tree.GetFirstChild(hidden, rootCookie); root.IsOk();
-       root = tree.GetNextChild(hidden, rootCookie)) {
-    const int rootNo = static_cast<int>(texts.size());
-    texts.push_back(tree.GetItemText(root));
-    wxTreeItemIdValue categoryCookie;
-    for (wxTreeItemId category = tree.GetFirstChild(root, categoryCookie); category.IsOk();
-         category = tree.GetNextChild(root, categoryCookie)) {
-      const int categoryNo = static_cast<int>(texts.size());
-      texts.push_back(tree.GetItemText(category));
-      wxTreeItemIdValue channelCookie;
-      for (wxTreeItemId node = tree.GetFirstChild(category, channelCookie); node.IsOk();
-           node = tree.GetNextChild(category, channelCookie)) {
-        collected.Channels.push_back(GetNodeChannel(tree, node));
-        collected.Nodes.push_back(node);
-        groups.push_back({rootNo, categoryNo});
-      }
-    }
-  }
-  return collected;
-}
-
-std::vector<std::string> NamePaths(const std::vector<const TDVBVChannel*>& channels) {
+std::vector<std::string> NamePaths(const std::vector<TDVBVChannel*>& channels) {
   std::vector<std::string> paths;
   paths.reserve(channels.size());
   for (const TDVBVChannel* channel : channels) paths.push_back(channel->GetNamePath());
   return paths;
+}
+
+std::vector<const TDVBVChannel*> ReadOnly(const std::vector<TDVBVChannel*>& channels) {
+  return {channels.begin(), channels.end()};
 }
 
 }  // namespace
@@ -166,55 +133,6 @@ TfrmPairing::~TfrmPairing() {
   for (wxTimer& timer : FFilterTimers) timer.Stop();
 }
 
-void TfrmPairing::CreateFilterControls() {
-  const auto makeFilter = [this](wxWindow* panel, int side) {
-    auto* box = new wxTextCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                               wxTE_PROCESS_ENTER);
-    box->SetHint(_("Filter (Ctrl+F)"));
-    FFilterTimers[side].SetOwner(this);
-    // Typing restarts the pause; the tree is filled again only once it is over.
-    box->Bind(wxEVT_TEXT,
-              [this, side](wxCommandEvent&) { FFilterTimers[side].StartOnce(kFilterPauseMs); });
-    box->Bind(wxEVT_TEXT_ENTER, [this, side](wxCommandEvent&) { ApplyFilter(side == kLeft); });
-    box->Bind(wxEVT_KEY_DOWN, [this, box, side](wxKeyEvent& event) {
-      if (event.GetKeyCode() != WXK_ESCAPE || event.GetModifiers() != wxMOD_NONE ||
-          box->IsEmpty()) {
-        event.Skip();
-        return;
-      }
-      box->ChangeValue(wxString());
-      ApplyFilter(side == kLeft);
-    });
-    Bind(
-        wxEVT_TIMER, [this, side](wxTimerEvent&) { ApplyFilter(side == kLeft); },
-        FFilterTimers[side].GetId());
-    return box;
-  };
-  edtFilterLeft = makeFilter(pnlLeftBack, kLeft);
-  pnlLeftBack->GetSizer()->Insert(1, edtFilterLeft, 0, wxEXPAND | wxALL, FromDIP(2));
-
-  edtFilterRight = makeFilter(pnlRightBack, kRight);
-  chbUnpairedOnly = new wxCheckBox(pnlRightBack, wxID_ANY, _("U&npaired only"));
-  chbUnpairedOnly->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { chbUnpairedOnlyClick(); });
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(edtFilterRight, 1, wxALIGN_CENTER_VERTICAL);
-  row->Add(chbUnpairedOnly, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(8));
-  pnlRightBack->GetSizer()->Insert(1, row, 0, wxEXPAND | wxALL, FromDIP(2));
-  pnlSuggested = new TpnlSuggestedSources(pnlRightBack);
-  pnlSuggested->OnChosen = [this](const TSourceSuggestion& s) { SuggestionChosen(s); };
-  pnlRightBack->GetSizer()->Add(pnlSuggested, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(4));
-  tvRight->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
-    event.Skip();
-    UpdateSuggestions();
-  });
-  lblCounts = new wxStaticText(pnlRightBack, wxID_ANY, wxString());
-  pnlRightBack->GetSizer()->Add(lblCounts, 0, wxEXPAND | wxALL, FromDIP(4));
-  // Tab goes from a filter box on to its tree.
-  edtFilterLeft->MoveBeforeInTabOrder(tvLeft);
-  edtFilterRight->MoveBeforeInTabOrder(tvRight);
-  chbUnpairedOnly->MoveBeforeInTabOrder(tvRight);
-}
-
 int TfrmPairing::ShowModal() {
   FormShow();
   const int result = Tfrm2ChannelTrees::ShowModal();
@@ -229,16 +147,20 @@ std::string TfrmPairing::PairingListPath() const {
 void TfrmPairing::FormShow() {
   if (SizesIni) RestorePlacement(*SizesIni);
   AllChannels->GetSourceTargetChannels(*SourceChannels, *TargetChannels);
-  DisplayTreeView(*SourceChannels, *tvLeft);
-  DisplayTreeView(*TargetChannels, *tvRight);
-  TCollected sources = CollectChannelNodes(*tvLeft, FGroups[kLeft], FGroupTexts[kLeft]);
-  TCollected targets = CollectChannelNodes(*tvRight, FGroups[kRight], FGroupTexts[kRight]);
-  FFilters[kLeft] = std::make_unique<TTreeFilter>(NamePaths(sources.Channels));
-  FFilters[kRight] = std::make_unique<TTreeFilter>(NamePaths(targets.Channels));
-  FSourceChannelNodes = std::move(sources.Nodes);
-  FTargetChannelNodes = std::move(targets.Nodes);
-  FSession =
-      std::make_unique<TPairingSession>(std::move(sources.Channels), std::move(targets.Channels));
+  // The trees' shapes number the channels as the session does: in the managers' order.
+  FShapes[kLeft] = TChannelTreeShape::FromManager(*SourceChannels);
+  FShapes[kRight] = TChannelTreeShape::FromManager(*TargetChannels);
+  FFilters[kLeft] = std::make_unique<TTreeFilter>(NamePaths(FShapes[kLeft].Channels()));
+  FFilters[kRight] = std::make_unique<TTreeFilter>(NamePaths(FShapes[kRight].Channels()));
+  FSession = std::make_unique<TPairingSession>(ReadOnly(FShapes[kLeft].Channels()),
+                                               ReadOnly(FShapes[kRight].Channels()));
+  // DisplayTreeView of both role managers, following the nodes as they are made.
+  for (const bool left : {true, false}) {
+    std::vector<wxTreeItemId>& nodes = left ? FSourceChannelNodes : FTargetChannelNodes;
+    nodes.assign(FShapes[left ? kLeft : kRight].ChannelCount(), wxTreeItemId());
+    DisplayShape(left ? *tvLeft : *tvRight, FShapes[left ? kLeft : kRight], StateOfChannel(left),
+                 ChannelNodeMade(left));
+  }
   FDocument.Reset(PairingListPath());
   Current.clear();
   LoadPairingList();
@@ -263,8 +185,7 @@ void TfrmPairing::FormHide() {
   pnlSuggested->Clear();
   for (int side : {kLeft, kRight}) {
     FFilters[side].reset();
-    FGroups[side].clear();
-    FGroupTexts[side].clear();
+    FShapes[side] = TChannelTreeShape();
   }
   // The nodes refer to the channels freed below: no node may outlive them.
   tvLeft->DeleteAllItems();
@@ -287,8 +208,10 @@ void TfrmPairing::LoadPairingList() {
     wxWindowUpdateLocker noRightUpdates(tvRight);
     for (std::size_t s = 0; s < FSession->SourceCount(); ++s)
       if (!FSession->TargetsOf(s).empty()) ShowPairingsOf(s);
+    // Target nodes not made yet take their state when they are.
     for (std::size_t t = 0; t < FSession->TargetCount(); ++t)
-      if (FSession->IsPaired(t)) SetNodeStateIndex(*tvRight, FTargetChannelNodes[t], kStatePaired);
+      if (FSession->IsPaired(t) && FTargetChannelNodes[t].IsOk())
+        SetNodeStateIndex(*tvRight, FTargetChannelNodes[t], kStatePaired);
     actExpandLeft.Execute();
     actExpandRight.Execute();
   }
@@ -309,249 +232,6 @@ void TfrmPairing::WMPairingListNotice() {
   ShowMessageInfo(
       TPairingDocument::NoticeHeading(paths::FileNameOf(GetChannelsFileName(), kPathDelimiter)),
       TPairingDocument::NoticeBody());
-}
-
-bool TfrmPairing::IsChannelNode(const wxTreeCtrl& Tree, const wxTreeItemId& Node) {
-  return GetNodeLevel(Tree, Node) == 2;
-}
-
-std::string TfrmPairing::GetNodeNamePath(const wxTreeCtrl& Tree, const wxTreeItemId& Node) {
-  const int level = GetNodeLevel(Tree, Node);
-  const TDVBVChannel* channel = GetNodeChannel(Tree, Node);
-  return (level == 2 || level == 3) && channel ? channel->GetNamePath() : std::string();
-}
-
-std::int64_t TfrmPairing::GetNodeEPGID(const wxTreeCtrl& Tree, const wxTreeItemId& Node) {
-  const int level = GetNodeLevel(Tree, Node);
-  const TDVBVChannel* channel = GetNodeChannel(Tree, Node);
-  return (level == 2 || level == 3) && channel ? channel->rEPGChannelID.ID : -1;
-}
-
-std::size_t TfrmPairing::SourceNumber(const wxTreeItemId& Node) const {
-  const TDVBVChannel* channel = GetNodeChannel(*tvLeft, Node);
-  return FSession && channel ? FSession->SourceById(channel->rEPGChannelID.ID) : kNoChannel;
-}
-
-std::size_t TfrmPairing::TargetNumber(const wxTreeCtrl& Tree, const wxTreeItemId& Node) const {
-  // Pairing nodes (left) carry the target's channel as well.
-  const TDVBVChannel* channel = GetNodeChannel(Tree, Node);
-  return FSession && channel ? FSession->TargetById(channel->rEPGChannelID.ID) : kNoChannel;
-}
-
-TSelectedNode TfrmPairing::DescribeNode(bool Left, const wxTreeItemId& Node) const {
-  if (!Node.IsOk() || !FSession) return {};
-  const wxTreeCtrl& tree = Left ? *tvLeft : *tvRight;
-  const int level = GetNodeLevel(tree, Node);
-  const TDVBVChannel* channel = GetNodeChannel(tree, Node);
-  if ((level != 2 && level != 3) || !channel) return {TSelectedNode::Other};
-  const std::int64_t id = channel->rEPGChannelID.ID;
-  if (!Left)
-    return {level == 2 ? TSelectedNode::Channel : TSelectedNode::Other, kNoChannel,
-            FSession->TargetById(id)};
-  if (level == 2) return {TSelectedNode::Channel, FSession->SourceById(id)};
-  return {TSelectedNode::Pairing, SourceNumber(tree.GetItemParent(Node)), FSession->TargetById(id)};
-}
-
-wxTreeItemId TfrmPairing::PairingNodeOf(std::size_t Target) const {
-  if (!FSession || Target >= FSession->TargetCount() || !FSession->IsPaired(Target))
-    return wxTreeItemId();
-  const std::size_t source = FSession->SourceOf(Target);
-  const wxTreeItemId node = FSourceChannelNodes[source];
-  if (!node.IsOk()) return wxTreeItemId();
-  const TDVBVChannel* channel = &FSession->TargetChannel(Target);
-  wxTreeItemIdValue cookie;
-  for (wxTreeItemId child = tvLeft->GetFirstChild(node, cookie); child.IsOk();
-       child = tvLeft->GetNextChild(node, cookie))
-    if (GetNodeChannel(*tvLeft, child) == channel) return child;
-  return wxTreeItemId();
-}
-
-wxTreeItemId TfrmPairing::NodeOf(bool Left, const TSelectedNode& What) const {
-  switch (What.Kind) {
-    case TSelectedNode::Channel:
-      if (Left)
-        return What.Source < FSourceChannelNodes.size() ? FSourceChannelNodes[What.Source]
-                                                        : wxTreeItemId();
-      return What.Target < FTargetChannelNodes.size() ? FTargetChannelNodes[What.Target]
-                                                      : wxTreeItemId();
-    case TSelectedNode::Pairing:
-      if (const wxTreeItemId node = PairingNodeOf(What.Target); node.IsOk()) return node;
-      // Unpaired since: its source instead.
-      return What.Source < FSourceChannelNodes.size() ? FSourceChannelNodes[What.Source]
-                                                      : wxTreeItemId();
-    default:
-      return wxTreeItemId();
-  }
-}
-
-wxTreeItemId TfrmPairing::GetLeftNodeByEPGID(std::int64_t ID) const {
-  if (!FSession) return wxTreeItemId();
-  if (const std::size_t source = FSession->SourceById(ID); source != kNoChannel)
-    return FSourceChannelNodes[source];
-  return PairingNodeOf(FSession->TargetById(ID));
-}
-
-wxTreeItemId TfrmPairing::GetTargetNodeByEPGID(std::int64_t ID) const {
-  if (!FSession) return wxTreeItemId();
-  const std::size_t target = FSession->TargetById(ID);
-  return target != kNoChannel ? FTargetChannelNodes[target] : wxTreeItemId();
-}
-
-wxTreeItemId TfrmPairing::AppendPairingNode(const wxTreeItemId& Source, std::size_t Target) {
-  const TDVBVChannel& target = FSession->TargetChannel(Target);
-  return AppendChannelNode(*tvLeft, Source, target, ToWx(target.GetNamePath()), kStatePaired);
-}
-
-void TfrmPairing::ShowPairingsOf(std::size_t Source) {
-  const wxTreeItemId node = FSourceChannelNodes[Source];
-  if (!node.IsOk()) return;
-  const std::vector<std::uint32_t>& targets = FSession->TargetsOf(Source);
-  // The nodes that still show the session's first targets stay.
-  std::size_t kept = 0;
-  wxTreeItemIdValue cookie;
-  for (wxTreeItemId child = tvLeft->GetFirstChild(node, cookie);
-       child.IsOk() && kept < targets.size() &&
-       GetNodeChannel(*tvLeft, child) == &FSession->TargetChannel(targets[kept]);
-       child = tvLeft->GetNextChild(node, cookie))
-    ++kept;
-  if (kept == 0) {
-    tvLeft->DeleteChildren(node);
-  } else {
-    while (tvLeft->GetChildrenCount(node, false) > kept) tvLeft->Delete(tvLeft->GetLastChild(node));
-  }
-  for (std::size_t i = kept; i < targets.size(); ++i) AppendPairingNode(node, targets[i]);
-}
-
-void TfrmPairing::ShowChanges(const std::vector<TPairingChange>& Changes) {
-  if (Changes.empty()) return;
-  std::vector<std::size_t> sources;
-  std::vector<std::size_t> targets;
-  sources.reserve(Changes.size());
-  targets.reserve(Changes.size());
-  for (const TPairingChange& change : Changes) {
-    sources.push_back(change.Source);
-    targets.push_back(change.Target);
-  }
-  std::sort(sources.begin(), sources.end());
-  sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
-
-  const TSelectedNode selected = DescribeNode(true, GetSelectedNode(*tvLeft));
-  {
-    wxWindowUpdateLocker noLeftUpdates(tvLeft);
-    for (const std::size_t source : sources) ShowPairingsOf(source);
-    if (selected.Kind == TSelectedNode::Pairing &&
-        DescribeNode(true, GetSelectedNode(*tvLeft)).Target != selected.Target)
-      if (const wxTreeItemId node = NodeOf(true, selected); node.IsOk()) tvLeft->SelectItem(node);
-  }
-  if (chbUnpairedOnly->IsChecked()) {
-    // Targets come and go from the view.
-    FillTree(false);
-  } else {
-    wxWindowUpdateLocker noRightUpdates(tvRight);
-    for (const std::size_t target : targets)
-      if (const wxTreeItemId node = FTargetChannelNodes[target]; node.IsOk())
-        SetNodeStateIndex(*tvRight, node, FSession->IsPaired(target) ? kStatePaired : kStateNoRole);
-  }
-  ShowCounts();
-}
-
-void TfrmPairing::Apply(const std::vector<TPairingChange>& Changes) {
-  ShowChanges(Changes);
-  UpdateUndoLabels();
-}
-
-void TfrmPairing::ShowCounts() {
-  lblCounts->SetLabel(FSession ? ToWx(FSession->CountsText()) : wxString());
-}
-
-void TfrmPairing::FillTree(bool Left) {
-  const int side = Left ? kLeft : kRight;
-  wxTreeCtrl& tree = Left ? *tvLeft : *tvRight;
-  std::vector<wxTreeItemId>& nodes = Left ? FSourceChannelNodes : FTargetChannelNodes;
-  const TTreeFilter& filter = *FFilters[side];
-  const bool unpairedOnly = !Left && chbUnpairedOnly->IsChecked();
-
-  // A selection the filter hid comes back when its node is shown again.
-  if (const TSelectedNode now = DescribeNode(Left, GetSelectedNode(tree));
-      now.Kind == TSelectedNode::Channel || now.Kind == TSelectedNode::Pairing)
-    FKeptSelection[side] = now;
-  {
-    wxWindowUpdateLocker noUpdates(&tree);
-    tree.DeleteAllItems();
-    const wxTreeItemId hidden = GetTreeRoot(tree);
-    const std::vector<wxString>& texts = FGroupTexts[side];
-    int rootNo = -1;
-    int categoryNo = -1;
-    wxTreeItemId root;
-    wxTreeItemId category;
-    const std::size_t count = Left ? FSession->SourceCount() : FSession->TargetCount();
-    for (std::size_t i = 0; i < count; ++i) {
-      nodes[i] = wxTreeItemId();
-      if (!filter.Matches(i) || (unpairedOnly && FSession->IsPaired(i))) continue;
-      const TGroup group = FGroups[side][i];
-      if (group.Root != rootNo) {
-        rootNo = group.Root;
-        categoryNo = -1;
-        root = tree.AppendItem(hidden, texts[rootNo], kImageRoot, kImageRoot);
-      }
-      if (group.Category != categoryNo) {
-        categoryNo = group.Category;
-        category = tree.AppendItem(root, texts[categoryNo], kImageCategory, kImageCategory);
-      }
-      const TDVBVChannel& channel = Left ? FSession->SourceChannel(i) : FSession->TargetChannel(i);
-      const int state = Left ? kStateNone : FSession->IsPaired(i) ? kStatePaired : kStateNoRole;
-      nodes[i] = AppendChannelNode(tree, category, channel, ToWx(channel.Name), state);
-      if (Left)
-        for (const std::uint32_t target : FSession->TargetsOf(i))
-          AppendPairingNode(nodes[i], target);
-    }
-    // Whatever the view holds is in sight, as after the list was loaded.
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId top = tree.GetFirstChild(hidden, cookie); top.IsOk();
-         top = tree.GetNextChild(hidden, cookie))
-      tree.ExpandAllChildren(top);
-    if (const wxTreeItemId node = NodeOf(Left, FKeptSelection[side]); node.IsOk())
-      tree.SelectItem(node);
-  }
-  if (const wxTreeItemId node = GetSelectedNode(tree); node.IsOk()) tree.EnsureVisible(node);
-}
-
-void TfrmPairing::ApplyFilter(bool Left) {
-  const int side = Left ? kLeft : kRight;
-  FFilterTimers[side].Stop();
-  if (!FSession) return;
-  FFilters[side]->SetText(FromWx((Left ? edtFilterLeft : edtFilterRight)->GetValue()));
-  FillTree(Left);
-}
-
-void TfrmPairing::chbUnpairedOnlyClick() {
-  if (FSession) FillTree(false);
-}
-
-void TfrmPairing::actFilterExecute() {
-  // The box of the tree that has the focus; the source tree's otherwise.
-  const wxWindow* focus = FindFocus();
-  wxTextCtrl* box = focus == tvRight || focus == edtFilterRight || focus == chbUnpairedOnly
-                        ? edtFilterRight
-                        : edtFilterLeft;
-  box->SetFocus();
-  box->SelectAll();
-}
-
-void TfrmPairing::PairNodes(const wxTreeItemId& Source, const wxTreeItemId& Target) {
-  if (!Source.IsOk() || !Target.IsOk() || !FSession) return;
-  const std::vector<TPairingChange> changes =
-      FSession->Pair(SourceNumber(Source), TargetNumber(*tvRight, Target));
-  if (changes.empty()) return;
-  ++FPairingsDone;
-  Apply(changes);
-}
-
-void TfrmPairing::UnpairNodes(const wxTreeItemId& LeftNode, const wxTreeItemId& Target) {
-  if (!FSession) return;
-  std::size_t target = TargetNumber(*tvLeft, LeftNode);
-  if (target == kNoChannel) target = TargetNumber(*tvRight, Target);
-  Apply(FSession->Unpair(target));
 }
 
 void TfrmPairing::UpdatePairingActions() {
@@ -595,47 +275,6 @@ void TfrmPairing::actRedoExecute() {
 
 void TfrmPairing::BuildCurrent() {
   Current = FSession ? FSession->BuildCurrent() : std::vector<std::string>();
-}
-
-bool TfrmPairing::ConfirmPairOrUnpair(const wxTreeItemId& Source, const wxTreeItemId& Target,
-                                      std::uint8_t Mode) {
-  if (!FSession) return false;
-  const std::size_t source = SourceNumber(Source);
-  const std::size_t target = TargetNumber(*tvRight, Target);
-  if (source == kNoChannel || target == kNoChannel) return false;
-  return Ask({Mode == kModePair     ? Tr("PAIR?")
-              : Mode == kModeUnpair ? Tr("UNPAIR?")
-                                    : "",
-              FSession->SourceChannel(source).GetNamePath(),
-              FSession->TargetChannel(target).GetNamePath()});
-}
-
-bool TfrmPairing::Ask(const TPairQuestion& Question) {
-  TfrmAskPair ask;
-  if (!Question.Caption.empty()) ask.SetTitle(ToWx(Question.Caption));
-  ask.btnStop->Hide();
-  ask.SetChannels(ToWx(Question.Source), ToWx(Question.Target));
-  ask.SetDefaultAnswer(ask.btnYes);
-  return ask.ShowModal() == wxID_YES;
-}
-
-void TfrmPairing::actPairByTargetNodeExecute() {
-  const TSelectedNode L = DescribeNode(true, GetSelectedNode(*tvLeft));
-  const TSelectedNode R = DescribeNode(false, GetSelectedNode(*tvRight));
-  if (!FSession || !FSession->CanPair(L, R)) return;
-  PairOrMove(PlanPairOrMove(*FSession, L.Source, R.Target, false));
-}
-
-void TfrmPairing::actUnpairBySourceNodeExecute() {
-  const TSelectedNode L = DescribeNode(true, GetSelectedNode(*tvLeft));
-  if (!FSession || !FSession->CanUnpairSource(L)) return;
-  if (Ask(UnpairQuestion(*FSession, L.Target))) Apply(FSession->Unpair(L.Target));
-}
-
-void TfrmPairing::actUnpairByTargetNodeExecute() {
-  const TSelectedNode R = DescribeNode(false, GetSelectedNode(*tvRight));
-  if (!FSession || !FSession->CanUnpairTarget(R)) return;
-  if (Ask(UnpairQuestion(*FSession, R.Target))) Apply(FSession->Unpair(R.Target));
 }
 
 void TfrmPairing::actRemoveAllPairingsExecute() {
@@ -691,171 +330,6 @@ void TfrmPairing::btnInspectLoadErrorsClick() {
 
 void TfrmPairing::btnInspectChangesClick() {
   if (FSession) ShowInTextViewer(Tr("Changes"), FDocument.Changes(*FSession));
-}
-
-std::string TfrmPairing::MatchTypeText(std::uint8_t MatchType) const {
-  return zentrano::MatchTypeText(MatchType,
-                                 FAutoPair ? FAutoPair->Settings() : TAutoPairSettings());
-}
-
-TPairAnswer TfrmPairing::AskAutoPair(const std::string& Source, const std::string& Target,
-                                     std::uint8_t MatchType) {
-  TfrmAskPair ask;
-  ask.SetTitle(ask.GetTitle() +
-               wxString::Format(_("    (Match type: %s)"), ToWx(MatchTypeText(MatchType))));
-  ask.SetChannels(ToWx(Source), ToWx(Target));
-  ask.SetDefaultAnswer(ask.btnNo);
-  switch (ask.ShowModal()) {
-    case wxID_YES:
-      return TPairAnswer::Yes;
-    case wxID_NO:
-      return TPairAnswer::No;
-    default:
-      return TPairAnswer::Stop;
-  }
-}
-
-void TfrmPairing::btnAutoPairClick() {
-  FPairingsDone = 0;
-  {
-    TfrmAutoPair criteria;
-    if (criteria.ShowModal() == wxID_OK) {
-      FLastCriteria = criteria.Settings();
-      FSuggester.reset();
-      UpdateSuggestions();
-      try {
-        if (criteria.ReviewInList())
-          ReviewAutoPair(criteria);
-        else
-          RunAutoPair(criteria);
-      } catch (...) {
-        // The pairings made so far stay; no result and no expansion.
-        ShowStandardError();
-        return;
-      }
-    }
-  }
-  QuickInfo(WithCrLf(FillIn(Tr("Auto Pair Session Finished.\nPairings Done: %s"),
-                            {PlainNumberText(FPairingsDone)})));
-  actExpandLeft.Execute();
-  actExpandRight.Execute();
-  KeepKeysWorking();
-}
-
-void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
-  if (!FSession) return;
-  struct TRunEnd {
-    const TfrmAutoPair*& Criteria;
-    ~TRunEnd() { Criteria = nullptr; }
-  } end{FAutoPair};
-  FAutoPair = &criteria;
-  // The run takes the window's input away but keeps it painted whenever it asks.
-  wxWindowDisabler noInput;
-  wxBusyCursor busy;
-  const auto ask = [this](std::size_t source, std::size_t target, int matchType) {
-    wxEndBusyCursor();
-    const TPairAnswer answer = AskAutoPair(FSession->SourceChannel(source).GetNamePath(),
-                                           FSession->TargetChannel(target).GetNamePath(),
-                                           static_cast<std::uint8_t>(matchType));
-    wxBeginBusyCursor();
-    return answer;
-  };
-  FPairingsDone += static_cast<std::int32_t>(
-      RunAutoPairStep(*FSession, criteria.Settings(), ask,
-                      [this](const std::vector<TPairingChange>& changes) { Apply(changes); }));
-}
-
-void TfrmPairing::ReviewAutoPair(const TfrmAutoPair& criteria) {
-  if (!FSession) return;
-  const TAutoPairSettings settings = criteria.Settings();
-  std::vector<TAutoPairing> proposals;
-  {
-    wxBusyCursor busy;
-    proposals = ProposeAutoPairings(FSession->SourceNames(), FSession->TargetNames(),
-                                    FSession->PairedTargets(), settings);
-  }
-  const std::vector<TAutoPairing> ticked = ReviewAutoPairProposals(
-      proposals, settings,
-      [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); },
-      [this](std::size_t t) { return FSession->TargetChannel(t).GetNamePath(); });
-  FPairingsDone += static_cast<std::int32_t>(CommitAutoPairings(
-      *FSession, ticked, [this](const std::vector<TPairingChange>& changes) { Apply(changes); }));
-}
-
-void TfrmPairing::UpdateSuggestions() {
-  const TSelectedNode R =
-      FSession ? DescribeNode(false, GetSelectedNode(*tvRight)) : TSelectedNode();
-  if (R.Kind != TSelectedNode::Channel || R.Target == kNoChannel) {
-    pnlSuggested->Clear();
-    return;
-  }
-  if (!FSuggester)
-    FSuggester = std::make_unique<TSourceSuggester>(FSession->SourceNames(), FLastCriteria);
-  pnlSuggested->ShowFor(*FSuggester, FSession->TargetChannel(R.Target).Name,
-                        [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); });
-}
-
-void TfrmPairing::SuggestionChosen(const TSourceSuggestion& Suggestion) {
-  const TSelectedNode R =
-      FSession ? DescribeNode(false, GetSelectedNode(*tvRight)) : TSelectedNode();
-  if (R.Kind != TSelectedNode::Channel || R.Target == kNoChannel) return;
-  // A paired target moves to the source chosen; a free one is paired with it.
-  PairOrMove(PlanPairOrMove(*FSession, Suggestion.Source, R.Target, true));
-}
-
-void TfrmPairing::BindDragging() {
-  // A target channel dragged from the right tree, or a pairing node from the left one.
-  // The drag keeps the target's number: the trees may be filled anew before the drop.
-  tvRight->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
-    if (!IsChannelNode(*tvRight, event.GetItem())) return;
-    FDraggedTarget = TargetNumber(*tvRight, event.GetItem());
-    FDraggedFromLeft = false;
-    event.Allow();
-  });
-  tvLeft->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& event) {
-    if (GetNodeLevel(*tvLeft, event.GetItem()) != 3) return;
-    FDraggedTarget = TargetNumber(*tvLeft, event.GetItem());
-    FDraggedFromLeft = true;
-    event.Allow();
-  });
-  // The drop: the source tree's node under the mouse, wherever the drag began.
-  const auto drop = [this](wxTreeEvent&) {
-    const std::size_t target = FDraggedTarget;
-    FDraggedTarget = kNoChannel;
-    if (target == kNoChannel) return;
-    const wxPoint at = tvLeft->ScreenToClient(wxGetMousePosition());
-    int flags = 0;
-    const wxTreeItemId node = tvLeft->HitTest(at, flags);
-    if (!tvLeft->GetClientRect().Contains(at) || !IsChannelNode(*tvLeft, node) ||
-        !(flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON |
-                   wxTREE_HITTEST_ONITEMSTATEICON)))
-      return;
-    // Asked once the drag has let go of the mouse.
-    CallAfter([this, target, source = SourceNumber(node), fromLeft = FDraggedFromLeft] {
-      DropTargetOnSource(target, fromLeft, source);
-    });
-  };
-  tvRight->Bind(wxEVT_TREE_END_DRAG, drop);
-  tvLeft->Bind(wxEVT_TREE_END_DRAG, drop);
-}
-
-void TfrmPairing::DropOnSource(const wxTreeItemId& Dragged, bool FromLeft,
-                               const wxTreeItemId& Source) {
-  if (!FSession || !IsChannelNode(*tvLeft, Source)) return;
-  DropTargetOnSource(TargetNumber(FromLeft ? *tvLeft : *tvRight, Dragged), FromLeft,
-                     SourceNumber(Source));
-}
-
-void TfrmPairing::DropTargetOnSource(std::size_t Target, bool FromLeft, std::size_t Source) {
-  // A target channel from the right tree is paired when free; a pairing node moves.
-  if (FSession) PairOrMove(PlanPairOrMove(*FSession, Source, Target, FromLeft));
-}
-
-void TfrmPairing::PairOrMove(const TPairOrMove& Plan) {
-  if (Plan.Kind == TPairOrMove::Nothing || !Ask(Plan.Question)) return;
-  const std::vector<TPairingChange> changes = Commit(*FSession, Plan);
-  if (Plan.Kind == TPairOrMove::Pair && !changes.empty()) ++FPairingsDone;
-  Apply(changes);
 }
 
 void OpenPairingWindow() {

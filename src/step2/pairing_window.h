@@ -85,8 +85,8 @@ class TfrmPairing : public Tfrm2ChannelTrees {
     operator bool() const;  // NOLINT: reads like the flag it replaces
   };
   const TChangedFlag FChanged{this};
-  // The channel nodes (level 2) by the session's numbers; a node the filter hides is
-  // none.
+  // The channel nodes (level 2) by the session's numbers; a node the filter hides, or
+  // one not made yet (its branch never opened), is none.
   std::vector<wxTreeItemId> FSourceChannelNodes;
   std::vector<wxTreeItemId> FTargetChannelNodes;
 
@@ -186,6 +186,9 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   // Fills a tree from the session, showing what its filter (and, on the right, the
   // unpaired-only box) lets through; keeps the selection where it can.
   void FillTree(bool Left);
+  // How a tree's channel nodes are drawn and followed as they are made.
+  TChannelTreeCtrl::TStateOf StateOfChannel(bool Left) const;
+  TChannelTreeCtrl::TNodeMade ChannelNodeMade(bool Left);
   // Mirrors changes of the session in the trees: only the nodes they touch are redrawn.
   void ShowChanges(const std::vector<TPairingChange>& Changes);
   void ShowCounts();
@@ -194,13 +197,8 @@ class TfrmPairing : public Tfrm2ChannelTrees {
 
   std::unique_ptr<TPairingSession> FSession;
   std::unique_ptr<TTreeFilter> FFilters[2];
-  // What each tree's root and category are for each channel, as first displayed.
-  struct TGroup {
-    int Root = -1;
-    int Category = -1;
-  };
-  std::vector<TGroup> FGroups[2];
-  std::vector<wxString> FGroupTexts[2];
+  // The shape of each tree, in the session's numbering; filters show views of it.
+  TChannelTreeShape FShapes[2];
   // The selection to bring back once a filter shows its node again.
   TSelectedNode FKeptSelection[2];
   wxTimer FFilterTimers[2];

@@ -1,16 +1,31 @@
 #include "trees/channel_node_order.h"
 
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 
-void TChannelNodeOrder::Build(const wxTreeCtrl& tree, int level) {
+void TChannelNodeOrder::Build(wxTreeCtrl& tree, int level) {
   FOrder.Clear();
-  FNodes.clear();
-  FChannels.clear();
-  FPlaces.clear();
   FIndexOf.clear();
-  if (tree.GetRootItem().IsOk()) List(tree, tree.GetRootItem(), 0, level);
+  FShown.clear();
+  FNodes.clear();
+  FPlaces.clear();
+  FShapeTree = dynamic_cast<TChannelTreeCtrl*>(&tree);
+  if (FShapeTree && (!FShapeTree->HasShape() || level != 2)) FShapeTree = nullptr;
+  if (FShapeTree) {
+    const TChannelTreeShape& shape = FShapeTree->Shape();
+    FShown.reserve(shape.ShownCount());
+    FIndexOf.reserve(shape.ShownCount());
+    for (const std::uint32_t channel : shape.Shown()) {
+      TDVBVChannel& ch = shape.Channel(channel);
+      FIndexOf.emplace(&ch, FShown.size());
+      FOrder.Add(ch);
+      FShown.push_back(&ch);
+    }
+  } else if (tree.GetRootItem().IsOk()) {
+    List(tree, tree.GetRootItem(), 0, level);
+  }
   FBuilt = true;
 }
 
@@ -21,35 +36,70 @@ void TChannelNodeOrder::List(const wxTreeCtrl& tree, const wxTreeItemId& parent,
   wxTreeItemIdValue cookie;
   for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();
        child = tree.GetNextChild(parent, cookie)) {
-    TDVBVChannel* channel = depth == level ? GetNodeChannel(tree, child) : nullptr;
+    const TDVBVChannel* channel = depth == level ? GetNodeChannel(tree, child) : nullptr;
     const std::size_t begin = FNodes.size();
     if (channel) {
       FIndexOf.emplace(channel, begin);
       FOrder.Add(*channel);
       FNodes.push_back(child);
-      FChannels.push_back(channel);
     }
     if (tree.ItemHasChildren(child)) List(tree, child, depth + 1, level);
     FPlaces.emplace(child.GetID(), TPlace{begin, FNodes.size(), channel != nullptr});
   }
 }
 
+wxTreeItemId TChannelNodeOrder::NodeAt(std::size_t index) const {
+  if (!FShapeTree) return FNodes[index];
+  return FShapeTree->NodeOfChannel(FShapeTree->Shape().ChannelAt(index));
+}
+
 wxTreeItemId TChannelNodeOrder::NodeOf(const TDVBVChannel& channel) const {
   const auto at = FIndexOf.find(&channel);
-  return at == FIndexOf.end() ? wxTreeItemId() : FNodes[at->second];
+  return at == FIndexOf.end() ? wxTreeItemId() : NodeAt(at->second);
+}
+
+wxTreeItemId TChannelNodeOrder::MadeNodeOf(const TDVBVChannel& channel) const {
+  const auto at = FIndexOf.find(&channel);
+  if (at == FIndexOf.end()) return wxTreeItemId();
+  if (!FShapeTree) return FNodes[at->second];
+  return FShapeTree->MadeNodeOfChannel(FShapeTree->Shape().ChannelAt(at->second));
+}
+
+std::optional<TChannelNodeOrder::TPlace> TChannelNodeOrder::PlaceOf(
+    const wxTreeItemId& node) const {
+  if (!FShapeTree) {
+    const auto at = FPlaces.find(node.GetID());
+    if (at == FPlaces.end()) return std::nullopt;
+    return at->second;
+  }
+  const std::optional<TChannelTreeCtrl::TNodeKind> kind = FShapeTree->KindOf(node);
+  if (!kind) return std::nullopt;
+  const TChannelTreeShape& shape = FShapeTree->Shape();
+  if (kind->Level == 2) {
+    const std::size_t position = shape.PlaceOf(kind->Number)->Position;
+    return TPlace{position, position, true};
+  }
+  const TTreeGroup& group =
+      kind->Level == 0 ? shape.Root(kind->Number) : shape.Category(kind->Number);
+  if (kind->Level == 1) return TPlace{group.Begin, group.End, false};
+  // A root without categories has no channels: it starts where the next one would.
+  std::size_t begin = shape.ShownCount();
+  for (std::size_t r = kind->Number; r < shape.RootCount() && begin == shape.ShownCount(); ++r)
+    if (shape.Root(r).Begin < shape.Root(r).End) begin = shape.Category(shape.Root(r).Begin).Begin;
+  const std::size_t end = group.Begin < group.End ? shape.Category(group.End - 1).End : begin;
+  return TPlace{begin, end, false};
 }
 
 std::optional<TSearchStart> TChannelNodeOrder::StartOf(const wxTreeItemId& node) const {
-  const auto at = FPlaces.find(node.GetID());
-  if (at == FPlaces.end()) return std::nullopt;
-  return TSearchStart{at->second.Begin, at->second.OnChannel};
+  const std::optional<TPlace> place = PlaceOf(node);
+  if (!place) return std::nullopt;
+  return TSearchStart{place->Begin, place->OnChannel};
 }
 
 std::span<TDVBVChannel* const> TChannelNodeOrder::ChannelsBelow(const wxTreeItemId& node) const {
-  const auto at = FPlaces.find(node.GetID());
-  if (at == FPlaces.end() || at->second.OnChannel) return {};
-  return std::span<TDVBVChannel* const>(FChannels).subspan(at->second.Begin,
-                                                           at->second.End - at->second.Begin);
+  const std::optional<TPlace> place = PlaceOf(node);
+  if (!FShapeTree || !place || place->OnChannel) return {};
+  return std::span<TDVBVChannel* const>(FShown).subspan(place->Begin, place->End - place->Begin);
 }
 
 }  // namespace zentrano

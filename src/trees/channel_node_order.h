@@ -1,8 +1,9 @@
 #pragma once
 
 // The channel nodes of a tree at one level, in display order (collapsed branches
-// included), with where every node of the tree stands among them. Made once after the
-// tree is filled; searches and marks then work on the core's flat list.
+// included), with where every node of the tree stands among them. A tree that shows a
+// channel tree shape answers from the shape, without walking or making nodes; another
+// tree is listed once by a walk. Searches and marks then work on the core's flat list.
 
 #include <wx/treectrl.h>
 
@@ -16,19 +17,26 @@
 
 namespace zentrano {
 
+class TChannelTreeCtrl;
+
 class TChannelNodeOrder {
  public:
   // Lists the nodes at `level` that carry a channel record.
-  void Build(const wxTreeCtrl& tree, int level);
+  void Build(wxTreeCtrl& tree, int level);
   bool IsBuilt() const { return FBuilt; }
 
   const TChannelOrder& Channels() const { return FOrder; }
-  wxTreeItemId NodeAt(std::size_t index) const { return FNodes[index]; }
-  // The node showing the channel, or none.
+  // The node of the channel at `index`, made with its branch when needed.
+  wxTreeItemId NodeAt(std::size_t index) const;
+  // The node showing the channel (made when needed), or none.
   wxTreeItemId NodeOf(const TDVBVChannel& channel) const;
+  // The node showing the channel if it is made already: one not made yet takes its
+  // pictures from the channel when it is.
+  wxTreeItemId MadeNodeOf(const TDVBVChannel& channel) const;
   // Where a search from the node starts; nullopt for a node not in the tree.
   std::optional<TSearchStart> StartOf(const wxTreeItemId& node) const;
-  // The channels listed below the node (for a listed channel node: none).
+  // The channels listed below a root or category node of a shape (for other nodes:
+  // none), as the model that owns them gives them.
   std::span<TDVBVChannel* const> ChannelsBelow(const wxTreeItemId& node) const;
 
  private:
@@ -38,13 +46,17 @@ class TChannelNodeOrder {
     bool OnChannel;
   };
   void List(const wxTreeCtrl& tree, const wxTreeItemId& parent, int depth, int level);
+  std::optional<TPlace> PlaceOf(const wxTreeItemId& node) const;
 
   TChannelOrder FOrder;
-  std::vector<wxTreeItemId> FNodes;
-  std::vector<TDVBVChannel*> FChannels;
-  std::unordered_map<void*, TPlace> FPlaces;
   std::unordered_map<const TDVBVChannel*, std::size_t> FIndexOf;
   bool FBuilt = false;
+  // A tree that shows a shape: the shown channels in display order.
+  TChannelTreeCtrl* FShapeTree = nullptr;
+  std::vector<TDVBVChannel*> FShown;
+  // Another tree: its nodes as walked.
+  std::vector<wxTreeItemId> FNodes;
+  std::unordered_map<void*, TPlace> FPlaces;
 };
 
 }  // namespace zentrano

@@ -6,6 +6,7 @@
 
 #include "dialogs/wx_text.h"
 #include "model/channel_node_images.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 
@@ -67,7 +68,7 @@ int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
   return level;
 }
 
-TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+const TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
   const TChannelNodeData* data = GetChannelNodeData(tree, node);
   return data ? data->Channel : nullptr;
 }
@@ -92,9 +93,8 @@ wxTreeItemId AppendChannelNode(wxTreeCtrl& tree, const wxTreeItemId& Parent,
   const TChannelNodeImages images = GetChannelNodeImages(channel);
   const bool shownNow = tree.IsExpanded(Parent) || Parent == tree.GetRootItem();
   const int state = std::max(StateIndex, 0);
-  const wxTreeItemId node = tree.AppendItem(
-      Parent, text, images.ImageIndex, images.SelectedIndex,
-      new TChannelNodeData(const_cast<TDVBVChannel*>(&channel), shownNow ? 0 : state));
+  const wxTreeItemId node = tree.AppendItem(Parent, text, images.ImageIndex, images.SelectedIndex,
+                                            new TChannelNodeData(&channel, shownNow ? 0 : state));
   if (shownNow && state > 0) tree.SetItemState(node, state);
   return node;
 }
@@ -111,6 +111,15 @@ void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateI
 }
 
 void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
+  if (auto* lazy = dynamic_cast<TChannelTreeCtrl*>(&TreeView)) {
+    TChannelTreeShape shape = TChannelTreeShape::FromManager(manager);
+    // The manager outlives the tree's nodes; the shape's channels are its records.
+    const std::vector<TDVBVChannel*>& channels = shape.Channels();
+    DisplayShape(*lazy, std::move(shape), [&manager, &channels](std::size_t channel) {
+      return manager.GetStateIndex(*channels[channel]);
+    });
+    return;
+  }
   {
     wxWindowUpdateLocker noUpdates(&TreeView);
     TreeView.DeleteAllItems();
@@ -129,6 +138,23 @@ void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
     }
     wxTreeItemIdValue cookie;
     const wxTreeItemId first = TreeView.GetFirstChild(root, cookie);
+    if (first.IsOk()) TreeView.ExpandAllChildren(first);
+  }
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId first = TreeView.GetFirstChild(TreeView.GetRootItem(), cookie);
+  if (first.IsOk()) {
+    TreeView.SelectItem(first);
+    TreeView.EnsureVisible(first);
+  }
+}
+
+void DisplayShape(TChannelTreeCtrl& TreeView, TChannelTreeShape shape,
+                  TChannelTreeCtrl::TStateOf stateOf, TChannelTreeCtrl::TNodeMade made) {
+  {
+    wxWindowUpdateLocker noUpdates(&TreeView);
+    TreeView.ShowShape(std::move(shape), std::move(stateOf), std::move(made));
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = TreeView.GetFirstChild(TreeView.GetRootItem(), cookie);
     if (first.IsOk()) TreeView.ExpandAllChildren(first);
   }
   wxTreeItemIdValue cookie;
@@ -158,6 +184,11 @@ void FullExpandTree(wxTreeCtrl& tree) {
 
 void FullCollapseTree(wxTreeCtrl& tree) {
   wxWindowUpdateLocker noUpdates(&tree);
+  // Closing makes no node: branches never opened have nothing open below them.
+  if (auto* lazy = dynamic_cast<TChannelTreeCtrl*>(&tree)) {
+    lazy->CollapseMade();
+    return;
+  }
   ForEachTopLevel(tree, [&tree](const wxTreeItemId& node) { tree.CollapseAllChildren(node); });
 }
 

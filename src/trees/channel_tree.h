@@ -6,17 +6,23 @@
 
 #include <wx/treectrl.h>
 
+#include <cstdint>
+
 #include "app/ini_document.h"
 #include "model/channel.h"
 #include "model/channel_manager.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 
 class TChannelNodeData : public wxTreeItemData {
  public:
-  explicit TChannelNodeData(TDVBVChannel* channel, int pendingState = 0)
+  static constexpr std::uint32_t kNoNumber = static_cast<std::uint32_t>(-1);
+  explicit TChannelNodeData(const TDVBVChannel* channel, int pendingState = 0)
       : Channel(channel), PendingState(pendingState) {}
-  TDVBVChannel* Channel;  // not owned
+  const TDVBVChannel* Channel;  // not owned; views never change it
+  // The channel's number in the shape its tree shows, if any.
+  std::uint32_t Number = kNoNumber;
   // The state picture the node shows once its branch is opened (0: none waiting). A
   // generic tree measures a node's text whenever its state picture is set; nodes of closed
   // branches get theirs when the branch opens, which keeps a large tree quick to fill.
@@ -30,7 +36,7 @@ wxTreeItemId GetSelectedNode(const wxTreeCtrl& tree);
 // 0 for a top-level node, 1 for its children, ...; -1 for the hidden root or no node.
 int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node);
 // The channel record a node refers to, or nullptr.
-TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node);
+const TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node);
 // The state picture of a node: -1 (or 0) for none, else an index of the state images.
 // Reading gives the picture a node shows, or will show once its branch is opened.
 void SetNodeStateIndex(wxTreeCtrl& tree, const wxTreeItemId& node, int stateIndex);
@@ -43,10 +49,15 @@ wxTreeItemId AppendChannelNode(wxTreeCtrl& tree, const wxTreeItemId& Parent,
 // Gives a channel node (level 2 or 3) the pictures of its channel's flags and the state.
 void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateIndex);
 // Rebuilds the tree from the manager: roots, categories, channels in the manager's order;
-// the first root is opened with its categories and selected. Channel nodes of closed
-// branches get their state pictures when their branch is opened (GetNodeStateIndex
-// answers for them all along).
+// the first root is opened with its categories and selected. In the program's trees the
+// nodes of closed branches are made when the branch first opens, or when asked for;
+// channel nodes of closed branches get their state pictures when their branch is opened
+// (GetNodeStateIndex answers for them all along).
 void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView);
+// DisplayTreeView over a shape: the first root opened with its categories and selected;
+// `made` hears of each channel node as it is made.
+void DisplayShape(TChannelTreeCtrl& TreeView, TChannelTreeShape shape,
+                  TChannelTreeCtrl::TStateOf stateOf, TChannelTreeCtrl::TNodeMade made = {});
 // Shows an INI document: one top-level node per section with its entries as key=value
 // below it, all opened.
 void IniToTreeView(wxTreeCtrl& TreeView, const TMemIniFile& MemIniFile);

@@ -10,6 +10,7 @@
 #include "dialogs/program_icon.h"
 #include "dialogs/wx_text.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 
@@ -17,17 +18,19 @@ namespace {
 
 constexpr long kTreeStyle = wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE;
 
-wxTreeCtrl* MakeTree(wxWindow* parent, long extraStyle) {
-  auto* tree =
-      new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, kTreeStyle | extraStyle);
+TChannelTreeCtrl* MakeTree(wxWindow* parent, long extraStyle) {
+  auto* tree = new TChannelTreeCtrl(parent, kTreeStyle | extraStyle);
   tree->SetIndent(tree->FromDIP(19));
+  // The layout gives a tree its room. Its best size would be measured over every node,
+  // which makes the nodes of branches never opened; the empty tree's size is its least.
+  tree->SetMinSize(tree->GetBestSize());
   GetTreeRoot(*tree);
   return tree;
 }
 
 // A tree panel: its header bar above the tree.
 wxPanel* MakeTreePanel(wxWindow* parent, const wxString& caption, long treeStyle,
-                       TBevelPanel*& header, wxTreeCtrl*& tree) {
+                       TBevelPanel*& header, TChannelTreeCtrl*& tree) {
   auto* panel = new wxPanel(parent);
   header = new TBevelPanel(panel, wxID_ANY, caption, wxSize(-1, panel->FromDIP(41)));
   tree = MakeTree(panel, treeStyle);

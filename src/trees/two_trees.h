@@ -11,6 +11,7 @@
 #include "dialogs/action_list.h"
 #include "dialogs/bevel_panel.h"
 #include "dialogs/size_grip_panel.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 
@@ -26,10 +27,10 @@ class Tfrm2Trees : public wxFrame {
   wxSplitterWindow* Splitter1;
   wxPanel* pnlLeftBack;
   TBevelPanel* pnlLeftTop;
-  wxTreeCtrl* tvLeft;
+  TChannelTreeCtrl* tvLeft;
   wxPanel* pnlRightBack;
   TBevelPanel* pnlRightTop;
-  wxTreeCtrl* tvRight;
+  TChannelTreeCtrl* tvRight;
   TSizeGripPanel* plnButtom;  // the derived window's bottom buttons
 
   TActionList alGeneral;

@@ -333,6 +333,22 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
   pairing->FormHide();
   pairing->Destroy();
   Pump(100);
+  {
+    // Opened without a list: the Hotbird branches never opened, then the target tree
+    // filtered to a channel in one.
+    std::filesystem::remove(folder / "data" / "VORUzozingList.txt");
+    auto* fresh = new TfrmPairing;
+    fresh->SetPosition(wxPoint(0, 0));
+    fresh->FormShow();
+    fresh->edtFilterRight->ChangeValue("rai");
+    fresh->ApplyFilter(false);
+    fresh->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ShootWindow(*fresh, "pairing_filter_closed_branch");
+    fresh->Hide();
+    fresh->FormHide();
+    fresh->Destroy();
+    Pump(100);
+  }
 }
 
 // The Step 1 window over a channel list served from memory, with two orphans, and its
@@ -433,6 +449,16 @@ void ShootStep1() {
     search.FormShow();
     search.SetPosition(wxPoint(0, 0));
     ShootWindow(search, "search");
+  }
+  {
+    // A search into the Hotbird branch, never opened before: its nodes are made and shown.
+    step1->tvLeft->SelectItem(FindNode(*step1->tvLeft, step1->tvLeft->GetRootItem(), "ZDF HD"));
+    TfrmSearch search(*step1);
+    search.edtChannelName->SetValue("rai 1");
+    step1->Show();
+    Pump(300);
+    ShootWindow(*step1, "step1_search_closed_branch");
+    step1->Hide();
   }
   ShootStep2(*step1, folder);
   step1->Destroy();

@@ -20,6 +20,7 @@
 #include "step2/suggested_sources.h"
 #include "test_support.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 namespace {
@@ -988,6 +989,52 @@ TEST_F(PairingWindow, SuggestionsFollowTheSelectedTargetAndPairOnYes) {
                                 }),
                 TExpectBox(wxID_OK, result));
   EXPECT_TRUE(rows().empty());
+}
+
+// A second root on each side, never opened when the window opens without a list: its
+// nodes are made when a drop, the filter or a lookup needs them.
+TEST_F(PairingWindow, BranchesNeverOpenedGetTheirNodesWhenDroppedOnOrFiltered) {
+  AllChannels->Add(MakeChannel(31, "Hotbird", "RAI", "Rai Uno", sotSource));
+  AllChannels->Add(MakeChannel(41, "Hotbird", "RAI", "Rai Uno HD", sotTarget));
+  AllChannels->SortChannels();
+  TfrmPairing& window = Open();
+  TChannelTreeCtrl& left = *window.tvLeft;
+  TChannelTreeCtrl& right = *window.tvRight;
+  const wxTreeItemId hotbirdLeft = Children(left, left.GetRootItem())[1];
+  const wxTreeItemId hotbirdRight = Children(right, right.GetRootItem())[1];
+  ASSERT_EQ(left.wxTreeCtrl::GetChildrenCount(hotbirdLeft, false), 0u);
+  ASSERT_EQ(right.wxTreeCtrl::GetChildrenCount(hotbirdRight, false), 0u);
+  EXPECT_FALSE(window.FSourceChannelNodes[4].IsOk());
+
+  // A drop on a source whose branch was never opened.
+  std::vector<TSeenAsk> asked;
+  wxTEST_DIALOG(window.DropOnSource(Target("Sat Two"), false, window.GetLeftNodeByEPGID(31)),
+                TExpectAsk(wxID_YES, asked));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].Source, "Hotbird\\RAI\\Rai Uno");
+  const wxTreeItemId pairing = window.GetLeftNodeByEPGID(13);
+  ASSERT_TRUE(pairing.IsOk());
+  EXPECT_EQ(left.GetItemText(left.GetItemParent(pairing)), "Rai Uno");
+  EXPECT_EQ(GetNodeStateIndex(left, pairing), kStatePaired);
+  EXPECT_EQ(right.GetItemState(Target("Sat Two")), kStatePaired);
+  // Undone: the pairing node goes, the target shows its dot again.
+  window.actUndoExecute();
+  EXPECT_FALSE(window.GetLeftNodeByEPGID(13).IsOk());
+  EXPECT_EQ(right.GetItemState(Target("Sat Two")), kStateNoRole);
+
+  // The filter over closed branches: the matches shown and opened, with their pictures.
+  window.edtFilterRight->SetValue("rai uno");
+  window.ApplyFilter(false);
+  EXPECT_EQ(Shown(right), (std::vector<std::string>{"Hotbird/RAI/Rai Uno HD"}));
+  EXPECT_EQ(right.GetItemState(Target("Rai Uno HD")), kStateNoRole);
+  window.tvRight->SelectItem(Target("Rai Uno HD"));
+  window.edtFilterRight->SetValue("");
+  window.ApplyFilter(false);
+  EXPECT_EQ(Shown(right).size(), 6u);
+  EXPECT_EQ(right.GetSelection(), Target("Rai Uno HD"));
+  window.PairNodes(window.GetLeftNodeByEPGID(31), Target("Rai Uno HD"));
+  EXPECT_EQ(right.GetItemState(Target("Rai Uno HD")), kStatePaired);
+  EXPECT_EQ(window.lblCounts->GetLabel(), "Paired: 1 of 6 targets");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "main_window_fixture.h"
 #include "model/channel_node_images.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 namespace {
@@ -272,6 +273,49 @@ TEST_F(Search, TryToLocateIsOfferedForOrphanEntriesOnly) {
   wxTEST_DIALOG(Window->miTryToLocateClick(), TExpectSearch(seen));
   EXPECT_EQ(seen.Name, "Lost Channel");
   EXPECT_EQ(seen.Category, "Old");
+}
+
+// The Hotbird branch was never opened: a search makes the nodes of the branch it selects
+// a channel in, opens it, and F12 shows the new role on the node made.
+TEST_F(Search, ASearchIntoABranchNeverOpenedMakesItsNodesAndShowsTheirPictures) {
+  TChannelTreeCtrl& tree = *Window->tvLeft;
+  const wxTreeItemId hotbird = Children(tree, tree.GetRootItem())[1];
+  ASSERT_EQ(tree.GetItemText(hotbird), "Hotbird");
+  ASSERT_EQ(tree.wxTreeCtrl::GetChildrenCount(hotbird, false), 0u);  // nothing made yet
+  EXPECT_TRUE(tree.ItemHasChildren(hotbird));
+  EXPECT_FALSE(tree.IsExpanded(hotbird));
+
+  Type("rai 1");
+  EXPECT_EQ(Selected(), "Rai 1");
+  EXPECT_TRUE(tree.IsExpanded(hotbird));
+  EXPECT_TRUE(tree.IsVisible(tree.GetSelection()));
+  // The pictures drawn, not waiting: the sibling too.
+  EXPECT_EQ(tree.GetItemState(Node("Rai News 24")), kStateNoRole);
+  EXPECT_EQ(tree.GetItemState(Node("Rai 1")), kStateNoRole);
+  SendCharHook(*Dialog, WXK_F12);
+  EXPECT_EQ(tree.GetItemState(Node("Rai 1")), kStateSource);
+  EXPECT_EQ(Channel(107).SourceOrTarget, sotSource);
+  EXPECT_EQ(Window->edtSourceCount->GetValue(), "2");
+  // Stepping back over every channel leaves the branch for the one before it.
+  Dialog->edtChannelName->ChangeValue("");
+  Dialog->btnPrevClick();
+  EXPECT_EQ(Selected(), "Rai News 24");
+  Dialog->btnPrevClick();
+  EXPECT_EQ(Selected(), "Sky Cinema");
+}
+
+TEST_F(Search, TryToLocateIntoABranchNeverOpenedSelectsTheChannel) {
+  Dialog->Destroy();
+  Dialog = nullptr;
+  TChannelTreeCtrl& tree = *Window->tvLeft;
+  const wxTreeItemId hotbird = Children(tree, tree.GetRootItem())[1];
+  ASSERT_EQ(tree.wxTreeCtrl::GetChildrenCount(hotbird, false), 0u);
+  TSeenSearch seen;
+  wxTEST_DIALOG(Window->TryToLocate("999=Hotbird\\RAI\\Rai News 24"), TExpectSearch(seen));
+  EXPECT_EQ(seen.Selected, "Rai News 24");
+  EXPECT_TRUE(seen.ValidSearch);
+  EXPECT_TRUE(tree.IsExpanded(hotbird));
+  EXPECT_EQ(tree.GetItemState(Node("Rai News 24")), kStateNoRole);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "main_window_fixture.h"
 #include "model/channel_node_images.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 namespace {
@@ -203,6 +204,47 @@ TEST_F(Step1Marks, ANoteInWindows1252OrWithAByteOrderMarkIsShown) {
     TearDown();
     MainWindowTest::SetUp();
   }
+}
+
+// "*" on a root that was never opened opens it with every branch below, each channel
+// showing its role; marks made and undone while a branch is closed show when it opens.
+TEST_F(Step1Marks, BranchesNeverOpenedShowTheRolesOfStepsDoneAndUndoneMeanwhile) {
+  TfrmMain& window = Open();
+  TChannelTreeCtrl& tree = *window.tvLeft;
+  const wxTreeItemId hotbird = Children(tree, tree.GetRootItem())[1];
+  ASSERT_EQ(tree.wxTreeCtrl::GetChildrenCount(hotbird, false), 0u);
+  tree.SelectItem(hotbird);
+  wxTEST_DIALOG(Choose(window, window.miMarkAllTarget), wxExpectModal<wxMessageDialog>(wxID_YES));
+  EXPECT_EQ(Roles({106, 107}), (std::vector<TSourceOrTarget>{sotTarget, sotTarget}));
+  window.actUndoExecute();
+  window.actRedoExecute();
+  window.actUndoExecute();
+  EXPECT_EQ(Roles({106, 107}), (std::vector<TSourceOrTarget>{sotNot, sotNot}));
+  // Still nothing made below the root.
+  EXPECT_EQ(tree.wxTreeCtrl::GetChildrenCount(hotbird, false), 0u);
+  window.ToggleState(Node("Das Erste"));  // a step elsewhere: Das Erste a target
+  window.actUndoExecute();
+  window.actRedoExecute();
+
+  tree.SelectItem(hotbird);
+  // "*" as the tree gets it from the keyboard.
+  wxKeyEvent star(wxEVT_CHAR);
+  star.m_keyCode = '*';
+  star.m_uniChar = '*';
+  star.SetEventObject(&tree);
+  tree.GetEventHandler()->ProcessEvent(star);
+  EXPECT_TRUE(PumpUntil([&] { return tree.IsExpanded(hotbird); }));
+  const wxTreeItemId rai = Node("RAI");
+  EXPECT_TRUE(tree.IsExpanded(rai));
+  for (const wxTreeItemId& node : Children(tree, rai))
+    EXPECT_EQ(tree.GetItemState(node), kStateNoRole) << tree.GetItemText(node);
+  EXPECT_EQ(tree.GetItemState(Node("Das Erste")), kStateTarget);
+  // F5 closes what is open and makes nothing; F6 opens everything.
+  window.actCollapseLeft.Execute();
+  EXPECT_FALSE(tree.IsExpanded(hotbird));
+  window.actExpandLeft.Execute();
+  EXPECT_TRUE(tree.IsExpanded(rai));
+  EXPECT_EQ(tree.GetCount(), 2u + 3u + 7u);
 }
 
 }  // namespace

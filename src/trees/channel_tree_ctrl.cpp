@@ -1,0 +1,197 @@
+#include "trees/channel_tree_ctrl.h"
+
+#include <wx/wupdlock.h>
+
+#include "dialogs/wx_text.h"
+#include "model/channel_node_images.h"
+#include "trees/channel_tree.h"
+
+namespace zentrano {
+
+namespace {
+
+TBranchNodeData* BranchData(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+  return node.IsOk() ? dynamic_cast<TBranchNodeData*>(tree.GetItemData(node)) : nullptr;
+}
+
+}  // namespace
+
+TChannelTreeCtrl::TChannelTreeCtrl(wxWindow* parent, long style)
+    : wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style) {}
+
+void TChannelTreeCtrl::Reset() {
+  FRootNodes.clear();
+  FCategoryNodes.clear();
+  FChannelNodes.clear();
+}
+
+void TChannelTreeCtrl::ShowShape(TChannelTreeShape shape, TStateOf stateOf, TNodeMade made) {
+  DeleteAllItems();
+  FShape = std::move(shape);
+  FStateOf = std::move(stateOf);
+  FMade = std::move(made);
+  FHasShape = true;
+  FRootNodes.assign(FShape.RootCount(), wxTreeItemId());
+  std::size_t categories = 0;
+  if (FShape.RootCount() > 0) categories = FShape.Root(FShape.RootCount() - 1).End;
+  FCategoryNodes.assign(categories, wxTreeItemId());
+  FChannelNodes.assign(FShape.ChannelCount(), wxTreeItemId());
+  const wxTreeItemId hidden = GetTreeRoot(*this);
+  for (std::size_t r = 0; r < FShape.RootCount(); ++r) {
+    const wxTreeItemId node = AppendItem(hidden, ToWx(FShape.Root(r).Name), kImageRoot, kImageRoot,
+                                         new TBranchNodeData(true, static_cast<std::uint32_t>(r)));
+    SetItemHasChildren(node, true);
+    FRootNodes[r] = node;
+  }
+}
+
+void TChannelTreeCtrl::Fill(const wxTreeItemId& node) const {
+  TBranchNodeData* data = BranchData(*this, node);
+  if (!data || !data->Pending || !FHasShape) return;
+  data->Pending = false;
+  // Filling changes no node the user sees: the branch is closed until it opens.
+  auto& self = const_cast<TChannelTreeCtrl&>(*this);
+  const TTreeGroup& group = data->IsRoot ? FShape.Root(data->Group) : FShape.Category(data->Group);
+  if (data->IsRoot) {
+    for (std::uint32_t c = group.Begin; c < group.End; ++c) {
+      const wxTreeItemId category =
+          self.AppendItem(node, ToWx(FShape.Category(c).Name), kImageCategory, kImageCategory,
+                          new TBranchNodeData(false, c));
+      self.SetItemHasChildren(category, true);
+      FCategoryNodes[c] = category;
+    }
+    return;
+  }
+  for (std::uint32_t p = group.Begin; p < group.End; ++p) {
+    const std::size_t channel = FShape.ChannelAt(p);
+    const TDVBVChannel& ch = FShape.Channel(channel);
+    const wxTreeItemId made =
+        AppendChannelNode(self, node, ch, ToWx(ch.Name), FStateOf ? FStateOf(channel) : kStateNone);
+    if (auto* channelData = dynamic_cast<TChannelNodeData*>(GetItemData(made)))
+      channelData->Number = static_cast<std::uint32_t>(channel);
+    FChannelNodes[channel] = made;
+    if (FMade) FMade(made, channel);
+  }
+}
+
+void TChannelTreeCtrl::FillBelow(const wxTreeItemId& node) const {
+  Fill(node);
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId child = wxTreeCtrl::GetFirstChild(node, cookie); child.IsOk();
+       child = GetNextChild(node, cookie))
+    if (BranchData(*this, child)) FillBelow(child);
+}
+
+wxTreeItemId TChannelTreeCtrl::NodeOfChannel(std::size_t channel) {
+  if (!FHasShape) return wxTreeItemId();
+  if (const wxTreeItemId made = MadeNodeOfChannel(channel); made.IsOk()) return made;
+  const std::optional<TTreePlace> place = FShape.PlaceOf(channel);
+  if (!place) return wxTreeItemId();
+  Fill(FRootNodes[place->Root]);
+  Fill(FCategoryNodes[place->Category]);
+  return MadeNodeOfChannel(channel);
+}
+
+wxTreeItemId TChannelTreeCtrl::MadeNodeOfChannel(std::size_t channel) const {
+  return channel < FChannelNodes.size() ? FChannelNodes[channel] : wxTreeItemId();
+}
+
+std::optional<TChannelTreeCtrl::TNodeKind> TChannelTreeCtrl::KindOf(
+    const wxTreeItemId& node) const {
+  if (!FHasShape || !node.IsOk()) return std::nullopt;
+  if (const TBranchNodeData* branch = BranchData(*this, node))
+    return TNodeKind{branch->IsRoot ? 0 : 1, branch->Group};
+  if (const auto* channel = dynamic_cast<TChannelNodeData*>(GetItemData(node));
+      channel && channel->Number != TChannelNodeData::kNoNumber &&
+      channel->Number < FChannelNodes.size() && FChannelNodes[channel->Number] == node)
+    return TNodeKind{2, channel->Number};
+  return std::nullopt;
+}
+
+void TChannelTreeCtrl::CollapseMade() {
+  const wxTreeItemId hidden = GetRootItem();
+  if (!hidden.IsOk()) return;
+  // Only open branches have children made; closed ones stay as they are.
+  std::vector<wxTreeItemId> open;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId top = wxTreeCtrl::GetFirstChild(hidden, cookie); top.IsOk();
+       top = GetNextChild(hidden, cookie))
+    open.push_back(top);
+  while (!open.empty()) {
+    const wxTreeItemId node = open.back();
+    open.pop_back();
+    if (IsExpanded(node)) Collapse(node);
+    wxTreeItemIdValue childCookie;
+    for (wxTreeItemId child = wxTreeCtrl::GetFirstChild(node, childCookie); child.IsOk();
+         child = GetNextChild(node, childCookie))
+      if (IsExpanded(child)) open.push_back(child);
+  }
+}
+
+unsigned int TChannelTreeCtrl::GetCount() const {
+  if (const wxTreeItemId hidden = GetRootItem(); hidden.IsOk()) FillBelow(hidden);
+  return wxTreeCtrl::GetCount();
+}
+
+size_t TChannelTreeCtrl::GetChildrenCount(const wxTreeItemId& item, bool recursively) const {
+  if (recursively)
+    FillBelow(item);
+  else
+    Fill(item);
+  return wxTreeCtrl::GetChildrenCount(item, recursively);
+}
+
+wxTreeItemId TChannelTreeCtrl::GetFirstChild(const wxTreeItemId& item,
+                                             wxTreeItemIdValue& cookie) const {
+  Fill(item);
+  return wxTreeCtrl::GetFirstChild(item, cookie);
+}
+
+wxTreeItemId TChannelTreeCtrl::GetLastChild(const wxTreeItemId& item) const {
+  Fill(item);
+  return wxTreeCtrl::GetLastChild(item);
+}
+
+void TChannelTreeCtrl::Expand(const wxTreeItemId& item) {
+  Fill(item);
+  wxTreeCtrl::Expand(item);
+}
+
+void TChannelTreeCtrl::Forget(const wxTreeItemId& node) {
+  if (const std::optional<TNodeKind> kind = KindOf(node)) {
+    std::vector<wxTreeItemId>& nodes = kind->Level == 0   ? FRootNodes
+                                       : kind->Level == 1 ? FCategoryNodes
+                                                          : FChannelNodes;
+    nodes[kind->Number] = wxTreeItemId();
+  }
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId child = wxTreeCtrl::GetFirstChild(node, cookie); child.IsOk();
+       child = GetNextChild(node, cookie))
+    Forget(child);
+}
+
+void TChannelTreeCtrl::Delete(const wxTreeItemId& item) {
+  if (item == GetRootItem())
+    Reset();
+  else if (FHasShape)
+    Forget(item);
+  wxTreeCtrl::Delete(item);
+}
+
+void TChannelTreeCtrl::DeleteChildren(const wxTreeItemId& item) {
+  if (FHasShape) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = wxTreeCtrl::GetFirstChild(item, cookie); child.IsOk();
+         child = GetNextChild(item, cookie))
+      Forget(child);
+  }
+  wxTreeCtrl::DeleteChildren(item);
+}
+
+void TChannelTreeCtrl::DeleteAllItems() {
+  Reset();
+  FHasShape = false;
+  wxTreeCtrl::DeleteAllItems();
+}
+
+}  // namespace zentrano

@@ -1,6 +1,7 @@
 #include "step2/auto_pair_dialog.h"
 
 #include <wx/sizer.h>
+#include <wx/translation.h>
 #include <wx/valtext.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "dialogs/wx_text.h"
 #include "pairing/quality_tags.h"
 #include "platform/int_parse.h"
+#include "step2/matching_rules_window.h"
 
 namespace zentrano {
 
@@ -59,6 +61,7 @@ TfrmAutoPair::TfrmAutoPair()
   cbReviewInList = new wxCheckBox(this, wxID_ANY, "Re&view proposals in a list");
   btnGo = new wxButton(this, wxID_ANY, "&Go!");
   btnCancel = new wxButton(this, wxID_ANY, "&Cancel");
+  btnMatchingRules = new wxButton(this, wxID_ANY, _("&Matching Rules..."));
 
   for (wxCheckBox* box : {cbExactMatch, cbSourceInTarget, cbTargetInSource, cbMatchFirst,
                           cbMatchAny, cbAskF, cbAskA, cbIgnoreSpaces, cbIgnoreCase})
@@ -105,6 +108,7 @@ TfrmAutoPair::TfrmAutoPair()
   rows->Add(cbAskA, 0, wxALIGN_CENTER_VERTICAL);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(btnMatchingRules);
   buttons->AddStretchSpacer();
   buttons->Add(btnGo, 0, wxRIGHT, gap);
   buttons->Add(btnCancel);
@@ -122,6 +126,7 @@ TfrmAutoPair::TfrmAutoPair()
 
   btnGo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnGoClick(); });
   btnCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(*this, wxID_CANCEL); });
+  btnMatchingRules->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { OpenMatchingRulesWindow(); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseDialog(*this, wxID_CANCEL); });
   Bind(wxEVT_CHAR_HOOK, &TfrmAutoPair::FormKeyDown, this);
   if (SizesIni) RestoreFormPlacement(*this, *SizesIni);

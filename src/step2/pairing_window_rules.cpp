@@ -8,6 +8,7 @@
 #include "dialogs/wx_text.h"
 #include "step2/matching_rules_window.h"
 #include "step2/pairing_window.h"
+#include "trees/channel_tree.h"
 
 namespace zentrano {
 

@@ -48,13 +48,15 @@ TfrmMatchingRules::TfrmMatchingRules(TMatchingRulesFile& file)
 
   auto* lblAliases =
       new wxStaticText(this, wxID_ANY, _("A&liases: names that mean the same channel"));
-  lbAliases = new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(520, 150)));
+  lbAliases = new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(520, 150)), 0,
+                            nullptr, wxLB_SINGLE | wxLB_HSCROLL);
   btnAddAlias = new wxButton(this, wxID_ANY, _("&Add..."));
   btnEditAlias = new wxButton(this, wxID_ANY, _("&Edit..."));
   btnRemoveAlias = new wxButton(this, wxID_ANY, _("&Remove"));
   auto* lblNever =
       new wxStaticText(this, wxID_ANY, _("&Never pair: source name path -> target name path"));
-  lbNever = new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(520, 150)));
+  lbNever = new wxListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(520, 150)), 0, nullptr,
+                          wxLB_SINGLE | wxLB_HSCROLL);
   btnAddNever = new wxButton(this, wxID_ANY, _("A&dd..."));
   btnEditNever = new wxButton(this, wxID_ANY, _("Ed&it..."));
   btnRemoveNever = new wxButton(this, wxID_ANY, _("Re&move"));

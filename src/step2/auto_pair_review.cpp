@@ -190,7 +190,7 @@ void TfrmAutoPairReview::ShowContextMenu(long row) {
   if (OnNever) {
     const int never = wxWindow::NewControlId();
     // The key is the list's own (FormKeyDown); the menu names it.
-    menu.Append(never, _("&Never propose") + "\t" + _("Delete"));
+    menu.Append(never, _("&Never propose") + "\tDelete");
     menu.Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { NeverProposeSelected(); }, never);
   }

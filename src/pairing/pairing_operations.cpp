@@ -56,11 +56,17 @@ std::size_t CommitAutoPairings(
 
 std::size_t RunAutoPairStep(TPairingSession& session, const TAutoPairSettings& settings,
                             const TAskAutoPair& ask,
-                            const std::function<void(const std::vector<TPairingChange>&)>& show) {
+                            const std::function<void(const std::vector<TPairingChange>&)>& show,
+                            TPairingRules* rules) {
   std::vector<TAutoPairing> made;
+  const TAutoPairMade collect = [&made](const TAutoPairing& pairing) { made.push_back(pairing); };
   try {
-    RunAutoPair(session.SourceNames(), session.TargetNames(), session.PairedTargets(), settings,
-                ask, [&made](const TAutoPairing& pairing) { made.push_back(pairing); });
+    if (rules)
+      RunAutoPair(session.SourceNames(), session.TargetNames(), session.PairedTargets(), settings,
+                  ask, collect, *rules);
+    else
+      RunAutoPair(session.SourceNames(), session.TargetNames(), session.PairedTargets(), settings,
+                  ask, collect);
   } catch (...) {
     // What was made before the error stays made.
     CommitAutoPairings(session, made, show);

@@ -44,9 +44,11 @@ TPairQuestion UnpairQuestion(const TPairingSession& session, std::size_t target)
 // One auto-pair run over the session's names and pairings: the pairings it makes become
 // one step when the run ends, also when it ends by an error (which then goes on to the
 // caller after `show` has seen the changes). Answers how many pairings it made.
+// With `rules`, the user's aliases and never pairs count as the run's own rules do.
 std::size_t RunAutoPairStep(TPairingSession& session, const TAutoPairSettings& settings,
                             const TAskAutoPair& ask,
-                            const std::function<void(const std::vector<TPairingChange>&)>& show);
+                            const std::function<void(const std::vector<TPairingChange>&)>& show,
+                            TPairingRules* rules = nullptr);
 // The pairings of a reviewed run (or any list of them) as one step.
 std::size_t CommitAutoPairings(TPairingSession& session, const std::vector<TAutoPairing>& pairings,
                                const std::function<void(const std::vector<TPairingChange>&)>& show);

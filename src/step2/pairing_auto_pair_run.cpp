@@ -28,6 +28,7 @@
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
+#include "step2/matching_rules_window.h"
 #include "step2/suggested_sources.h"
 #include "trees/channel_tree.h"
 
@@ -77,12 +78,14 @@ void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
     const TPairAnswer answer = AskAutoPair(FSession->SourceChannel(source).GetNamePath(),
                                            FSession->TargetChannel(target).GetNamePath(),
                                            static_cast<std::uint8_t>(matchType));
+    if (answer == TPairAnswer::Never) AddNeverRules({{source, target}});
     wxBeginBusyCursor();
     return answer;
   };
-  FPairingsDone += static_cast<std::int32_t>(
-      RunAutoPairStep(*FSession, criteria.Settings(), ask,
-                      [this](const std::vector<TPairingChange>& changes) { Apply(changes); }));
+  const std::shared_ptr<TPairingRules> rules = MakePairingRules();
+  FPairingsDone += static_cast<std::int32_t>(RunAutoPairStep(
+      *FSession, criteria.Settings(), ask,
+      [this](const std::vector<TPairingChange>& changes) { Apply(changes); }, rules.get()));
 }
 
 void TfrmPairing::ReviewAutoPair(const TfrmAutoPair& criteria) {
@@ -92,12 +95,17 @@ void TfrmPairing::ReviewAutoPair(const TfrmAutoPair& criteria) {
   {
     wxBusyCursor busy;
     proposals = ProposeAutoPairings(FSession->SourceNames(), FSession->TargetNames(),
-                                    FSession->PairedTargets(), settings);
+                                    FSession->PairedTargets(), settings, MakePairingRules().get());
   }
   const std::vector<TAutoPairing> ticked = ReviewAutoPairProposals(
       proposals, settings,
       [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); },
-      [this](std::size_t t) { return FSession->TargetChannel(t).GetNamePath(); });
+      [this](std::size_t t) { return FSession->TargetChannel(t).GetNamePath(); },
+      [this](const std::vector<TAutoPairing>& never) {
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;
+        for (const TAutoPairing& p : never) pairs.emplace_back(p.Source, p.Target);
+        AddNeverRules(pairs);
+      });
   FPairingsDone += static_cast<std::int32_t>(CommitAutoPairings(
       *FSession, ticked, [this](const std::vector<TPairingChange>& changes) { Apply(changes); }));
 }
@@ -109,10 +117,15 @@ void TfrmPairing::UpdateSuggestions() {
     pnlSuggested->Clear();
     return;
   }
-  if (!FSuggester)
-    FSuggester = std::make_unique<TSourceSuggester>(FSession->SourceNames(), FLastCriteria);
-  pnlSuggested->ShowFor(*FSuggester, FSession->TargetChannel(R.Target).Name,
-                        [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); });
+  if (FSuggester && FSuggesterRules != MatchingRulesFile().Generation()) FSuggester.reset();
+  if (!FSuggester) {
+    FSuggesterRules = MatchingRulesFile().Generation();
+    FSuggester = std::make_unique<TSourceSuggester>(FSession->SourceNames(), FLastCriteria,
+                                                    MakePairingRules());
+  }
+  pnlSuggested->ShowFor(
+      *FSuggester, FSession->TargetChannel(R.Target).Name,
+      [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); }, R.Target);
 }
 
 void TfrmPairing::SuggestionChosen(const TSourceSuggestion& Suggestion) {

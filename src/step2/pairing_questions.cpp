@@ -87,11 +87,14 @@ TPairAnswer TfrmPairing::AskAutoPair(const std::string& Source, const std::strin
                wxString::Format(_("    (Match type: %s)"), ToWx(MatchTypeText(MatchType))));
   ask.SetChannels(ToWx(Source), ToWx(Target));
   ask.SetDefaultAnswer(ask.btnNo);
+  ask.ShowNever();
   switch (ask.ShowModal()) {
     case wxID_YES:
       return TPairAnswer::Yes;
     case wxID_NO:
       return TPairAnswer::No;
+    case kIdNever:
+      return TPairAnswer::Never;
     default:
       return TPairAnswer::Stop;
   }

@@ -25,6 +25,7 @@
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
+#include "step2/matching_rules_window.h"
 #include "step2/suggested_sources.h"
 #include "trees/channel_tree.h"
 
@@ -127,6 +128,7 @@ TfrmPairing::TfrmPairing()
 
   LayoutPanels();
   SetLeftBackWidth(FromDIP(350));
+  CreateRulesCommands();
 }
 
 TfrmPairing::~TfrmPairing() {
@@ -170,6 +172,9 @@ void TfrmPairing::FormShow() {
   if (SettingsIni)
     FLastCriteria.IgnoreQualityTags = ReadAutoPairOptions(*SettingsIni).IgnoreQualityTags;
   FSuggester.reset();
+  // The user may have edited the rules file since the last visit.
+  MatchingRulesFile().Load();
+  CallAfter([] { ShowMatchingRulesNotice(); });
   UpdateSuggestions();
 }
 

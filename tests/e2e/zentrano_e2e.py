@@ -1817,6 +1817,87 @@ def remember_temps(s, folder, temps):
 CASES["kill_saves"] = case_kill_saves
 
 
+# ----------------------------------------------------------------------------------------
+# One copy per working folder.
+
+
+def windows_of(pid):
+    """The visible Step 1 windows of process `pid` (--all: by default xdotool takes a window
+    that meets any one of the conditions)."""
+    out = run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", ".*",
+              check=False)
+    return [w for w in out.split()
+            if run("xdotool", "getwindowname", w, check=False).strip() == STEP1_TITLE]
+
+
+def active_window():
+    return run("xdotool", "getactivewindow", check=False).strip()
+
+
+def case_single_instance(s):
+    """A second copy on the same working folder brings the first copy's window to the front
+    (it was minimised) and ends with 0, without a second import; --new-instance starts a
+    second copy anyway; a killed copy does not stop the next start."""
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    first = s.zentrano
+    run("xdotool", "windowminimize", "--sync", main)
+    wait_until("the Step 1 window to be minimised", lambda: main not in windows_of(first.pid))
+
+    second = subprocess.Popen(s.command(os.path.join(s.program, s.exe)), cwd=s.work,
+                              env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        code = second.wait(30)
+    except subprocess.TimeoutExpired:
+        second.kill()
+        raise Failure("the second copy did not end within 30 s") from None
+    expect(code == 0, f"the second copy ended with {code}, expected 0")
+    wait_until("the first copy's window to come to the front",
+               lambda: main in windows_of(first.pid) and active_window() == main)
+    print("brought to the front:", s.screenshot("front"))
+    # (A copy that had started its own import would have waited for the user, not ended.)
+
+    with open(os.path.join(s.tmp, "new-instance.log"), "w") as log:
+        extra = subprocess.Popen(s.command(os.path.join(s.program, s.exe), "--new-instance"),
+                                 cwd=s.work, env=s.env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        window = wait_until("the --new-instance copy's Step 1 window",
+                            lambda: extra.poll() is None and next(iter(windows_of(extra.pid)),
+                                                                  None), 60.0)
+        s.settle(window)
+        print("a second copy by --new-instance:", s.screenshot("new-instance"))
+        s.keys(window, "alt+x")
+        try:
+            extra.wait(30)
+        except subprocess.TimeoutExpired:
+            if os.environ.get("ZENTRANO_E2E_GDB"):
+                print(run("gdb", "-p", str(extra.pid), "-batch", "-ex", "thread apply all bt",
+                          check=False), file=sys.stderr)
+            raise Failure(f"the --new-instance copy did not end on Alt+X (the first: "
+                          f"{first.poll()}, its windows: {windows_of(first.pid)}, the "
+                          f"second's: {windows_of(extra.pid)}, active: {active_window()})"
+                          ) from None
+        expect(extra.returncode == 0, f"the --new-instance copy ended with {extra.returncode}")
+    finally:
+        if extra.poll() is None:
+            extra.kill()
+    expect(first.poll() is None, "the first copy ended")
+
+    first.kill()
+    first.wait()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"the copy after the killed one ended with {code}, expected 0")
+
+
+CASES["single_instance"] = case_single_instance
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))

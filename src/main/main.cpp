@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "dialogs/quick_box.h"
+#include "dialogs/translations.h"
 #include "dvbviewer/zentrano_instance.h"
 #include "main/startup.h"
 
@@ -56,8 +58,13 @@ int main(int argc, char** argv) {
     zentrano::TStartupEnvironment environment = zentrano::TStartupEnvironment::Platform();
     if (instance.Claim)
       environment.TakeFrontRequest = [&instance] { return instance.Claim->TakeFrontRequest(); };
+    // Before the first window: the launch prompt already speaks the user's language.
+    const std::string catalogs = zentrano::CatalogFolder(environment.ExeFolder);
+    zentrano::StartTranslations(zentrano::ProgramLanguage(environment.SettingsFileName, catalogs),
+                                catalogs);
     exitCode = zentrano::RunZentrano(environment);
     wxTheApp->OnExit();
+    zentrano::StopTranslations();
   }
   wxEntryCleanup();
   return exitCode;

@@ -23,10 +23,10 @@ TReviewListCtrl::TReviewListCtrl(wxWindow* parent, TAutoPairReview& review)
                  wxLC_REPORT | wxLC_VIRTUAL | wxBORDER_SUNKEN),
       FReview(review) {
   EnableCheckBoxes();
-  AppendColumn("Pair", wxLIST_FORMAT_LEFT, FromDIP(44));
-  AppendColumn("Match type", wxLIST_FORMAT_LEFT, FromDIP(215));
-  AppendColumn("Source channel", wxLIST_FORMAT_LEFT, FromDIP(320));
-  AppendColumn("Target channel", wxLIST_FORMAT_LEFT, FromDIP(320));
+  AppendColumn(_("Pair"), wxLIST_FORMAT_LEFT, FromDIP(44));
+  AppendColumn(_("Match type"), wxLIST_FORMAT_LEFT, FromDIP(215));
+  AppendColumn(_("Source channel"), wxLIST_FORMAT_LEFT, FromDIP(320));
+  AppendColumn(_("Target channel"), wxLIST_FORMAT_LEFT, FromDIP(320));
   SetItemCount(static_cast<long>(review.RowCount()));
 }
 
@@ -55,15 +55,15 @@ void TReviewListCtrl::RefreshRows() {
 }
 
 TfrmAutoPairReview::TfrmAutoPairReview(TAutoPairReview& review)
-    : wxDialog(nullptr, wxID_ANY, "Auto Pair Proposals", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(nullptr, wxID_ANY, _("Auto Pair Proposals"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "frmAutoPairReview"),
       FReview(review) {
   SetProgramIcon(*this);
   SetEscapeId(wxID_NONE);
   lvProposals = new TReviewListCtrl(this, review);
   lblCount = new wxStaticText(this, wxID_ANY, wxString());
-  btnPairTicked = new wxButton(this, wxID_ANY, "&Pair ticked");
-  btnCancel = new wxButton(this, wxID_ANY, "Cancel");
+  btnPairTicked = new wxButton(this, wxID_ANY, _("&Pair ticked"));
+  btnCancel = new wxButton(this, wxID_ANY, _("Cancel"));
   btnPairTicked->SetDefault();
 
   const int gap = FromDIP(8);
@@ -180,7 +180,7 @@ void TfrmAutoPairReview::ShowContextMenu(long row) {
   if (row < 0 || static_cast<std::size_t>(row) >= FReview.RowCount()) return;
   wxMenu menu;
   const int id = wxWindow::NewControlId();
-  menu.Append(id, "Tick all of this type");
+  menu.Append(id, _("Tick all of this type"));
   menu.Bind(
       wxEVT_MENU,
       [this, row](wxCommandEvent&) { TickAllOfTypeOfRow(static_cast<std::size_t>(row)); }, id);

@@ -34,9 +34,11 @@ TfrmAskPair::TfrmAskPair()
   Label1 = new wxStaticText(this, wxID_ANY, _("and"));
   lblTarget = BoldLabel(this, _("Target:"));
   lblTargetChannel = new wxStaticText(this, wxID_ANY, _("Root\\Category\\Target channel"));
-  btnYes = new wxButton(this, wxID_YES, _("&Yes"));
-  btnNo = new wxButton(this, wxID_NO, _("&No"));
-  btnStop = new wxButton(this, wxID_CANCEL, _("&Stop!"));
+  // Plain buttons that answer as Yes, No and Cancel: GTK would draw a button with a stock
+  // identity and its stock text in its own language, which needs the system's locale data.
+  btnYes = new wxButton(this, wxID_ANY, _("&Yes"));
+  btnNo = new wxButton(this, wxID_ANY, _("&No"));
+  btnStop = new wxButton(this, wxID_ANY, _("&Stop!"));
 
   const int gap = FromDIP(8);
   auto* rows = new wxFlexGridSizer(2, wxSize(gap, gap));
@@ -47,10 +49,10 @@ TfrmAskPair::TfrmAskPair()
   rows->Add(lblTarget, 0, wxALIGN_CENTER_VERTICAL);
   rows->Add(lblTargetChannel, 0, wxALIGN_CENTER_VERTICAL);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  for (wxButton* button : {btnYes, btnNo, btnStop}) {
+  for (auto [button, answer] :
+       {std::pair{btnYes, wxID_YES}, std::pair{btnNo, wxID_NO}, std::pair{btnStop, wxID_CANCEL}}) {
     buttons->Add(button, 0, wxRIGHT, gap);
-    button->Bind(wxEVT_BUTTON,
-                 [this, button](wxCommandEvent&) { CloseDialog(*this, button->GetId()); });
+    button->Bind(wxEVT_BUTTON, [this, answer](wxCommandEvent&) { CloseDialog(*this, answer); });
   }
   auto* main = new wxBoxSizer(wxVERTICAL);
   main->Add(rows, 0, wxALL, FromDIP(12));

@@ -161,7 +161,8 @@ TMatchingRules TMatchingRules::Parse(std::string_view bytes) {
                                     ? static_cast<std::size_t>(views[k + 1].data() - bytes.data())
                                     : bytes.size();
     line.End = std::string(bytes.substr(endStart, endStop - endStart));
-    if (k == 0 && !line.End.empty()) rules.FEnd = line.End;
+    // A lone CR before an added line could join an empty LF line after it into one break.
+    if (k == 0 && !line.End.empty()) rules.FEnd = line.End == "\r" ? "\r\n" : line.End;
     const std::string_view trimmed = Trim(text);
     if (utf8::FindInvalid(text) != std::string_view::npos) {
       line.Kind = TKind::Faulty;

@@ -1,6 +1,7 @@
 #include "step2/ask_pair.h"
 
 #include <wx/sizer.h>
+#include <wx/translation.h>
 
 #include <utility>
 
@@ -39,6 +40,9 @@ TfrmAskPair::TfrmAskPair()
   btnYes = new wxButton(this, wxID_ANY, _("&Yes"));
   btnNo = new wxButton(this, wxID_ANY, _("&No"));
   btnStop = new wxButton(this, wxID_ANY, _("&Stop!"));
+  btnNever = new wxButton(this, kIdNever, _("Ne&ver"));
+  btnNever->SetToolTip(_("No, and never propose this pair again"));
+  btnNever->Hide();
 
   const int gap = FromDIP(8);
   auto* rows = new wxFlexGridSizer(2, wxSize(gap, gap));
@@ -49,8 +53,9 @@ TfrmAskPair::TfrmAskPair()
   rows->Add(lblTarget, 0, wxALIGN_CENTER_VERTICAL);
   rows->Add(lblTargetChannel, 0, wxALIGN_CENTER_VERTICAL);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  for (auto [button, answer] :
-       {std::pair{btnYes, wxID_YES}, std::pair{btnNo, wxID_NO}, std::pair{btnStop, wxID_CANCEL}}) {
+  using TAnswer = std::pair<wxButton*, int>;
+  for (auto [button, answer] : {TAnswer{btnYes, wxID_YES}, TAnswer{btnNo, wxID_NO},
+                                TAnswer{btnStop, wxID_CANCEL}, TAnswer{btnNever, kIdNever}}) {
     buttons->Add(button, 0, wxRIGHT, gap);
     button->Bind(wxEVT_BUTTON, [this, answer](wxCommandEvent&) { CloseDialog(*this, answer); });
   }
@@ -79,6 +84,11 @@ void TfrmAskPair::SetChannels(const wxString& source, const wxString& target) {
     // The least size was the placeholder's.
     label->SetInitialSize();
   }
+  Fit();
+}
+
+void TfrmAskPair::ShowNever() {
+  btnNever->Show();
   Fit();
 }
 

@@ -18,11 +18,13 @@
 #include "dialogs/text_viewer.h"
 #include "main_window_fixture.h"
 #include "pairing/auto_pair_review.h"
+#include "pairing/matching_rules.h"
 #include "platform/translate.h"
 #include "step1/search.h"
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
+#include "step2/matching_rules_window.h"
 #include "step2/pairing_window.h"
 
 namespace zentrano {
@@ -109,6 +111,7 @@ TEST_F(MnemonicsInGerman, EveryWindowSpeaksGermanWithOneControlPerLetter) {
   EXPECT_EQ(main.GetTitle(), wxString::FromUTF8("EPG-Quell- und Zielkanäle festlegen – Schritt 1"));
   EXPECT_EQ(SharedMnemonics(main), "") << "Step 1";
 
+  SetMatchingRulesPath(Dir.File("Zentrano.matching"));
   TAutoPairReview review({}, {}, {}, TAutoPairSettings{});
   const std::vector<std::pair<const char*, std::function<wxTopLevelWindow*()>>> windows = {
       {"Kanalzuordnung – Schritt 2", [] { return new TfrmPairing; }},
@@ -120,6 +123,7 @@ TEST_F(MnemonicsInGerman, EveryWindowSpeaksGermanWithOneControlPerLetter) {
       {"DVBViewer starten", [] { return new TfrmAskToLaunchDVBViewer([] { return false; }); }},
       {"Information", [] { return new TfrmMessageInfo; }},
       {"Textanzeige", [] { return new TfrmTextViewer(*SizesIni); }},
+      {"Vergleichsregeln", [] { return new TfrmMatchingRules(MatchingRulesFile()); }},
   };
   for (const auto& [title, make] : windows) {
     SCOPED_TRACE(title);

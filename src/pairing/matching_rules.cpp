@@ -436,22 +436,27 @@ void TPairingRules::AddNever(std::size_t source, std::size_t target) {
 // ----- TMatchingRulesFile
 
 void TMatchingRulesFile::Load() {
-  std::string bytes;
+  std::optional<std::string> bytes;
   try {
-    FState =
-        fileio::ReadFileIfExists(FPath, bytes) ? TRulesFileState::Read : TRulesFileState::NoFile;
+    bytes = FGuard.Read();
   } catch (const std::system_error& e) {
-    FRules = TMatchingRules();
+    // Rules made while it could not be read last until the program ends.
+    if (FState != TRulesFileState::Unreadable) FRules = TMatchingRules();
     FState = TRulesFileState::Unreadable;
     FReason = e.what();
     ++FGeneration;
     return;
   }
+  FState = bytes ? TRulesFileState::Read : TRulesFileState::NoFile;
   // A new file starts as a new one should (byte-order mark, CR LF).
-  FRules = FState == TRulesFileState::Read ? TMatchingRules::Parse(bytes) : TMatchingRules();
+  FRules = bytes ? TMatchingRules::Parse(*bytes) : TMatchingRules();
   FReason.clear();
   FToldReason.clear();
   ++FGeneration;
+}
+
+bool TMatchingRulesFile::ChangedOnDisk() const {
+  return FState != TRulesFileState::Unreadable && FGuard.ChangedSinceRead();
 }
 
 std::string TMatchingRulesFile::TakeNotice() {
@@ -462,12 +467,27 @@ std::string TMatchingRulesFile::TakeNotice() {
             "last until the program ends.");
 }
 
-void TMatchingRulesFile::Replace(TMatchingRules rules) {
+bool TMatchingRulesFile::Replace(TMatchingRules rules, const TGuardedFile::TConfirm& confirm) {
+  if (!Writable()) {
+    FRules = std::move(rules);
+    ++FGeneration;
+    return true;
+  }
+  const std::string bytes = rules.Write();
+  bool saved = false;
+  try {
+    saved = FGuard.Save(
+        bytes, confirm ? confirm : [](const std::string&) { return true; });
+  } catch (...) {
+    FRules = std::move(rules);
+    ++FGeneration;
+    throw;
+  }
+  if (!saved) return false;
   FRules = std::move(rules);
-  ++FGeneration;
-  if (!Writable()) return;
-  fileio::WriteFileAtomically(FPath, FRules.Write());
   FState = TRulesFileState::Read;
+  ++FGeneration;
+  return true;
 }
 
 namespace {

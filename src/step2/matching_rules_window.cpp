@@ -256,12 +256,13 @@ void TfrmMatchingRules::RemoveRule(bool aliases) {
 bool TfrmMatchingRules::btnOKClick() {
   if (FRules.Write() == FFile.Rules().Write()) return true;
   try {
-    FFile.Replace(FRules);
+    // Another program's change since: asked, No keeping the window open.
+    return FFile.Replace(FRules,
+                         [](const std::string& question) { return QuickYesNo(question, mbNo); });
   } catch (...) {
     ShowStandardError();
     return false;
   }
-  return true;
 }
 
 bool OpenMatchingRulesWindow() {
@@ -274,6 +275,8 @@ bool OpenMatchingRulesWindow() {
 
 bool ChangeMatchingRules(const std::function<bool(TMatchingRules&)>& change) {
   TMatchingRulesFile& file = MatchingRulesFile();
+  // A text editor's change since the file was read is kept: the rule joins it.
+  if (file.ChangedOnDisk()) file.Load();
   TMatchingRules rules = file.Rules();
   try {
     if (!change(rules)) return false;

@@ -35,6 +35,36 @@ PAIRING_TITLE = "Channel Pairing - Step 2"
 CRITERIA_TITLE = "Auto Pair Match/Search Criteria"
 INFO_TITLE = "Information"
 BOM = b"\xef\xbb\xbf"
+
+# What the roads below see and press, in the program's language. The German road runs with
+# LANGUAGE=de and must write the very bytes the English one does.
+ENGLISH = {
+    "language": "en",
+    "step1_title": STEP1_TITLE, "search_title": SEARCH_TITLE, "pairing_title": PAIRING_TITLE,
+    "criteria_title": CRITERIA_TITLE, "info_title": INFO_TITLE, "load_report_title": "Load Report",
+    "pair_question": "PAIR?    (Match type: {})",
+    "match_types": None,  # AUTO_PAIR_TYPES
+    "notice_start": "This is OK if:", "notice_has": "Go back to Step 1.",
+    "result": "Auto Pair Session Finished.\nPairings Done: {}",
+    "search": "alt+e", "name": "alt+n", "save": "alt+s", "pairing": "alt+c", "copy": "alt+c",
+    "load_report": "alt+l", "auto_pair": "alt+a", "go": "alt+g", "yes": "alt+y",
+    "close": "alt+c", "exit": "alt+x",
+}
+GERMAN = dict(
+    ENGLISH, language="de",
+    step1_title="EPG-Quell- und Zielkanäle festlegen – Schritt 1", search_title="Suche",
+    pairing_title="Kanalzuordnung – Schritt 2",
+    criteria_title="Automatisch zuordnen – Such- und Vergleichskriterien",
+    info_title="Information", load_report_title="Ladebericht",
+    pair_question="ZUORDNEN?    (Übereinstimmung: {})",
+    match_types=["Exakt", "Quellname im Zielnamen", "Zielname im Quellnamen",
+                 "Erste 3 Zeichen", "Beliebige 5 Zeichen"],
+    notice_start="Das ist in Ordnung, wenn:", notice_has="Gehen Sie zurück zu Schritt 1.",
+    result="Automatisches Zuordnen beendet.\nZuordnungen: {}",
+    search="alt+u", pairing="alt+k", copy="alt+k", auto_pair="alt+z", go="alt+l", yes="alt+j",
+    exit="alt+b",
+)
+UI = ENGLISH
 TV, RADIO = 8, 16
 
 
@@ -263,7 +293,14 @@ class Session:
         self.exe = "Zentrano.exe" if args.wine else "Zentrano"
         for f in (self.exe, "Orphants.txt", os.path.join("Help", "Zentrano.html")):
             shutil.copy2(os.path.join(args.program_dir, f), os.path.join(self.program, f))
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        # The catalogs and the pages in other languages, as the packages place them.
+        if os.path.isdir(os.path.join(args.program_dir, "locale")):
+            shutil.copytree(os.path.join(args.program_dir, "locale"),
+                            os.path.join(self.program, "locale"))
+        for name in os.listdir(args.program_dir):
+            if name.startswith("Orphants.") and name != "Orphants.txt":
+                shutil.copy2(os.path.join(args.program_dir, name), self.program)
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, LANGUAGE=UI["language"])
         self.openbox = None
         self.standin = None
         self.zentrano = None
@@ -398,7 +435,7 @@ class Session:
         moves the focus before then cancels it."""
         path = self.work_file("Zentrano.channels")
         before = read_bytes(path) if os.path.exists(path) else None
-        self.keys(window, "alt+s")
+        self.keys(window, UI["save"])
         wait_until("Save Channels to write Zentrano.channels",
                    lambda: os.path.exists(path) and read_bytes(path) != before)
 
@@ -407,15 +444,15 @@ class Session:
         channel's name, steps on with F8 to it among the matches and presses F12 once
         for a source, twice for a target."""
         before = self.windows()
-        self.keys(main, "alt+e")
+        self.keys(main, UI["search"])
         search, title = self.wait_new_window(before)
-        expect(title == SEARCH_TITLE, f"Alt+E opened {title!r}, not the search")
+        expect(title == UI["search_title"], f"{UI['search']} opened {title!r}, not the search")
         for ch, role in marks:
             text = ch["name"]
             found = [c for c in walk if text.upper() in c["name"].upper()]
             steps = [c["id"] for c in found].index(ch["id"])
             # Alt+N: the name box; its old text selected, then typed over.
-            self.keys(search, "alt+n", "ctrl+a")
+            self.keys(search, UI["name"], "ctrl+a")
             self.type(search, text)
             self.keys(search, *(["F8"] * steps), *(["F12"] * (1 if role == "source" else 2)))
             self.settle(main)
@@ -661,13 +698,14 @@ def expect_auto_pair_result(s, before, done, after):
     """The result box of an Auto Pair run, opened after `before`, says it made `done`
     pairings; it is closed with Return."""
     result, title = s.wait_new_window(before)
-    expect(title == INFO_TITLE, f"{after}: {title!r} opened, not the result")
+    expect(title == UI["info_title"], f"{after}: {title!r} opened, not the result")
     print("result:", s.screenshot("result"))
     # The box's text is a selectable label: Tab selects it all, Ctrl+C copies it.
     s.keys(result, "Tab", "ctrl+c")
+    first_line = UI["result"].split("\n")[0]
     text = wait_until("the result's text on the clipboard",
-                      lambda: (t := clipboard_text()) and "Auto Pair" in t and t)
-    want = f"Auto Pair Session Finished.\nPairings Done: {done}"
+                      lambda: (t := clipboard_text()) and first_line in t and t)
+    want = UI["result"].format(done)
     expect(text.replace("\r\n", "\n") == want, f"the result says {text!r}, expected {want!r}")
     s.keys(result, "Return")
     s.wait_gone(result)
@@ -735,7 +773,7 @@ def case_pairing_road(s):
 
     s.start_standin()
     s.start_zentrano()
-    main = s.wait_window(STEP1_TITLE)
+    main = s.wait_window(UI["step1_title"])
     s.mark_by_search(main, [(ch, "source") for ch in sources]
                      + [(ch, "target") for ch in targets], walk)
     print("marked:", s.screenshot("marked"))
@@ -744,13 +782,13 @@ def case_pairing_road(s):
                  channels_file_bytes(sources, targets))
 
     # Channel Pairing: the notice about the faulty lines, once the window is on screen.
-    s.keys(main, "alt+c")
-    pairing = s.wait_window(PAIRING_TITLE)
-    notice = s.wait_window(INFO_TITLE)
+    s.keys(main, UI["pairing"])
+    pairing = s.wait_window(UI["pairing_title"])
+    notice = s.wait_window(UI["info_title"])
     print("notice:", s.screenshot("notice"))
-    s.keys(notice, "alt+c")  # Copy: the notice's text to the clipboard
+    s.keys(notice, UI["copy"])  # Copy: the notice's text to the clipboard
     notice_text = wait_until("the notice's text on the clipboard", clipboard_text)
-    expect(notice_text.startswith("This is OK if:") and "Go back to Step 1." in notice_text,
+    expect(notice_text.startswith(UI["notice_start"]) and UI["notice_has"] in notice_text,
            f"the notice says {notice_text!r}")
     s.keys(notice, "Escape")
     s.wait_gone(notice)
@@ -759,10 +797,10 @@ def case_pairing_road(s):
     # The load report (Alt+L, copied with Alt+C) names the two faulty lines, each followed
     # by what is wrong with it (two different faults), and not the good line.
     before = s.windows()
-    s.keys(pairing, "alt+l")
+    s.keys(pairing, UI["load_report"])
     report, title = s.wait_new_window(before)
-    expect(title == "Load Report", f"Alt+L opened {title!r}, not the load report")
-    s.keys(report, "alt+c")
+    expect(title == UI["load_report_title"], f"Alt+L opened {title!r}, not the load report")
+    s.keys(report, UI["copy"])
     text = wait_until("the load report on the clipboard",
                       lambda: (t := clipboard_text()) and t != notice_text and t)
     lines = text.replace("\r\n", "\n").split("\n")
@@ -775,57 +813,57 @@ def case_pairing_road(s):
     s.wait_gone(report)
 
     # Save: the good line alone, the faulty ones gone.
-    s.keys(pairing, "alt+s")
+    s.keys(pairing, UI["save"])
     s.wait_file_change(pairing_list, placed, "Save Pairings to write the list")
     expect_bytes("the pairing list saved after loading", pairing_list,
                  pairing_list_bytes(sources, loaded))
 
     # Auto Pair with the criteria as they come.
     before = s.windows()
-    s.keys(pairing, "alt+a")
+    s.keys(pairing, UI["auto_pair"])
     criteria, title = s.wait_new_window(before)
-    expect(title == CRITERIA_TITLE, f"Alt+A opened {title!r}, not the criteria")
+    expect(title == UI["criteria_title"], f"Alt+A opened {title!r}, not the criteria")
     print("criteria:", s.screenshot("criteria"))
     before = s.windows()
-    s.keys(criteria, "alt+g")
+    s.keys(criteria, UI["go"])
     for number, (source, target, match_type) in enumerate(asked, 1):
         box, title = s.wait_new_window(before)
-        want = f"PAIR?    (Match type: {AUTO_PAIR_TYPES[match_type]})"
+        want = UI["pair_question"].format((UI["match_types"] or AUTO_PAIR_TYPES)[match_type])
         expect(title == want, f"question {number} ({source['name']} - {target['name']}) "
                               f"is {title!r}, expected {want!r}")
         print(f"question {number}:", s.screenshot(f"question-{number}"))
         before = s.windows()
-        s.keys(box, "alt+y" if answers[number - 1] else "Return")
+        s.keys(box, UI["yes"] if answers[number - 1] else "Return")
         s.wait_gone(box)
     expect_auto_pair_result(s, before, len(made), "after the last answer")
 
     s.settle(pairing)
     print("paired:", s.screenshot("paired"))
     saved = read_bytes(pairing_list)
-    s.keys(pairing, "alt+s")
+    s.keys(pairing, UI["save"])
     s.wait_file_change(pairing_list, saved, "Save Pairings to write the list again")
     expected = pairing_list_bytes(sources, pairings)
     expect_bytes("the pairing list after auto pair", pairing_list, expected)
-    s.keys(pairing, "alt+c")
+    s.keys(pairing, UI["close"])
     s.wait_gone(pairing)
-    s.keys(main, "alt+x")
+    s.keys(main, UI["exit"])
     code = s.zentrano_exit_code()
     expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
 
     # Second visit: the list now fits the channels, so no notice.
     s.start_zentrano()
-    main = s.wait_window(STEP1_TITLE)
+    main = s.wait_window(UI["step1_title"])
     before = s.windows()
-    s.keys(main, "alt+c")
-    pairing = s.wait_window(PAIRING_TITLE)
+    s.keys(main, UI["pairing"])
+    pairing = s.wait_window(UI["pairing_title"])
     s.settle(pairing)
     time.sleep(1.0)  # the notice would come right after the first painting
     others = {w: t for w, t in s.windows().items() if w not in before and w != pairing}
     print("second visit:", s.screenshot("second-visit"))
     expect(not others, f"the second visit opened {others}")
-    s.keys(pairing, "alt+c")
+    s.keys(pairing, UI["close"])
     s.wait_gone(pairing)
-    s.keys(main, "alt+x")
+    s.keys(main, UI["exit"])
     code = s.zentrano_exit_code()
     expect(code == 0, f"Zentrano's exit code is {code} after the second visit, expected 0")
     expect_bytes("the pairing list after the second visit", pairing_list, expected)
@@ -1764,10 +1802,290 @@ def case_second_writer_pairings(s):
     close_pairing_and_exit(s, main, pairing)
 
 
+def case_pairing_road_de(s):
+    """The pairing road in German (LANGUAGE=de): German titles, German mnemonics, and the
+    same files, byte for byte, as the English road."""
+    case_pairing_road(s)
+
+
 CASES.update({
+    "pairing_road_de": case_pairing_road_de,
     "second_writer_channels": case_second_writer_channels,
     "second_writer_pairings": case_second_writer_pairings,
 })
+
+
+# ----------------------------------------------------------------------------------------
+# Kills in the middle of a save.
+
+
+def temp_files(folder, name):
+    """The temporary files of saves of `name` in `folder`: {file name: process id}."""
+    found = {}
+    for entry in os.listdir(folder):
+        rest = entry[len(name) + 1:] if entry.startswith(name + ".") else ""
+        if rest.endswith(".tmp") and "-" in rest:
+            pid, _, unique = rest[:-4].rpartition("-")
+            if pid.isdigit() and len(unique) == 6 and unique.isalnum():
+                found[entry] = int(pid)
+    return found
+
+
+def ended_process_id():
+    """The id of a process that ran and has ended."""
+    proc = subprocess.Popen(["true"])
+    proc.wait()
+    return proc.pid
+
+
+class KilledSaves:
+    """The files of the kill case: a channel file of 50,000 channels (10,000 sources and
+    40,000 targets) and a pairing list of 10,000 lines (each source with four targets) plus
+    one faulty line, so that Save Pairings is on once the list is read. A save of the
+    channel file after the first channel's mark is toggled (source to target) and a save of
+    the list (the faulty line dropped) each have one right result, built here."""
+
+    def __init__(self, s):
+        global DEMO_CHANNELS
+        DEMO_CHANNELS = s.args.channels
+        self.json = os.path.join(s.tmp, "large.json")
+        large_channel_file(self.json, rows=52000)
+        walk = tree_walk(channel_tree(self.json))[:50000]
+        expect(len(walk) == 50000, f"the large list has {len(walk)} channels, not 50,000")
+        sources, targets = walk[:10000], walk[10000:]
+        self.channels = s.work_file("Zentrano.channels")
+        self.pairing_list = os.path.join(s.data, PAIRING_LIST)
+        self.channels_old = channels_file_bytes(sources, targets)
+        toggled = dict(walk[0])
+        self.channels_new = channels_file_bytes(sources[1:], [toggled] + targets)
+        pairings = {src["id"]: targets[4 * i:4 * i + 4] for i, src in enumerate(sources)}
+        self.list_new = pairing_list_bytes(sources, pairings)
+        self.list_old = self.list_new + f"4242,{targets[0]['id']}  //gone\r\n".encode()
+        os.makedirs(s.data, exist_ok=True)
+
+    def reset(self):
+        for path, data in ((self.channels, self.channels_old),
+                           (self.pairing_list, self.list_old)):
+            with open(path, "wb") as f:
+                f.write(data)
+
+
+def start_with_large_list(s, files):
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE, timeout=120.0)
+    s.settle(main, timeout=60.0)
+    return main
+
+
+def save_in_step1(s, files, main):
+    """Toggles the first channel (source to target) and presses Save Channels."""
+    s.keys(main, "Down", "Down", "space")
+    s.settle(main, timeout=60.0)
+    s.keys(main, "alt+s")
+
+
+def save_in_pairing(s, files, main):
+    """Opens the pairing window (its notice of the faulty line closed) and presses Save
+    Pairings."""
+    s.keys(main, "alt+c")
+    pairing = s.wait_window(PAIRING_TITLE, timeout=120.0)
+    notice = s.wait_window(INFO_TITLE, timeout=120.0)
+    s.keys(notice, "Escape")
+    s.wait_gone(notice)
+    s.settle(pairing, timeout=60.0)
+    s.keys(pairing, "alt+s")
+
+
+def case_kill_saves(s):
+    """Saves started by keys, each ended by SIGKILL at a random moment (turns between the
+    channel file and the pairing list; --kills of them; half of them at a random moment of
+    the whole save, half soon after its temporary file appears): after every kill each file holds
+    either its old bytes or the new ones, and only temporary files of the killed process
+    are left beside it. Then a start that goes on normally: the saves write the right
+    bytes (a temporary file read as the file would make them differ), and each removes
+    what killed saves of its own file left, and only that."""
+    import random
+    rng = random.Random(int(os.environ.get("ZENTRANO_KILL_SEED", "26")))
+    files = KilledSaves(s)
+    s.start_standin(files.json)
+    # Temporary files the saves must leave alone: one of a process that runs (init), and
+    # one of the other file's, whose own save has not come yet.
+    live_decoy = "Zentrano.channels.1-live00.tmp"
+    with open(s.work_file(live_decoy), "wb") as f:
+        f.write(b"a save in progress elsewhere")
+    ended_list_decoy = f"{PAIRING_LIST}.{ended_process_id()}-ended0.tmp"
+    with open(os.path.join(s.data, ended_list_decoy), "wb") as f:
+        f.write(b"half a l")
+
+    kinds = [
+        ("channel file", save_in_step1, files.channels, files.channels_old, files.channels_new),
+        ("pairing list", save_in_pairing, files.pairing_list, files.list_old, files.list_new),
+    ]
+    duration = {}
+    found = {"old": 0, "new": 0, "temporary file left": 0}
+    kills = s.args.kills
+    for i in range(kills + 2):
+        what, save, path, old, new = kinds[i % 2]
+        files.reset()
+        main = start_with_large_list(s, files)
+        folder = os.path.dirname(path)
+        name = os.path.basename(path)
+        save(s, files, main)
+        pressed = time.monotonic()
+        if what not in duration:
+            # The first save of each kind runs to its end: how long a save takes.
+            s.wait_file_change(path, old, f"the {what} to be saved", timeout=120.0)
+            duration[what] = time.monotonic() - pressed
+            print(f"a save of the {what} took {duration[what]:.2f} s from the key")
+        elif i % 4 < 2:
+            time.sleep(rng.uniform(0, 1.2 * duration[what]))
+        else:
+            # Every other kill aims at the write itself: soon after its temporary file
+            # appears (the file is written, flushed and renamed within milliseconds).
+            mine = lambda: any(p == s.zentrano.pid for p in temp_files(folder, name).values())
+            deadline = pressed + 1.5 * duration[what]
+            while not mine() and time.monotonic() < deadline:
+                time.sleep(0.001)
+            time.sleep(rng.uniform(0, 0.03))
+        pid = s.zentrano.pid
+        s.zentrano.kill()
+        s.zentrano.wait()
+        data = read_bytes(path)
+        expect(data in (old, new), f"kill {i}: the {what} is torn ({len(data)} bytes; old "
+                                   f"{len(old)}, new {len(new)})")
+        temps = temp_files(folder, name)
+        strays = {n: p for n, p in temps.items()
+                  if n not in (live_decoy, ended_list_decoy) and p != pid
+                  and n not in previous_temps(s, folder)}
+        expect(not strays, f"kill {i}: temporary files not of the killed process: {strays}")
+        if i >= 2:
+            found["new" if data == new else "old"] += 1
+            if any(p == pid for p in temps.values()):
+                found["temporary file left"] += 1
+        remember_temps(s, folder, temps)
+    print(f"{kills} kills: {found}")
+
+    # The next start goes on normally; each save removes the leftovers of its own file.
+    files.reset()
+    channel_temps = set(temp_files(s.work, "Zentrano.channels")) - {live_decoy}
+    list_temps = set(temp_files(s.data, PAIRING_LIST))
+    print(f"left by killed saves: {len(channel_temps)} of the channel file, "
+          f"{len(list_temps) - 1} of the pairing list")
+    main = start_with_large_list(s, files)
+    save_in_step1(s, files, main)
+    s.wait_file_change(files.channels, files.channels_old, "Save Channels", timeout=120.0)
+    expect_bytes("the channel file after the kills", files.channels, files.channels_new)
+    expect(set(temp_files(s.work, "Zentrano.channels")) == {live_decoy},
+           f"after Save Channels: {sorted(temp_files(s.work, 'Zentrano.channels'))} left, "
+           f"expected only {live_decoy}")
+    expect(set(temp_files(s.data, PAIRING_LIST)) == list_temps,
+           "Save Channels touched the pairing list's temporary files")
+    s.zentrano.kill()
+    s.zentrano.wait()
+    files.reset()
+    main = start_with_large_list(s, files)
+    save_in_pairing(s, files, main)
+    s.wait_file_change(files.pairing_list, files.list_old, "Save Pairings", timeout=120.0)
+    expect_bytes("the pairing list after the kills", files.pairing_list, files.list_new)
+    expect(not temp_files(s.data, PAIRING_LIST),
+           f"after Save Pairings: {sorted(temp_files(s.data, PAIRING_LIST))} left")
+    expect(os.path.exists(s.work_file(live_decoy)), "a running process's file was removed")
+    s.zentrano.kill()
+    s.zentrano.wait()
+
+
+def previous_temps(s, folder):
+    return getattr(s, "kill_temps", {}).get(folder, set())
+
+
+def remember_temps(s, folder, temps):
+    if not hasattr(s, "kill_temps"):
+        s.kill_temps = {}
+    s.kill_temps.setdefault(folder, set()).update(temps)
+
+
+CASES["kill_saves"] = case_kill_saves
+
+
+# ----------------------------------------------------------------------------------------
+# One copy per working folder.
+
+
+def windows_of(pid):
+    """The visible Step 1 windows of process `pid` (--all: by default xdotool takes a window
+    that meets any one of the conditions)."""
+    out = run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", ".*",
+              check=False)
+    return [w for w in out.split()
+            if run("xdotool", "getwindowname", w, check=False).strip() == STEP1_TITLE]
+
+
+def active_window():
+    return run("xdotool", "getactivewindow", check=False).strip()
+
+
+def case_single_instance(s):
+    """A second copy on the same working folder brings the first copy's window to the front
+    (it was minimised) and ends with 0, without a second import; --new-instance starts a
+    second copy anyway; a killed copy does not stop the next start."""
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    first = s.zentrano
+    run("xdotool", "windowminimize", "--sync", main)
+    wait_until("the Step 1 window to be minimised", lambda: main not in windows_of(first.pid))
+
+    second = subprocess.Popen(s.command(os.path.join(s.program, s.exe)), cwd=s.work,
+                              env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        code = second.wait(30)
+    except subprocess.TimeoutExpired:
+        second.kill()
+        raise Failure("the second copy did not end within 30 s") from None
+    expect(code == 0, f"the second copy ended with {code}, expected 0")
+    wait_until("the first copy's window to come to the front",
+               lambda: main in windows_of(first.pid) and active_window() == main)
+    print("brought to the front:", s.screenshot("front"))
+    # (A copy that had started its own import would have waited for the user, not ended.)
+
+    with open(os.path.join(s.tmp, "new-instance.log"), "w") as log:
+        extra = subprocess.Popen(s.command(os.path.join(s.program, s.exe), "--new-instance"),
+                                 cwd=s.work, env=s.env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        window = wait_until("the --new-instance copy's Step 1 window",
+                            lambda: extra.poll() is None and next(iter(windows_of(extra.pid)),
+                                                                  None), 60.0)
+        s.settle(window)
+        print("a second copy by --new-instance:", s.screenshot("new-instance"))
+        s.keys(window, "alt+x")
+        try:
+            extra.wait(30)
+        except subprocess.TimeoutExpired:
+            if os.environ.get("ZENTRANO_E2E_GDB"):
+                print(run("gdb", "-p", str(extra.pid), "-batch", "-ex", "thread apply all bt",
+                          check=False), file=sys.stderr)
+            raise Failure(f"the --new-instance copy did not end on Alt+X (the first: "
+                          f"{first.poll()}, its windows: {windows_of(first.pid)}, the "
+                          f"second's: {windows_of(extra.pid)}, active: {active_window()})"
+                          ) from None
+        expect(extra.returncode == 0, f"the --new-instance copy ended with {extra.returncode}")
+    finally:
+        if extra.poll() is None:
+            extra.kill()
+    expect(first.poll() is None, "the first copy ended")
+
+    first.kill()
+    first.wait()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"the copy after the killed one ended with {code}, expected 0")
+
+
+CASES["single_instance"] = case_single_instance
 
 
 def main():
@@ -1776,11 +2094,15 @@ def main():
     parser.add_argument("--program-dir", required=True)
     parser.add_argument("--standin", required=True)
     parser.add_argument("--channels", required=True)
+    parser.add_argument("--kills", type=int, default=20,
+                        help="kill_saves: how many saves to kill")
     parser.add_argument("--wine", action="store_true",
                         help="the Windows program and stand-in, run with wine")
     args = parser.parse_args()
-    global WINE
+    global WINE, UI
     WINE = args.wine
+    if args.case.endswith("_de"):
+        UI = GERMAN
     if not os.environ.get("DISPLAY"):
         sys.exit("zentrano_e2e: no DISPLAY; run it under xvfb-run")
 

@@ -3,6 +3,8 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 #include "app/form_ini.h"
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/modal.h"
@@ -18,15 +20,24 @@ constexpr TReviewColumn kColumns[kReviewColumns] = {TReviewColumn::Ticked, TRevi
 
 }  // namespace
 
-TReviewListCtrl::TReviewListCtrl(wxWindow* parent, TAutoPairReview& review)
+TReviewTexts AutoPairReviewTexts() {
+  return {"Auto Pair Proposals",
+          {"Pair", "Match type", "Source channel", "Target channel"},
+          "&Pair ticked",
+          "frmAutoPairReview"};
+}
+
+TReviewListCtrl::TReviewListCtrl(wxWindow* parent, TAutoPairReview& review,
+                                 const TReviewTexts& texts)
     : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxBORDER_SUNKEN),
       FReview(review) {
   EnableCheckBoxes();
-  AppendColumn("Pair", wxLIST_FORMAT_LEFT, FromDIP(44));
-  AppendColumn("Match type", wxLIST_FORMAT_LEFT, FromDIP(215));
-  AppendColumn("Source channel", wxLIST_FORMAT_LEFT, FromDIP(320));
-  AppendColumn("Target channel", wxLIST_FORMAT_LEFT, FromDIP(320));
+  const int widths[kReviewColumns] = {44, 215, 320, 320};
+  for (int column = 0; column < kReviewColumns; ++column)
+    AppendColumn(
+        texts.Columns[column], wxLIST_FORMAT_LEFT,
+        std::max(FromDIP(widths[column]), GetTextExtent(texts.Columns[column]).x + FromDIP(24)));
   SetItemCount(static_cast<long>(review.RowCount()));
 }
 
@@ -54,15 +65,15 @@ void TReviewListCtrl::RefreshRows() {
   if (GetItemCount() > 0) RefreshItems(0, GetItemCount() - 1);
 }
 
-TfrmAutoPairReview::TfrmAutoPairReview(TAutoPairReview& review)
-    : wxDialog(nullptr, wxID_ANY, "Auto Pair Proposals", wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "frmAutoPairReview"),
+TfrmAutoPairReview::TfrmAutoPairReview(TAutoPairReview& review, const TReviewTexts& texts)
+    : wxDialog(nullptr, wxID_ANY, texts.Title, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, texts.Name),
       FReview(review) {
   SetProgramIcon(*this);
   SetEscapeId(wxID_NONE);
-  lvProposals = new TReviewListCtrl(this, review);
+  lvProposals = new TReviewListCtrl(this, review, texts);
   lblCount = new wxStaticText(this, wxID_ANY, wxString());
-  btnPairTicked = new wxButton(this, wxID_ANY, "&Pair ticked");
+  btnPairTicked = new wxButton(this, wxID_ANY, texts.OkLabel);
   btnCancel = new wxButton(this, wxID_ANY, "Cancel");
   btnPairTicked->SetDefault();
 

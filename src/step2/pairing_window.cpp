@@ -1,5 +1,6 @@
 #include "step2/pairing_window.h"
 
+#include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
@@ -102,14 +103,16 @@ TfrmPairing::TfrmPairing()
       actRedoShift(alGeneral.Add("&Redo", wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', -1,
                                  [this] { actRedoExecute(); })),
       actGoToSuggestions(alGeneral.Add("Su&ggested sources", wxACCEL_ALT, 'G', -1,
-                                       [this] { pnlSuggested->lvSuggested->SetFocus(); })) {
+                                       [this] { pnlSuggested->lvSuggested->SetFocus(); })),
+      actRelink(alGeneral.Add(_("Re-l&ink..."), 0, 0, -1, [this] { actRelinkExecute(); })) {
   for (TAction* action : {&actPairByTargetNode, &actUnpairByTargetNode, &actUnpairBySourceNode,
-                          &actSavePairings, &actUndo, &actRedo, &actRedoShift})
+                          &actSavePairings, &actUndo, &actRedo, &actRedoShift, &actRelink})
     action->Enabled = false;
   alGeneral.OnUpdate = [this](TAction&) { UpdatePairingActions(); };
 
   const int gap = FromDIP(8);
   btnAutoPair = new wxButton(pnlLeft, wxID_ANY, "&Auto Pair...");
+  btnRelink = alGeneral.CreateButton(pnlLeft, actRelink);
   btnRemoveAllPairings = alGeneral.CreateButton(pnlLeft, actRemoveAllPairings);
   btnSavePairings = alGeneral.CreateButton(pnlLeft, actSavePairings);
   auto* inspect = new wxStaticBoxSizer(wxVERTICAL, pnlLeft, "Inspect");
@@ -122,7 +125,7 @@ TfrmPairing::TfrmPairing()
        {btnInspectOriginal, btnInspectCurrent, btnInspectLoadErrors, btnInspectChanges})
     inspect->Add(button, 0, wxEXPAND | wxALL, FromDIP(4));
   auto* left = new wxBoxSizer(wxVERTICAL);
-  for (wxButton* button : {btnAutoPair, btnRemoveAllPairings, btnSavePairings})
+  for (wxButton* button : {btnAutoPair, btnRelink, btnRemoveAllPairings, btnSavePairings})
     left->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
   left->Add(inspect, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
   pnlLeft->SetSizer(left);
@@ -259,6 +262,7 @@ void TfrmPairing::FormHide() {
   FTargetChannelNodes.clear();
   FSourceChannelNodes.clear();
   FSession.reset();
+  FMovedLines.clear();
   FSuggester.reset();
   pnlSuggested->Clear();
   for (int side : {kLeft, kRight}) {
@@ -286,6 +290,11 @@ void TfrmPairing::LoadPairingList() {
   }
   if (!load) return;
   FSession->ApplyLoad(*load);
+  // Only a load with faults can name channels that moved.
+  if (!load->ErrorReport.empty())
+    FMovedLines =
+        CollectMovedLines(load->Original, LookupIn(*SourceChannels), LookupIn(*TargetChannels));
+  FRelinkKnown = false;
   Original = std::move(load->Original);
   ErrorReport = std::move(load->ErrorReport);
   {
@@ -430,6 +439,7 @@ void TfrmPairing::ShowPairingsOf(std::size_t Source) {
 
 void TfrmPairing::ShowChanges(const std::vector<TPairingChange>& Changes) {
   if (Changes.empty()) return;
+  FRelinkKnown = false;
   std::vector<std::size_t> sources;
   std::vector<std::size_t> targets;
   sources.reserve(Changes.size());
@@ -577,6 +587,10 @@ void TfrmPairing::UpdatePairingActions() {
   actRedo.Enabled = open && FSession->CanRedo();
   actRedoShift.Enabled = actRedo.Enabled;
   actInspectChanges.Enabled = open;
+  if (!FRelinkKnown) {
+    actRelink.Enabled = open && AnyPairingRelink(FMovedLines, *FSession);
+    FRelinkKnown = open;
+  }
 }
 
 void TfrmPairing::UpdateUndoLabels() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pairing/pairing_session.h"
+#include "pairing/relink_pairings.h"
 #include "pairing/source_suggester.h"
 #include "pairing/tree_filter.h"
 #include "pairing/ustrings.h"
@@ -36,6 +37,9 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   ~TfrmPairing() override;
 
   wxButton* btnAutoPair;
+  // The pairings of lines whose channels moved, found again by the paths in the lines'
+  // comments and reviewed in the "Moved Channels" window.
+  wxButton* btnRelink;
   wxButton* btnRemoveAllPairings;
   wxButton* btnSavePairings;
   wxStaticBox* gbInspect;
@@ -70,6 +74,7 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   TAction& actInspectChanges;
   TAction& actRedoShift;  // the other key of Redo, in no menu
   TAction& actGoToSuggestions;
+  TAction& actRelink;  // Alt+I, by its button
 
   std::vector<std::string> Current;
   std::vector<std::string> Original;
@@ -126,6 +131,8 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void btnInspectLoadErrorsClick();
   void btnAutoPairClick();
   void WMPairingListNotice();
+  // Reviews the pairings the moved lines propose and makes the ticked ones as one step.
+  void actRelinkExecute();
   void actUndoExecute();
   void actRedoExecute();
   void actFilterExecute();
@@ -190,6 +197,10 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void Apply(const std::vector<TPairingChange>& Changes);
 
   std::unique_ptr<TPairingSession> FSession;
+  // The lines of the load that name channels not found, with their comments' paths;
+  // whether they propose anything is asked again after each change.
+  std::vector<TMovedLine> FMovedLines;
+  bool FRelinkKnown = false;
   std::unique_ptr<TTreeFilter> FFilters[2];
   // What each tree's root and category are for each channel, as first displayed.
   struct TGroup {

@@ -35,16 +35,7 @@ void TfrmMain::actRelinkExecute() {
   {
     wxBusyCursor busy;
     relinks = FRelinker->Propose(FShownOrphans);
-    rows.reserve(relinks.size());
-    for (std::size_t i = 0; i < relinks.size(); ++i) {
-      const TOrphanRelink& relink = relinks[i];
-      const TOrphanEntry& entry = FShownOrphans[relink.Entry];
-      rows.push_back({{i, 0, static_cast<int>(relink.Proposal.Found)},
-                      relink.Proposal.Ticked,
-                      RelinkFoundText(relink.Proposal.Found, relink.Proposal.Count),
-                      OrphanEntryText(entry),
-                      relink.Channel->GetNamePath() + "  " + relink.Channel->GetEPGIDStr()});
-    }
+    rows = OrphanReviewRows(FShownOrphans, relinks);
   }
   if (rows.empty()) return;
   std::vector<TOrphanRelink> ticked;

@@ -21,4 +21,36 @@ std::vector<std::size_t> ReviewMovedChannels(std::vector<TReviewRow> rows, bool 
   return ticked;
 }
 
+std::vector<TReviewRow> OrphanReviewRows(std::span<const TOrphanEntry> entries,
+                                         std::span<const TOrphanRelink> relinks) {
+  std::vector<TReviewRow> rows;
+  rows.reserve(relinks.size());
+  for (std::size_t i = 0; i < relinks.size(); ++i) {
+    const TOrphanRelink& relink = relinks[i];
+    rows.push_back({{i, 0, static_cast<int>(relink.Proposal.Found)},
+                    relink.Proposal.Ticked,
+                    RelinkFoundText(relink.Proposal.Found, relink.Proposal.Count),
+                    relink.Entry < entries.size() ? OrphanEntryText(entries[relink.Entry]) : "",
+                    relink.Channel->GetNamePath() + "  " + relink.Channel->GetEPGIDStr()});
+  }
+  return rows;
+}
+
+std::vector<TReviewRow> PairingReviewRows(std::span<const TMovedLine> lines,
+                                          std::span<const TPairingRelink> relinks,
+                                          const TPairingSession& session) {
+  std::vector<TReviewRow> rows;
+  rows.reserve(relinks.size());
+  for (std::size_t i = 0; i < relinks.size(); ++i) {
+    const TPairingRelink& relink = relinks[i];
+    rows.push_back({{i, 0, static_cast<int>(relink.Found)},
+                    relink.Ticked,
+                    RelinkFoundText(relink.Found, relink.Count),
+                    relink.Line < lines.size() ? OldPairingText(lines[relink.Line], relink.Item)
+                                               : "",
+                    ProposedPairingText(relink, session)});
+  }
+  return rows;
+}
+
 }  // namespace zentrano

@@ -15,15 +15,7 @@ void TfrmPairing::actRelinkExecute() {
   {
     wxBusyCursor busy;
     relinks = ProposePairingRelinks(FMovedLines, *FSession);
-    rows.reserve(relinks.size());
-    for (std::size_t i = 0; i < relinks.size(); ++i) {
-      const TPairingRelink& relink = relinks[i];
-      rows.push_back({{i, 0, static_cast<int>(relink.Found)},
-                      relink.Ticked,
-                      RelinkFoundText(relink.Found, relink.Count),
-                      OldPairingText(FMovedLines[relink.Line], relink.Item),
-                      ProposedPairingText(relink, *FSession)});
-    }
+    rows = PairingReviewRows(FMovedLines, relinks, *FSession);
   }
   if (rows.empty()) return;
   std::vector<TPairingRelink> ticked;

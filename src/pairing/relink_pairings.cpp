@@ -121,6 +121,12 @@ std::vector<TPairingRelink> Relinks(std::span<const TMovedLine> lines,
       if (firstOnly) return relinks;
     }
   }
+  // A target two pairings would take (one naming it directly, one finding it by its
+  // path) is ticked in neither.
+  std::unordered_map<std::size_t, std::size_t> takers;
+  for (const TPairingRelink& relink : relinks) ++takers[relink.Target];
+  for (TPairingRelink& relink : relinks)
+    if (takers[relink.Target] > 1) relink.Ticked = false;
   return relinks;
 }
 

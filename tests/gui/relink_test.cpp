@@ -7,6 +7,7 @@
 
 #include "main_window_fixture.h"
 #include "model/channel_manager.h"
+#include "model/channel_node_images.h"
 #include "model/model_fixtures.h"
 #include "step2/moved_channels.h"
 #include "step2/pairing_window.h"

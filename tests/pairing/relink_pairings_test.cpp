@@ -288,5 +288,22 @@ TEST_F(MovedPairings, ATargetTickedTwiceOrPairedMeanwhileIsLeftAlone) {
   EXPECT_EQ(Session->UndoDescription(), "Re-link: 1 pairing");
 }
 
+TEST_F(MovedPairings, ATargetNamedDirectlyAndFoundByPathIsTickedInNeither) {
+  Make({{1, 101, "Sat", "News", "Moved"}, {2, 2, "Sat", "News", "Stayed"}},
+       {{11, 11, "T", "T", "A"}});
+  Load({"1,11  //Sat\\News\\Moved -> T\\T\\A", "2,99  //Sat\\News\\Stayed -> T\\T\\A"});
+  const std::vector<TPairingRelink> relinks = ProposePairingRelinks(Moved, *Session);
+  ASSERT_EQ(relinks.size(), 2u);
+  for (const TPairingRelink& r : relinks) {
+    EXPECT_EQ(r.Target, 0u);
+    EXPECT_FALSE(r.Ticked);
+  }
+  EXPECT_TRUE(relinks[0].SourceMoved && !relinks[0].TargetMoved);
+  EXPECT_TRUE(!relinks[1].SourceMoved && relinks[1].TargetMoved);
+  // Both ticked by hand: the first line takes the target.
+  ApplyPairingRelinks(Moved, relinks, *Session);
+  EXPECT_EQ(Session->SourceOf(0), 0u);
+}
+
 }  // namespace
 }  // namespace zentrano

@@ -33,11 +33,10 @@ TReviewListCtrl::TReviewListCtrl(wxWindow* parent, TAutoPairReview& review,
                  wxLC_REPORT | wxLC_VIRTUAL | wxBORDER_SUNKEN),
       FReview(review) {
   EnableCheckBoxes();
-  const int widths[kReviewColumns] = {44, 215, 320, 320};
   for (int column = 0; column < kReviewColumns; ++column)
-    AppendColumn(
-        texts.Columns[column], wxLIST_FORMAT_LEFT,
-        std::max(FromDIP(widths[column]), GetTextExtent(texts.Columns[column]).x + FromDIP(24)));
+    AppendColumn(texts.Columns[column], wxLIST_FORMAT_LEFT,
+                 std::max(FromDIP(texts.Widths[column]),
+                          GetTextExtent(texts.Columns[column]).x + FromDIP(24)));
   SetItemCount(static_cast<long>(review.RowCount()));
 }
 
@@ -87,7 +86,7 @@ TfrmAutoPairReview::TfrmAutoPairReview(TAutoPairReview& review, const TReviewTex
   main->Add(lvProposals, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(12));
   main->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(12));
   SetSizer(main);
-  SetSize(FromDIP(wxSize(940, 560)));
+  SetSize(FromDIP(texts.Size));
   SetMinSize(FromDIP(wxSize(480, 240)));
   CentreOnScreen();
   UpdateCount();

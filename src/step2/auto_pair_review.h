@@ -21,6 +21,9 @@ struct TReviewTexts {
   wxString Columns[kReviewColumns];
   wxString OkLabel;
   wxString Name;
+  // At 100 %: the columns' widths and the window's first size.
+  int Widths[kReviewColumns] = {44, 215, 320, 320};
+  wxSize Size{940, 560};
 };
 // The auto-pair review's texts.
 TReviewTexts AutoPairReviewTexts();

@@ -9,7 +9,9 @@ TReviewTexts MovedChannelsTexts(bool pairings) {
           {_("Re-link"), _("Found by"), pairings ? _("Old pairing") : _("Old entry"),
            pairings ? _("Proposed pairing") : _("Proposed channel")},
           _("&Re-link ticked"),
-          "frmMovedChannels"};
+          "frmMovedChannels",
+          {60, 140, 475, 475},
+          {1180, 560}};
 }
 
 std::vector<std::size_t> ReviewMovedChannels(std::vector<TReviewRow> rows, bool pairings) {
@@ -43,12 +45,12 @@ std::vector<TReviewRow> PairingReviewRows(std::span<const TMovedLine> lines,
   rows.reserve(relinks.size());
   for (std::size_t i = 0; i < relinks.size(); ++i) {
     const TPairingRelink& relink = relinks[i];
-    rows.push_back({{i, 0, static_cast<int>(relink.Found)},
-                    relink.Ticked,
-                    RelinkFoundText(relink.Found, relink.Count),
-                    relink.Line < lines.size() ? OldPairingText(lines[relink.Line], relink.Item)
-                                               : "",
-                    ProposedPairingText(relink, session)});
+    rows.push_back(
+        {{i, 0, static_cast<int>(relink.Found)},
+         relink.Ticked,
+         RelinkFoundText(relink.Found, relink.Count),
+         relink.Line < lines.size() ? OldPairingText(lines[relink.Line], relink.Item) : "",
+         ProposedPairingText(relink, session)});
   }
   return rows;
 }

@@ -31,8 +31,8 @@
 #include "dialogs/text_viewer.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/fake_dvbviewer.h"
-#include "model/channel_node_images.h"
 #include "model/channel_manager.h"
+#include "model/channel_node_images.h"
 #include "model/load_channels.h"
 #include "model/relink.h"
 #include "pairing/auto_pair_review.h"
@@ -231,9 +231,9 @@ void ShootMovedChannels() {
   const char* categories[] = {"Public HDTV", "Private HDTV", "Regional"};
   TChannelManager channels;
   for (std::size_t i = 0; i < 40 && i < names.size(); ++i) {
-    auto channel = std::make_unique<TDVBVChannel>(
-        *make(kGalleryIdBase + 5000 + static_cast<std::int64_t>(i), "Astra 19.2E",
-              categories[i % 3], names[i]));
+    auto channel =
+        std::make_unique<TDVBVChannel>(*make(kGalleryIdBase + 5000 + static_cast<std::int64_t>(i),
+                                             "Astra 19.2E", categories[i % 3], names[i]));
     channels.Add(std::move(channel));
   }
   // A second channel of the same path, and one that moved to another category.

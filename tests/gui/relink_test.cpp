@@ -1,10 +1,9 @@
 // Re-linking after a rescan, by keys: the buttons of both steps, the "Moved Channels"
 // review (Space, Ctrl+A, Enter, Escape) and what the windows show afterwards.
 
-#include <wx/testing.h>
+#include <wx/app.h>
 
 #include "dialogs/message.h"
-
 #include "main_window_fixture.h"
 #include "model/channel_manager.h"
 #include "model/channel_node_images.h"
@@ -110,13 +109,17 @@ TEST_F(Step1Relink, AltIEnterGivesTheMovedChannelsTheirRolesAsOneStep) {
                     id106 = std::to_string(DemoId(106)), id107 = std::to_string(DemoId(107));
   EXPECT_EQ(seen.Rows, (std::vector<std::string>{
                            "[x] | same name path | 5000101  Astra\\ARD\\Das Erste  (Source) | "
-                           "Astra\\ARD\\Das Erste  " + id101,
+                           "Astra\\ARD\\Das Erste  " +
+                               id101,
                            "[x] | same name path | 5000105  Astra\\Sky\\Sky Cinema  (Target) | "
-                           "Astra\\Sky\\Sky Cinema  " + id105,
+                           "Astra\\Sky\\Sky Cinema  " +
+                               id105,
                            "[x] | same name path | 5000106  Hotbird\\RAI\\Rai News 24  (Target) | "
-                           "Hotbird\\RAI\\Rai News 24  " + id106,
+                           "Hotbird\\RAI\\Rai News 24  " +
+                               id106,
                            "[ ] | same name elsewhere | 5000107  Kabel\\Italia\\Rai 1  (Target) | "
-                           "Hotbird\\RAI\\Rai 1  " + id107}));
+                           "Hotbird\\RAI\\Rai 1  " +
+                               id107}));
   EXPECT_EQ(seen.Count, "3 of 4 ticked");
 
   // Enter re-linked the ticked three: the roles, the counts, Save, the orphans.
@@ -157,7 +160,8 @@ TEST_F(Step1Relink, CtrlASpaceTicksEveryRowAndEscapeChangesNothing) {
   TSeenReview cancelled;
   {
     TRealDialogs real;
-    PlayReview(cancelled, {{'A', wxMOD_CONTROL}, {WXK_SPACE, wxMOD_NONE}, {WXK_ESCAPE, wxMOD_NONE}});
+    PlayReview(cancelled,
+               {{'A', wxMOD_CONTROL}, {WXK_SPACE, wxMOD_NONE}, {WXK_ESCAPE, wxMOD_NONE}});
     window.actRelink.Execute();
   }
   EXPECT_EQ(cancelled.Rows.size(), 4u);
@@ -214,16 +218,16 @@ class Step2Relink : public ::testing::Test {
     StartChannelModel(Dir.File("Zentrano.channels"));
     StartFormIni();
     DVBViewerDataFolder = Dir.path().string() + "/";
-    const auto add = [](std::int64_t id, const char* root, const char* category,
-                        const char* name, TSourceOrTarget role) {
+    const auto add = [](std::int64_t id, const char* root, const char* category, const char* name,
+                        TSourceOrTarget role) {
       AllChannels->Add(MakeChannel(id, root, category, name, role));
     };
     add(1, "Astra", "ARD", "Das Erste", sotSource);
-    add(102, "Astra", "ZDF", "ZDF", sotSource);  // was 2
+    add(102, "Astra", "ZDF", "ZDF", sotSource);           // was 2
     add(111, "Kabel", "ARD", "Das Erste HD", sotTarget);  // was 11
     add(12, "Kabel", "ZDF", "ZDF HD", sotTarget);
     add(113, "Kabel", "ZDF", "ZDF neo, HD", sotTarget);  // was 13
-    add(114, "Kabel", "ZDF", "3sat HD", sotTarget);       // was 14 "3sat"
+    add(114, "Kabel", "ZDF", "3sat HD", sotTarget);      // was 14 "3sat"
     AllChannels->SortChannels();
     WriteBytes(ListFile(),
                "1,11  //Astra\\ARD\\Das Erste -> \"Kabel\\ARD\\Das Erste HD\"\r\n"
@@ -268,7 +272,7 @@ TEST_F(Step2Relink, AfterTheNoticeAltIEnterPairsTheMovedChannelsAsOneStep) {
     PlayReview(seen, {{WXK_RETURN, wxMOD_NONE}});
     window.actRelink.Execute();
   }
-  EXPECT_EQ(seen.Headers, "Re-link|Found by|Old entry|Proposed pairing");
+  EXPECT_EQ(seen.Headers, "Re-link|Found by|Old pairing|Proposed pairing");
   // One row per pairing; "3sat" was renamed and has none.
   EXPECT_EQ(seen.Rows,
             (std::vector<std::string>{
@@ -284,13 +288,17 @@ TEST_F(Step2Relink, AfterTheNoticeAltIEnterPairsTheMovedChannelsAsOneStep) {
   EXPECT_EQ(window.lblCounts->GetLabel(), "Paired: 3 of 4 targets");
   EXPECT_EQ(GetNodeStateIndex(*window.tvRight, FindNode(*window.tvRight, "ZDF neo, HD")),
             kStatePaired);
-  const wxTreeItemId zdf = FindNode(*window.tvLeft, "ZDF");
-  ASSERT_EQ(Children(*window.tvLeft, zdf).size(), 2u);
+  const wxTreeItemId zdf = window.FSourceChannelNodes[window.Session()->SourceById(102)];
+  const std::vector<wxTreeItemId> zdfTargets = Children(*window.tvLeft, zdf);
+  ASSERT_EQ(zdfTargets.size(), 2u);
+  EXPECT_EQ(window.tvLeft->GetItemText(zdfTargets[0]), "Kabel\\ZDF\\ZDF HD");
+  EXPECT_EQ(window.tvLeft->GetItemText(zdfTargets[1]), "Kabel\\ZDF\\ZDF neo, HD");
   window.BuildCurrent();
-  EXPECT_EQ(window.Current,
-            (std::vector<std::string>{
-                "1,111  //Astra\\ARD\\Das Erste -> \"Kabel\\ARD\\Das Erste HD\"",
-                "102,12,113  //Astra\\ZDF\\ZDF -> \"Kabel\\ZDF\\ZDF HD\",\"Kabel\\ZDF\\ZDF neo, HD\""}));
+  EXPECT_EQ(
+      window.Current,
+      (std::vector<std::string>{
+          "1,111  //Astra\\ARD\\Das Erste -> \"Kabel\\ARD\\Das Erste HD\"",
+          "102,12,113  //Astra\\ZDF\\ZDF -> \"Kabel\\ZDF\\ZDF HD\",\"Kabel\\ZDF\\ZDF neo, HD\""}));
   window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
   EXPECT_TRUE(window.actSavePairings.Enabled);
   EXPECT_FALSE(window.btnRelink->IsEnabled());

@@ -65,6 +65,13 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// The answer of a save that must not ask before overwriting: being asked fails the test
+// (and answers No, so nothing is written).
+inline bool UnexpectedQuestion(const std::string& question) {
+  ADD_FAILURE() << "unexpected question: " << question;
+  return false;
+}
+
 inline void MakeReadOnly(const std::string& path) {
   std::filesystem::permissions(path,
                                std::filesystem::perms::owner_write |

@@ -22,11 +22,11 @@ std::string OnOneLine(std::string_view text) {
 
 }  // namespace
 
-TMemIniFile::TMemIniFile(std::string fileName) : FFileName(std::move(fileName)) {
-  std::string bytes;
-  if (!fileio::ReadFileIfExists(FFileName, bytes)) return;
-  utf8::CheckFileText(bytes, FFileName);
-  SetText(bytes);
+TMemIniFile::TMemIniFile(std::string fileName) : FFileName(std::move(fileName)), FFile(FFileName) {
+  const std::optional<std::string> bytes = FFile.Read();
+  if (!bytes) return;
+  utf8::CheckFileText(*bytes, FFileName);
+  SetText(*bytes);
 }
 
 void TMemIniFile::SetText(std::string_view text) {
@@ -177,6 +177,11 @@ std::string TMemIniFile::GetFileBytes() const {
 void TMemIniFile::UpdateFile() const {
   if (FFileName.empty()) return;  // an in-memory document never touches a file
   fileio::WriteFileAtomically(FFileName, GetFileBytes());
+}
+
+bool TMemIniFile::UpdateFileAsking(const TGuardedFile::TConfirm& confirm) {
+  if (FFileName.empty()) return true;
+  return FFile.Save(GetFileBytes(), confirm);
 }
 
 }  // namespace zentrano

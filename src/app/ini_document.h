@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/guarded_file.h"
 #include "platform/live_count.h"
 
 namespace zentrano {
@@ -55,6 +56,10 @@ class TMemIniFile : public TLiveCount<TMemIniFile> {
   // Replaces the file atomically. On failure (read-only or locked file, missing folder)
   // throws std::system_error; the old file and this document stay as they were.
   void UpdateFile() const;
+  // The same for a file the user may also edit elsewhere: when another program changed
+  // it since it was loaded (or last written so), asks `confirm` first, as
+  // TGuardedFile::Save does; false when the answer was No and nothing was written.
+  bool UpdateFileAsking(const TGuardedFile::TConfirm& confirm);
 
  private:
   struct Entry {
@@ -74,6 +79,7 @@ class TMemIniFile : public TLiveCount<TMemIniFile> {
   static void AddEntry(Section& s, std::string key, std::string value);
 
   std::string FFileName;
+  TGuardedFile FFile;
   std::vector<Section> FSections;
   std::unordered_map<std::string, std::size_t> FSectionIndex;
 };

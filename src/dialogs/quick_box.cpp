@@ -40,6 +40,10 @@ bool QuickCloseAnyway(std::string_view Msg, std::string_view Detail) {
   return QuickYesNo(AnywayQuestion(Msg, Detail, CloseAnywayQuestion), mbNo);
 }
 
+bool AskOverwrite(const std::string& Question) {
+  return QuickYesNo(Question, mbNo);
+}
+
 void ShowMessageInfo(std::string_view Heading, std::string_view Text) {
   TfrmMessageInfo dialog;
   dialog.SetHeading(ToWx(Heading));

@@ -3,6 +3,7 @@
 // How every window informs, warns and asks. Each call shows a modal box and returns
 // when the user has closed it. Texts are UTF-8; CR LF, CR or LF break lines.
 
+#include <string>
 #include <string_view>
 
 namespace zentrano {
@@ -19,6 +20,9 @@ bool QuickYesNo(std::string_view Msg, TMsgDlgBtn DefaultButton);
 bool QuickExitAnyway(std::string_view Msg, std::string_view Detail);
 // The same with "Close Anyway?".
 bool QuickCloseAnyway(std::string_view Msg, std::string_view Detail);
+// The question before a save overwrites another program's change to its file: Yes/No,
+// No being the default.
+bool AskOverwrite(const std::string& Question);
 // The information dialog: Heading beside the information symbol, Text as a scrollable
 // read-only body that can be copied.
 void ShowMessageInfo(std::string_view Heading, std::string_view Text);

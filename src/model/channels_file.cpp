@@ -47,9 +47,9 @@ TSourceOrTarget GetSourceOrTarget(TEPGChannelID id) {
   return GetSourceOrTarget(*ChannelsIni, id);
 }
 
-void SaveChannelsFile() {
+bool SaveChannelsFile(const TGuardedFile::TConfirm& confirm) {
   AllChannels->SourceAndTargetToMemIniFile(*ChannelsIni);
-  ChannelsIni->UpdateFile();
+  return ChannelsIni->UpdateFileAsking(confirm);
 }
 
 void CollectOrphans() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/guarded_file.h"
 #include "model/channel.h"
 
 namespace zentrano {
@@ -23,9 +24,11 @@ std::string GetChannelsFileName();
 TSourceOrTarget GetSourceOrTarget(TEPGChannelID id);
 TSourceOrTarget GetSourceOrTarget(const TMemIniFile& channelsIni, TEPGChannelID id);
 
-// Rebuilds ChannelsIni from the roles of AllChannels and writes the file. On a write
-// failure the error propagates and ChannelsIni already holds the new content.
-void SaveChannelsFile();
+// Rebuilds ChannelsIni from the roles of AllChannels and writes the file. When another
+// program changed the file since it was read, asks `confirm` first (see TGuardedFile);
+// false when the answer was No and nothing was written. On a write failure the error
+// propagates. Either way ChannelsIni already holds the new content.
+bool SaveChannelsFile(const TGuardedFile::TConfirm& confirm);
 
 // Fills OrphansIni with the entries of ChannelsIni whose keys parse as numbers that
 // no channel of AllChannels carries.

@@ -5,6 +5,7 @@
 
 #include "pairing/flat_table.h"
 #include "pairing/match_name.h"
+#include "pairing/matching_rules.h"
 #include "platform/error.h"
 #include "platform/int_parse.h"
 
@@ -191,8 +192,12 @@ class Engine {
  public:
   Engine(const std::vector<std::string>& sourceNames, const std::vector<std::string>& targetNames,
          const std::vector<bool>& targetPaired, const TAutoPairSettings& settings,
-         const TAskAutoPair& ask, const TAutoPairMade& made)
-      : settings_(settings), ask_(ask), made_(made), free_(targetPaired) {
+         const TAskAutoPair& ask, const TAutoPairMade& made, TPairingRules* rules)
+      : settings_(settings),
+        ask_(ask),
+        made_(made),
+        rules_(rules ? rules : &noRules_),
+        free_(targetPaired) {
     sources_.reserve(sourceNames.size());
     for (const std::string& s : sourceNames) sources_.push_back(MakeMatchName(s, settings));
     targets_.reserve(targetNames.size());
@@ -200,6 +205,7 @@ class Engine {
     stamp_.assign(targets_.size(), 0);
     for (Id j = 0; j < targets_.size(); ++j)
       if (targets_[j].Exotic) exotic_.push_back(j);
+    if (settings.Criteria[0] && !rules_->AliasGroups().empty()) IndexAliases();
   }
 
   TAutoPairResult Run() {
@@ -218,12 +224,15 @@ class Engine {
     for (Id s = 0; s < sources_.size() && free_.Count() > 0; ++s) {
       Candidates(type, s);
       for (const Id j : cands_) {
+        // A Never answer to an earlier candidate may cover this one (same paths).
+        if (rules_->IsNever(s, j)) continue;
         const TPairAnswer answer =
             settings_.Ask[type] && ask_ ? ask_(s, j, type) : TPairAnswer::Yes;
         if (answer == TPairAnswer::Stop) {
           result_.Stopped = true;
           return;
         }
+        if (answer == TPairAnswer::Never) rules_->AddNever(s, j);
         if (answer != TPairAnswer::Yes) continue;
         free_.Take(j);
         result_.Pairings.push_back(TAutoPairing{s, j, type});
@@ -275,6 +284,20 @@ class Engine {
     }
   }
 
+  // Which alias groups each source is in, and which free targets each group holds.
+  void IndexAliases() {
+    const TAliasKeys keys(rules_->AliasGroups(), settings_);
+    if (keys.Empty()) return;
+    sourceGroups_.resize(sources_.size());
+    for (Id s = 0; s < sources_.size(); ++s) {
+      const std::span<const std::uint32_t> groups = keys.GroupsOf(sources_[s].Key);
+      sourceGroups_[s].assign(groups.begin(), groups.end());
+    }
+    groupTargets_.resize(rules_->AliasGroups().size());
+    for (Id j = 0; j < targets_.size(); ++j)
+      for (const std::uint32_t g : keys.GroupsOf(targets_[j].Key)) groupTargets_[g].push_back(j);
+  }
+
   // The free targets that match source `s` under `type`, ascending, into cands_.
   void Candidates(int type, Id s) {
     cands_.clear();
@@ -290,6 +313,8 @@ class Engine {
     switch (type) {
       case 0:
         Collect(key, nullptr);
+        if (s < sourceGroups_.size())
+          for (const std::uint32_t g : sourceGroups_[s]) Collect(groupTargets_[g], nullptr);
         break;
       case 1: {
         if (key.size() <= kGram) {
@@ -356,6 +381,10 @@ class Engine {
   const TAutoPairSettings& settings_;
   const TAskAutoPair& ask_;
   const TAutoPairMade& made_;
+  TPairingRules noRules_;
+  TPairingRules* rules_;
+  std::vector<std::vector<std::uint32_t>> sourceGroups_;  // alias groups by source
+  std::vector<std::vector<Id>> groupTargets_;             // targets by alias group
   std::vector<Name> sources_;
   std::vector<Name> targets_;
   std::vector<Id> exotic_;  // targets compared piece by piece
@@ -397,18 +426,30 @@ TAutoPairResult RunAutoPair(const std::vector<std::string>& sourceNames,
                             const std::vector<std::string>& targetNames,
                             const std::vector<bool>& targetPaired,
                             const TAutoPairSettings& settings, const TAskAutoPair& ask,
-                            const TAutoPairMade& made) {
+                            const TAutoPairMade& made, TPairingRules& rules) {
   std::vector<bool> paired = targetPaired;
   paired.resize(targetNames.size(), false);
-  return Engine(sourceNames, targetNames, paired, settings, ask, made).Run();
+  return Engine(sourceNames, targetNames, paired, settings, ask, made, &rules).Run();
+}
+
+TAutoPairResult RunAutoPair(const std::vector<std::string>& sourceNames,
+                            const std::vector<std::string>& targetNames,
+                            const std::vector<bool>& targetPaired,
+                            const TAutoPairSettings& settings, const TAskAutoPair& ask,
+                            const TAutoPairMade& made) {
+  TPairingRules none;
+  return RunAutoPair(sourceNames, targetNames, targetPaired, settings, ask, made, none);
 }
 
 std::vector<TAutoPairing> ProposeAutoPairings(const std::vector<std::string>& sourceNames,
                                               const std::vector<std::string>& targetNames,
                                               const std::vector<bool>& targetPaired,
-                                              const TAutoPairSettings& settings) {
-  // No question function: every question is answered Yes.
-  return RunAutoPair(sourceNames, targetNames, targetPaired, settings, TAskAutoPair()).Pairings;
+                                              const TAutoPairSettings& settings,
+                                              const TPairingRules* rules) {
+  // No question function: every question is answered Yes, so the rules stay as they are.
+  TPairingRules copy = rules ? *rules : TPairingRules();
+  return RunAutoPair(sourceNames, targetNames, targetPaired, settings, TAskAutoPair(), {}, copy)
+      .Pairings;
 }
 
 }  // namespace zentrano

@@ -24,6 +24,8 @@ namespace zentrano {
 
 inline constexpr int kMatchTypes = 5;
 
+class TPairingRules;
+
 // What the criteria dialog says, as the run reads it.
 struct TAutoPairSettings {
   // Exact, source in target, target in source, first N, any N.
@@ -74,13 +76,22 @@ TAutoPairResult RunAutoPair(const std::vector<std::string>& sourceNames,
                             const std::vector<bool>& targetPaired,
                             const TAutoPairSettings& settings, const TAskAutoPair& ask,
                             const TAutoPairMade& made = {});
+// The run with the user's rules: names of one alias group are an exact match (type 0),
+// and a never pair is not proposed under any type. An answer Never counts as No and adds
+// the pair to `rules`, so the run does not propose it again either.
+TAutoPairResult RunAutoPair(const std::vector<std::string>& sourceNames,
+                            const std::vector<std::string>& targetNames,
+                            const std::vector<bool>& targetPaired,
+                            const TAutoPairSettings& settings, const TAskAutoPair& ask,
+                            const TAutoPairMade& made, TPairingRules& rules);
 
 // The run with every question answered Yes: the pairings it would make, in the order it
 // would make them, each with the type that proposed it.
 std::vector<TAutoPairing> ProposeAutoPairings(const std::vector<std::string>& sourceNames,
                                               const std::vector<std::string>& targetNames,
                                               const std::vector<bool>& targetPaired,
-                                              const TAutoPairSettings& settings);
+                                              const TAutoPairSettings& settings,
+                                              const TPairingRules* rules = nullptr);
 
 // The count of a type 3 or 4 test; throws zentrano::Error when the text is not a number.
 std::int32_t ConvertCount(const std::string& text);

@@ -107,6 +107,35 @@ void TAutoPairReview::SortBy(TReviewColumn column) {
   for (std::size_t row = 0; row < FOrder.size(); ++row) FRowOf[FOrder[row]] = row;
 }
 
+std::vector<TAutoPairing> TAutoPairReview::RemoveRows(const std::vector<std::size_t>& rows) {
+  std::vector<bool> gone(FRows.size(), false);
+  for (const std::size_t row : rows)
+    if (row < FOrder.size()) gone[FOrder[row]] = true;
+  std::vector<TAutoPairing> removed;
+  std::vector<std::size_t> newIndex(FRows.size());
+  std::vector<Row> kept;
+  kept.reserve(FRows.size());
+  FTicked = 0;
+  for (std::size_t i = 0; i < FRows.size(); ++i) {
+    if (gone[i]) {
+      removed.push_back(FRows[i].Pairing);
+      continue;
+    }
+    newIndex[i] = kept.size();
+    FTicked += FRows[i].Ticked ? 1 : 0;
+    kept.push_back(std::move(FRows[i]));
+  }
+  std::vector<std::size_t> order;
+  order.reserve(kept.size());
+  for (const std::size_t i : FOrder)
+    if (!gone[i]) order.push_back(newIndex[i]);
+  FRows = std::move(kept);
+  FOrder = std::move(order);
+  FRowOf.assign(FRows.size(), 0);
+  for (std::size_t row = 0; row < FOrder.size(); ++row) FRowOf[FOrder[row]] = row;
+  return removed;
+}
+
 std::vector<TAutoPairing> TAutoPairReview::TickedProposals() const {
   std::vector<TAutoPairing> ticked;
   ticked.reserve(FTicked);

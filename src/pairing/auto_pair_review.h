@@ -60,6 +60,10 @@ class TAutoPairReview {
   TReviewColumn SortColumn() const { return FSortColumn; }
   bool SortAscending() const { return FAscending; }
 
+  // Takes the rows out of the review (rows shown after them move up, in their order) and
+  // answers their proposals in the run's order.
+  std::vector<TAutoPairing> RemoveRows(const std::vector<std::size_t>& rows);
+
   // The ticked proposals, in the run's order.
   std::vector<TAutoPairing> TickedProposals() const;
 

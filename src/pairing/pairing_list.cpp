@@ -83,9 +83,14 @@ std::vector<std::string> SplitPairingListText(std::string_view bytes, const std:
 }
 
 std::optional<std::vector<std::string>> ReadPairingListFile(const std::string& path) {
-  std::string bytes;
-  if (!fileio::ReadFileIfExists(path, bytes)) return std::nullopt;
-  return SplitPairingListText(bytes, path);
+  TGuardedFile file(path);
+  return ReadPairingListFile(file);
+}
+
+std::optional<std::vector<std::string>> ReadPairingListFile(TGuardedFile& file) {
+  const std::optional<std::string> bytes = file.Read();
+  if (!bytes) return std::nullopt;
+  return SplitPairingListText(*bytes, file.Path());
 }
 
 bool TFileLineRec::IsApplicable() const {
@@ -233,7 +238,14 @@ TPairingListLoad LoadPairingLines(std::vector<std::string> lines, const TEPGIDLo
 std::optional<TPairingListLoad> LoadPairingList(const std::string& path,
                                                 const TEPGIDLookup& sourceExists,
                                                 const TEPGIDLookup& targetExists) {
-  std::optional<std::vector<std::string>> lines = ReadPairingListFile(path);
+  TGuardedFile file(path);
+  return LoadPairingList(file, sourceExists, targetExists);
+}
+
+std::optional<TPairingListLoad> LoadPairingList(TGuardedFile& file,
+                                                const TEPGIDLookup& sourceExists,
+                                                const TEPGIDLookup& targetExists) {
+  std::optional<std::vector<std::string>> lines = ReadPairingListFile(file);
   if (!lines) return std::nullopt;
   return LoadPairingLines(std::move(*lines), sourceExists, targetExists);
 }
@@ -284,15 +296,16 @@ void WritePairingList(const std::string& path, std::span<const std::string> line
 }
 
 void SavePairingListOverUnreadable(const std::string& path, std::span<const std::string> lines) {
-  std::string old;
-  bool readable = false;
-  try {
-    readable = fileio::ReadFileIfExists(path, old);
-  } catch (const std::system_error&) {
-    // Unreadable still: what cannot be read cannot be kept, and must not block the save.
-  }
-  if (readable) fileio::WriteFileAtomically(path + ".bak", old);
-  WritePairingList(path, lines);
+  // Never read, so nothing to compare with: no question.
+  TGuardedFile file(path);
+  SavePairingList(file, lines, nullptr, true);
+}
+
+bool SavePairingList(TGuardedFile& file, std::span<const std::string> lines,
+                     const TGuardedFile::TConfirm& confirm, bool overUnreadable) {
+  return file.Save(
+      PairingListBytes(lines), confirm,
+      overUnreadable ? TGuardedFile::TBackup::Always : TGuardedFile::TBackup::OfOtherVersion);
 }
 
 }  // namespace zentrano

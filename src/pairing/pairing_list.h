@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/guarded_file.h"
 #include "model/channel.h"
 #include "pairing/flat_table.h"
 
@@ -35,6 +36,8 @@ std::vector<std::string> SplitPairingListText(std::string_view bytes, const std:
 // std::system_error when the file exists but cannot be read, zentrano::Error when it is
 // not valid UTF-8; either way before any line is handled.
 std::optional<std::vector<std::string>> ReadPairingListFile(const std::string& path);
+// The same through `file`, which remembers what it read for a later save.
+std::optional<std::vector<std::string>> ReadPairingListFile(TGuardedFile& file);
 
 // The item codes; the values are fixed.
 enum class TEpgIdError : std::uint8_t {
@@ -144,6 +147,9 @@ struct TPairingListLoad {
 std::optional<TPairingListLoad> LoadPairingList(const std::string& path,
                                                 const TEPGIDLookup& sourceExists,
                                                 const TEPGIDLookup& targetExists);
+std::optional<TPairingListLoad> LoadPairingList(TGuardedFile& file,
+                                                const TEPGIDLookup& sourceExists,
+                                                const TEPGIDLookup& targetExists);
 // The same on lines already read.
 TPairingListLoad LoadPairingLines(std::vector<std::string> lines, const TEPGIDLookup& sourceExists,
                                   const TEPGIDLookup& targetExists);
@@ -176,5 +182,12 @@ void WritePairingList(const std::string& path, std::span<const std::string> line
 // cannot (no permission, locked), there is nothing of the file to keep and the lines
 // are written without a backup. Throws when the backup or the list cannot be written.
 void SavePairingListOverUnreadable(const std::string& path, std::span<const std::string> lines);
+
+// Saves the lines through `file` (read when the window opened): asks `confirm` before
+// overwriting another program's change, as TGuardedFile::Save does, and with
+// `overUnreadable` keeps the old bytes as SavePairingListOverUnreadable does. False when
+// the answer was No and nothing was written.
+bool SavePairingList(TGuardedFile& file, std::span<const std::string> lines,
+                     const TGuardedFile::TConfirm& confirm, bool overUnreadable);
 
 }  // namespace zentrano

@@ -79,6 +79,9 @@ class TPairingSession {
   // Whether a save has to keep the old file's bytes as a backup first: the file could
   // not be read, and no save has replaced it yet.
   bool KeepOldFileOnSave() const { return FKeepOldFile; }
+  // The pairing list file as read when the window opened; loads and saves go through it,
+  // so a save notices another program's change in between.
+  TGuardedFile& ListFile() { return FListFile; }
 
   // Whether the pairings differ from the baseline (as loaded or last saved), or the
   // load had faulty lines and no save followed.
@@ -175,6 +178,7 @@ class TPairingSession {
   bool FFaultyLoad = false;
   bool FReportHasLines = false;
   bool FKeepOldFile = false;
+  TGuardedFile FListFile;
   TListLoadState FLoadState = TListLoadState::NoFile;
 
   std::vector<TStep> FSteps;

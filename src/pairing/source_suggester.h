@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pairing/auto_pair.h"
 #include "pairing/match_name.h"
+#include "pairing/matching_rules.h"
 
 namespace zentrano {
 
@@ -26,19 +28,28 @@ inline constexpr std::size_t kMaxSourceSuggestions = 10;
 class TSourceSuggester {
  public:
   TSourceSuggester() = default;
-  TSourceSuggester(const std::vector<std::string>& sourceNames, const TAutoPairSettings& settings);
+  // With `rules`, an alias of the target is an exact match (type 0), and a source that
+  // forms a never pair with the target is not suggested.
+  TSourceSuggester(const std::vector<std::string>& sourceNames, const TAutoPairSettings& settings,
+                   std::shared_ptr<const TPairingRules> rules = nullptr);
 
   // Up to `limit` sources whose names match `targetName` under a ticked criterion, ranked
   // by the first type that holds (0 before 4) and within a type in source order. A type
   // whose count text is not a number suggests nothing.
   std::vector<TSourceSuggestion> Suggest(const std::string& targetName,
                                          std::size_t limit = kMaxSourceSuggestions) const;
+  // The same for target number `target` of the rules' channels, without its never pairs.
+  std::vector<TSourceSuggestion> SuggestFor(std::size_t target, const std::string& targetName,
+                                            std::size_t limit = kMaxSourceSuggestions) const;
 
   const TAutoPairSettings& Settings() const { return FSettings; }
 
  private:
+  static constexpr std::size_t kNoTarget = static_cast<std::size_t>(-1);
   TAutoPairSettings FSettings;
   std::vector<TMatchName> FSources;
+  std::shared_ptr<const TPairingRules> FRules;
+  TAliasKeys FAliases;
   std::int32_t FFirstChars = 0;
   std::int32_t FAnyChars = 0;
   bool FFirstLegal = false;

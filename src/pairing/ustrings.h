@@ -11,8 +11,9 @@
 
 namespace zentrano {
 
-// What a proposed pairing comes to: no match, or the answer that decides it.
-enum class TPairAnswer : std::uint8_t { NoMatch = 0, Yes, No, Stop };
+// What a proposed pairing comes to: no match, or the answer that decides it. Never is a
+// No that the user wants kept: the pair is not proposed again.
+enum class TPairAnswer : std::uint8_t { NoMatch = 0, Yes, No, Stop, Never };
 
 // Looks for the first `Sub` in `S`. Found: `Head` gets the text before it and `S` the
 // text after it. Not found (an empty `Sub` is never found): `Head` gets all of `S`,

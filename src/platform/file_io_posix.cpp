@@ -1,4 +1,6 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +49,34 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
   }
 }
 
+TFileStamp StampOf(const struct stat& st) {
+  TFileStamp stamp;
+  stamp.Exists = true;
+  stamp.Size = static_cast<std::uint64_t>(st.st_size);
+  stamp.Modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
+// The folder of `path` ("." for a bare name) and the name in it.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Makes a rename in the folder survive a power loss. A folder whose file system cannot
+// be flushed (some network and FUSE systems refuse) is left as the system keeps it: the
+// file itself is flushed and in place by now.
+void SyncFolder(const std::string& folder) {
+  Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) ::fsync(fd.get());
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -54,7 +84,7 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const std::string& path, TFileStamp* stamp) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) ThrowSystemError(errno, "Cannot open " + Quoted(path));
   struct stat st;
@@ -72,10 +102,50 @@ std::string ReadFile(const std::string& path) {
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
+  if (stamp) {
+    *stamp = StampOf(st);
+    stamp->Hash = HashBytes(bytes);
+  }
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& linkOrPath, std::string_view bytes) {
+TFileStamp StatFile(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    const int error = errno;
+    if (error == ENOENT) return TFileStamp();
+    // A link that leads nowhere readable (a loop): the link itself is what is there.
+    if (::lstat(path.c_str(), &st) != 0) ThrowSystemError(error, "Cannot open " + Quoted(path));
+  }
+  return StampOf(st);
+}
+
+bool ProcessRuns(std::uint64_t pid) {
+  if (pid == 0 || pid > static_cast<std::uint64_t>(INT32_MAX)) return false;
+  // EPERM: it runs, under another user.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string name = NameOf(path);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  std::size_t removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::optional<std::uint64_t> owner = TempFileOwner(name, entry->d_name);
+    if (!owner || ProcessRuns(*owner)) continue;
+    const std::string leftover = folder + "/" + entry->d_name;
+    struct stat st;
+    if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::unlink(leftover.c_str()) == 0)
+      ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view bytes) {
   // Write through a symbolic link: the user's link stays, the file it names is replaced.
   std::string path = linkOrPath;
   struct stat lst;
@@ -99,9 +169,11 @@ void WriteFileAtomically(const std::string& linkOrPath, std::string_view bytes) 
     mode = st.st_mode & 07777;
   }
 
-  std::string tmp = path + ".XXXXXX";
-  Fd fd(::mkstemp(tmp.data()));
+  std::string tmp = FolderOf(path) + "/" +
+                    TempFileName(NameOf(path), static_cast<std::uint64_t>(::getpid()), "XXXXXX");
+  Fd fd(::mkstemps(tmp.data(), 4));
   if (fd.get() < 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+  TFileStamp stamp;
   try {
     if (exists) {
       if (::fchmod(fd.get(), mode) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
@@ -113,6 +185,10 @@ void WriteFileAtomically(const std::string& linkOrPath, std::string_view bytes) 
     }
     WriteAll(fd.get(), bytes, path);
     if (::fsync(fd.get()) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+    struct stat written;
+    if (::fstat(fd.get(), &written) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+    stamp = StampOf(written);
+    stamp.Hash = HashBytes(bytes);
     if (::close(fd.release()) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
     if (::rename(tmp.c_str(), path.c_str()) != 0)
       ThrowSystemError(errno, "Cannot write " + Quoted(path));
@@ -120,6 +196,9 @@ void WriteFileAtomically(const std::string& linkOrPath, std::string_view bytes) 
     ::unlink(tmp.c_str());
     throw;
   }
+  SyncFolder(FolderOf(path));
+  RemoveTempFilesOfEndedSaves(path);
+  return stamp;
 }
 
 }  // namespace zentrano::fileio

@@ -25,6 +25,53 @@ std::string Quoted(const std::string& path) {
   return "\"" + path + "\"";
 }
 
+std::int64_t Ticks(const FILETIME& t) {
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
+                                   t.dwLowDateTime);
+}
+
+TFileStamp StampOf(DWORD sizeHigh, DWORD sizeLow, const FILETIME& written) {
+  TFileStamp stamp;
+  stamp.Exists = true;
+  stamp.Size = (static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow;
+  stamp.Modified = Ticks(written);
+  return stamp;
+}
+
+std::size_t LastSeparator(const std::string& path) {
+  return path.find_last_of("\\/");
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t at = LastSeparator(path);
+  return at == std::string::npos ? std::string(".") : path.substr(0, at);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t at = LastSeparator(path);
+  return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+std::string Narrow(const wchar_t* text) {
+  const std::wstring w(text);
+  return utf8::FromUtf16(std::u16string(w.begin(), w.end()));
+}
+
+// Six characters that differ between the temporary files one process makes.
+std::string UniquePart() {
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static std::uint64_t counter = 0;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  std::uint64_t v = static_cast<std::uint64_t>(now.QuadPart) * 6364136223846793005ull + ++counter;
+  std::string part;
+  for (int i = 0; i < 6; ++i) {
+    part += kDigits[v % 62];
+    v /= 62;
+  }
+  return part;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -32,7 +79,7 @@ bool FileExists(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const std::string& path, TFileStamp* stamp) {
   HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
@@ -40,6 +87,11 @@ std::string ReadFile(const std::string& path) {
     if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND)
       ThrowSystemError(ENOENT, "Cannot open " + Quoted(path));
     ThrowLastError("Cannot open " + Quoted(path));
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (stamp && !GetFileInformationByHandle(h, &info)) {
+    CloseHandle(h);
+    ThrowLastError("Cannot read " + Quoted(path));
   }
   std::string bytes;
   char buffer[1 << 16];
@@ -53,21 +105,70 @@ std::string ReadFile(const std::string& path) {
     bytes.append(buffer, n);
   }
   CloseHandle(h);
+  if (stamp) {
+    *stamp = StampOf(info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime);
+    stamp->Hash = HashBytes(bytes);
+  }
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+TFileStamp StatFile(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
+    const DWORD e = GetLastError();
+    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return TFileStamp();
+    ThrowLastError("Cannot open " + Quoted(path));
+  }
+  return StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
+}
+
+bool ProcessRuns(std::uint64_t pid) {
+  if (pid == 0 || pid > 0xFFFFFFFFull) return false;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // it runs, beyond our reach
+  DWORD code = 0;
+  const bool runs = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return runs;
+}
+
+std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string name = NameOf(path);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(Wide(folder + "\\" + name + ".*.tmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  std::size_t removed = 0;
+  do {
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+      continue;
+    const std::string candidate = Narrow(found.cFileName);
+    const std::optional<std::uint64_t> owner = TempFileOwner(name, candidate);
+    if (!owner || ProcessRuns(*owner)) continue;
+    if (DeleteFileW(Wide(folder + "\\" + candidate).c_str())) ++removed;
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return removed;
+}
+
+TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const std::wstring target = Wide(path);
-  // Unique per process, so two running copies never share a temporary file.
-  const std::wstring tmp = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   // A rename may replace a read-only file on some file systems (and under Wine), so
   // the read-only mark is checked here rather than left to MoveFileExW.
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     ThrowSystemError(EACCES, "Cannot write " + Quoted(path));
-  HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) ThrowLastError("Cannot write " + Quoted(path));
+  // The process id in the name tells a later save whether its writer still runs.
+  std::wstring tmp;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; h == INVALID_HANDLE_VALUE; ++attempt) {
+    tmp = Wide(FolderOf(path) + "\\" +
+               TempFileName(NameOf(path), GetCurrentProcessId(), UniquePart()));
+    h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                    nullptr);
+    if (h == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || attempt == 100))
+      ThrowLastError("Cannot write " + Quoted(path));
+  }
   DWORD written = 0;
   const BOOL ok = bytes.empty() ||
                   ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -79,6 +180,16 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     throw std::system_error(static_cast<int>(e), std::system_category(),
                             "Cannot write " + Quoted(path));
   }
+  // Taken once the handle is closed: closing may still move the time of last change.
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(tmp.c_str(), GetFileExInfoStandard, &data)) {
+    const DWORD e = GetLastError();
+    DeleteFileW(tmp.c_str());
+    throw std::system_error(static_cast<int>(e), std::system_category(),
+                            "Cannot write " + Quoted(path));
+  }
+  TFileStamp stamp = StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
+  stamp.Hash = HashBytes(bytes);
   // Replacing fails with ERROR_ACCESS_DENIED for a read-only or locked target.
   if (!MoveFileExW(tmp.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -89,6 +200,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     throw std::system_error(static_cast<int>(e), std::system_category(),
                             "Cannot write " + Quoted(path));
   }
+  RemoveTempFilesOfEndedSaves(path);
+  return stamp;
 }
 
 }  // namespace zentrano::fileio

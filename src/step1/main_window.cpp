@@ -290,10 +290,10 @@ void TfrmMain::tvLeftKeyDown(wxKeyEvent& event) {
 }
 
 void TfrmMain::actSaveSourceOrTargetExecute() {
+  // On No, or on a failure, the marks stay unsaved: Save remains available.
   try {
-    SaveChannelsFile();
+    if (!SaveChannelsFile(AskOverwrite)) return;
   } catch (...) {
-    // The marks stay unsaved: Save remains available.
     ShowStandardError();
     return;
   }

@@ -280,7 +280,8 @@ void TfrmPairing::FormHide() {
 void TfrmPairing::LoadPairingList() {
   std::optional<TPairingListLoad> load;
   try {
-    load = zentrano::LoadPairingList(PairingListPath(), LookupIn(*SourceChannels),
+    FSession->ListFile() = TGuardedFile(PairingListPath());
+    load = zentrano::LoadPairingList(FSession->ListFile(), LookupIn(*SourceChannels),
                                      LookupIn(*TargetChannels));
   } catch (...) {
     // The window opens without pairings; the file stays as it is.
@@ -675,12 +676,12 @@ void TfrmPairing::actRemoveAllPairingsExecute() {
 
 void TfrmPairing::actSavePairingsExecute() {
   BuildCurrent();
-  const std::string path = PairingListPath();
   try {
-    if (FSession && FSession->KeepOldFileOnSave())
-      SavePairingListOverUnreadable(path, Current);
-    else
-      WritePairingList(path, Current);
+    // On No nothing is written and the pairings stay unsaved.
+    if (FSession && !SavePairingList(FSession->ListFile(), Current, AskOverwrite,
+                                     FSession->KeepOldFileOnSave()))
+      return;
+    if (!FSession) WritePairingList(PairingListPath(), Current);
   } catch (...) {
     ShowStandardError();
     return;

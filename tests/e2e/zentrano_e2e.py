@@ -1552,6 +1552,79 @@ FS_CASES = {
 CASES.update(FS_CASES)
 
 
+# ----------------------------------------------------------------------------------------
+# Two writers of one file: another program changes a file while Zentrano has it open.
+
+
+def answer_overwrite(s, window, keys):
+    """Save by Alt+S in `window`; the question before overwriting another program's change
+    must come; `keys` answer it. Gives nothing; the box is gone afterwards."""
+    before = s.windows()
+    s.keys(window, "alt+s")
+    box, title = s.wait_new_window(before)
+    expect(title == "Confirm", f"Save opened {title!r}, not the question before overwriting")
+    print("question:", s.screenshot("overwrite-question"))
+    s.keys(box, *keys)
+    s.wait_gone(box)
+
+
+def case_second_writer_channels(s):
+    """No channel file when Zentrano starts; a source is marked; another program then
+    writes the file. Save Channels asks: No (the default, Return) writes nothing and keeps
+    the marks unsaved; Yes writes them and keeps the other program's file as .bak."""
+    walk = tree_walk(channel_tree(s.args.channels))
+    path = s.work_file("Zentrano.channels")
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    s.keys(main, "Down", "Down", "space")
+    s.settle(main)
+    theirs = channels_file_bytes([], [walk[3]])
+    with open(path, "wb") as f:
+        f.write(theirs)
+
+    answer_overwrite(s, main, ["Return"])
+    expect(s.alive(), "Zentrano ended after No")
+    expect_bytes("the other program's channel file after No", path, theirs)
+    expect_only(s.work, ["Zentrano.channels"], "after No")
+
+    answer_overwrite(s, main, ["alt+y"])
+    s.wait_file_change(path, theirs, "Save Channels to write after Yes")
+    expect_bytes("the channel file after Yes", path, channels_file_bytes([walk[0]], []))
+    expect_bytes("the other program's version kept", path + ".bak", theirs)
+    # Saved: Exit asks nothing.
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+
+
+def case_second_writer_pairings(s):
+    """The pairing list rewritten by another program while the pairing window has it open:
+    Save Pairings asks; No leaves the other version and keeps Save enabled, Yes writes the
+    window's pairings and keeps the other version as .bak."""
+    main, pairing, pairing_list, placed, expected = open_pairing_with_faulty_list(s)
+    theirs = placed.replace(b"//gone", b"//edited elsewhere")
+    with open(pairing_list, "wb") as f:
+        f.write(theirs)
+
+    answer_overwrite(s, pairing, ["Return"])
+    expect_bytes("the other program's list after No", pairing_list, theirs)
+    expect_only(s.data, [PAIRING_LIST], "after No")
+
+    answer_overwrite(s, pairing, ["alt+y"])
+    s.wait_file_change(pairing_list, theirs, "Save Pairings to write after Yes")
+    expect_bytes("the pairing list after Yes", pairing_list, expected)
+    expect_bytes("the other program's version kept", pairing_list + ".bak", theirs)
+    close_pairing_and_exit(s, main, pairing)
+
+
+CASES.update({
+    "second_writer_channels": case_second_writer_channels,
+    "second_writer_pairings": case_second_writer_pairings,
+})
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))

@@ -422,6 +422,35 @@ TEST_F(PairingWindow, SaveWritesWhatCurrentFileShowsAndAFailedSaveKeepsItOffered
   EXPECT_EQ(text, current + "\n");
 }
 
+TEST_F(PairingWindow, SaveAsksBeforeOverwritingAnotherProgramsChange) {
+  // Absent when the window opened, written meanwhile by another program.
+  TfrmPairing& window = Open();
+  window.PairNodes(Source("Sat One"), Target("Sat Two"));
+  const std::string theirs = "1,11  //theirs\r\n";
+  WriteBytes(ListFile(), theirs);
+
+  TSeenBox box;
+  wxTEST_DIALOG(window.actSavePairingsExecute(), TExpectBox(wxID_NO, box));
+  EXPECT_EQ(box.Message, ListFile() +
+                             " was changed by another program since Zentrano read it. "
+                             "Overwrite it with your changes?");
+  EXPECT_TRUE(box.Style & wxNO_DEFAULT);
+  EXPECT_EQ(ReadBytes(ListFile()), theirs);
+  EXPECT_TRUE(window.FChanged);
+  EXPECT_EQ(Pairings().size(), 1u);
+
+  wxTEST_DIALOG(window.actSavePairingsExecute(), TExpectBox(wxID_YES, box));
+  EXPECT_EQ(ReadBytes(ListFile() + ".bak"), theirs);
+  EXPECT_EQ(ReadBytes(ListFile()),
+            "2,13  //Astra\\Public\\Sat One -> \"Astra\\Private\\Sat Two\"\r\n");
+  EXPECT_FALSE(window.FChanged);
+
+  // Written by this window since: no question.
+  window.PairNodes(Source("Das Erste"), Target("das erste HD"));
+  window.actSavePairingsExecute();
+  EXPECT_FALSE(window.FChanged);
+}
+
 TEST_F(PairingWindow, ASecondOpeningShowsTheFileNotTheUnsavedPairings) {
   WriteBytes(ListFile(), "1,11\r\n");
   TfrmPairing& first = Open();

@@ -2,6 +2,8 @@
 
 #include <wx/uiaction.h>
 
+#include <filesystem>
+
 #include "main_window_fixture.h"
 #include "model/channel_node_images.h"
 #include "trees/channel_tree.h"
@@ -125,6 +127,36 @@ TEST_F(Step1Marks, UndoAndRedoByKeysWhereverTheFocusIsAndBackToSavedDisablesSave
   press(*window.tvLeft, 'y');  // the Rai 1 step is still there to redo
   EXPECT_EQ(Channel(107).SourceOrTarget, sotSource);
   EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);
+}
+
+TEST_F(Step1Marks, SaveAsksBeforeOverwritingAnotherProgramsChange) {
+  TfrmMain& window = Open();
+  window.ToggleState(Node("Rai 1"));
+  ASSERT_TRUE(window.actSaveSourceOrTarget.Enabled);
+  const std::string theirs = "[Targets]\r\n" + std::to_string(DemoId(104)) + "=x\r\n";
+  WriteBytes(ChannelsFile(), theirs);
+
+  TSeenBox box;
+  wxTEST_DIALOG(window.actSaveSourceOrTargetExecute(), TExpectBox(wxID_NO, box));
+  EXPECT_EQ(box.Message, ChannelsFile() +
+                             " was changed by another program since Zentrano read it. "
+                             "Overwrite it with your changes?");
+  EXPECT_TRUE(box.Style & wxNO_DEFAULT);
+  EXPECT_EQ(ReadBytes(ChannelsFile()), theirs);
+  EXPECT_FALSE(std::filesystem::exists(ChannelsFile() + ".bak"));
+  EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);  // the marks are still unsaved
+  EXPECT_EQ(Channel(107).SourceOrTarget, sotSource);
+
+  wxTEST_DIALOG(window.actSaveSourceOrTargetExecute(), TExpectBox(wxID_YES, box));
+  EXPECT_EQ(ReadBytes(ChannelsFile() + ".bak"), theirs);
+  EXPECT_NE(ReadBytes(ChannelsFile()).find(std::to_string(DemoId(107)) + "=Hotbird\\RAI\\Rai 1"),
+            std::string::npos);
+  EXPECT_FALSE(window.actSaveSourceOrTarget.Enabled);
+
+  // The file is as this save left it: the next save asks nothing.
+  window.ToggleState(Node("Rai 1"));
+  EXPECT_TRUE(window.actSaveSourceOrTarget.Execute());
+  EXPECT_FALSE(window.actSaveSourceOrTarget.Enabled);
 }
 
 TEST_F(Step1Marks, TheTreeMenuNamesTheStepsToUndoAndRedo) {

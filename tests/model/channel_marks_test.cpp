@@ -54,7 +54,7 @@ class ChannelMarks : public ::testing::Test {
   std::vector<TDVBVChannel*> HD() { return {&At(100), &At(101), &At(102), &At(103)}; }
 
   std::string Saved() {
-    SaveChannelsFile();
+    SaveChannelsFile(testing::UnexpectedQuestion);
     return testing::ReadBytes(file_);
   }
 

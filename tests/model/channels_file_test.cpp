@@ -74,7 +74,7 @@ TEST_F(ChannelsFile, SaveWritesWalkOrderByteForByteAndDropsOrphans) {
   AllChannels->Add(MakeChannel(2, "Root B", "", "Unmarked"));
   AllChannels->SortChannels();
   CollectOrphans();
-  SaveChannelsFile();
+  SaveChannelsFile(testing::UnexpectedQuestion);
   EXPECT_EQ(ReadBytes(file_),
             kBom +
                 "[Targets]\r\n562954320571851=Root A\\News\\Channel One HD\r\n\r\n"
@@ -94,7 +94,7 @@ TEST_F(ChannelsFile, ALineBreakInANameGivesNoOtherChannelARole) {
   AllChannels->Add(MakeChannel(1, "Sat", "News", "One\r\n2=Two", sotSource));
   AllChannels->Add(MakeChannel(2, "Sat", "News", "Two"));
   AllChannels->SortChannels();
-  SaveChannelsFile();
+  SaveChannelsFile(testing::UnexpectedQuestion);
   StopChannelModel();
   StartChannelModel(file_);
   EXPECT_EQ(GetSourceOrTarget(TEPGChannelID{1}), sotSource);
@@ -104,7 +104,7 @@ TEST_F(ChannelsFile, ALineBreakInANameGivesNoOtherChannelARole) {
 TEST_F(ChannelsFile, SaveWithNoMarkedChannelsWritesOnlyTheBom) {
   Start("[Sources]\n1=x\n");
   AllChannels->Add(MakeChannel(1, "R", "C", "N"));
-  SaveChannelsFile();
+  SaveChannelsFile(testing::UnexpectedQuestion);
   EXPECT_EQ(ReadBytes(file_), kBom);
 }
 
@@ -113,7 +113,7 @@ TEST_F(ChannelsFile, FailedSaveKeepsTheFileAndTheNewDocument) {
   Start(old);
   testing::MakeReadOnly(file_);
   AllChannels->Add(MakeChannel(1, "R", "C", "N", sotTarget));
-  EXPECT_THROW(SaveChannelsFile(), std::system_error);
+  EXPECT_THROW(SaveChannelsFile(testing::UnexpectedQuestion), std::system_error);
   EXPECT_EQ(ReadBytes(file_), old);
   EXPECT_EQ(GetSourceOrTarget(TEPGChannelID{1}), sotTarget);  // the document holds the new roles
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -122,6 +123,53 @@ TEST_F(FileIoMounts, FullDiskKeepsTheOldFileWholeAndLeavesNoTemporaryFile) {
     if (FilesIn(folder) != 2) return 6;  // the list and the filler
     return 0;
   }));
+}
+
+// A process id that ran and has ended.
+pid_t EndedProcess() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+TEST(FileIoTemporaryFiles, ASaveRemovesWhatEndedSavesOfTheSameFileLeftAndNothingElse) {
+  TempDir dir;
+  const std::string path = dir.File("list.txt");
+  WriteBytes(path, "old");
+  const auto ended = static_cast<std::uint64_t>(EndedProcess());
+  const auto running = static_cast<std::uint64_t>(::getppid());
+  const std::string left[] = {fileio::TempFileName("list.txt", ended, "aaaaaa"),
+                              fileio::TempFileName("list.txt", ended, "bbbbbb")};
+  const std::string kept[] = {
+      fileio::TempFileName("list.txt", running, "cccccc"),  // a save in progress elsewhere
+      fileio::TempFileName("other.txt", ended, "dddddd"),   // another file's
+      "list.txt.bak",
+      "list.txt.tmp",
+      "list.txt.old-aaaaaa.tmp",
+      "notes.txt"};
+  for (const std::string& name : left) WriteBytes(dir.File(name), "half a fi");
+  for (const std::string& name : kept) WriteBytes(dir.File(name), "keep");
+  // A folder with a temporary file's name is no temporary file.
+  const std::string folder = fileio::TempFileName("list.txt", ended, "eeeeee");
+  std::filesystem::create_directory(dir.path() / folder);
+
+  fileio::WriteFileAtomically(path, "new");
+
+  EXPECT_EQ(ReadBytes(path), "new");
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.insert(entry.path().filename().string());
+  std::set<std::string> expected(std::begin(kept), std::end(kept));
+  expected.insert({"list.txt", folder});
+  EXPECT_EQ(names, expected);
+}
+
+TEST(FileIoTemporaryFiles, ProcessesThatRunAndThatEnded) {
+  EXPECT_TRUE(fileio::ProcessRuns(static_cast<std::uint64_t>(::getpid())));
+  EXPECT_TRUE(fileio::ProcessRuns(1));  // another user's (init) counts as running
+  EXPECT_FALSE(fileio::ProcessRuns(static_cast<std::uint64_t>(EndedProcess())));
+  EXPECT_FALSE(fileio::ProcessRuns(0));
 }
 
 }  // namespace

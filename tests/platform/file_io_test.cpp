@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "test_support.h"
@@ -82,6 +84,80 @@ TEST(FileIo, ReadMissingAndUnreadable) {
   EXPECT_THROW(fileio::ReadFile(dir.File("missing")), std::system_error);
   // A folder exists but cannot be read as a file: that is an error, not "missing".
   EXPECT_THROW(fileio::ReadFileIfExists(dir.path().string(), bytes), std::system_error);
+}
+
+// Another program's hand on a file between a read and a later look.
+struct StampCase {
+  const char* name;
+  bool existsWhenRead;
+  std::function<void(const std::string& path)> meanwhile;
+  bool unchanged;
+};
+
+TEST(FileIo, StampsTellAnotherProgramsChange) {
+  const auto sameSizeAndTime = [](const std::string& path) {
+    // A change the clock cannot show: same size, same time, other bytes.
+    const auto time = std::filesystem::last_write_time(path);
+    WriteBytes(path, "ONE\r\n");
+    std::filesystem::last_write_time(path, time);
+  };
+  const StampCase cases[] = {
+      {"untouched", true, [](const std::string&) {}, true},
+      {"absent and still absent", false, [](const std::string&) {}, true},
+      {"same bytes, later time", true,
+       [](const std::string& path) {
+         std::filesystem::last_write_time(
+             path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+       },
+       false},
+      {"same size and time, other bytes", true, sameSizeAndTime, false},
+      {"longer", true, [](const std::string& path) { WriteBytes(path, "one\r\ntwo\r\n"); }, false},
+      {"removed", true, [](const std::string& path) { std::filesystem::remove(path); }, false},
+      {"created", false, [](const std::string& path) { WriteBytes(path, "one\r\n"); }, false},
+  };
+  for (const StampCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("list.txt");
+    if (c.existsWhenRead) WriteBytes(path, "one\r\n");
+    fileio::TFileStamp read;
+    std::string bytes;
+    EXPECT_EQ(fileio::ReadFileIfExists(path, bytes, &read), c.existsWhenRead);
+    c.meanwhile(path);
+    std::string now;
+    fileio::TFileStamp after;
+    fileio::ReadFileIfExists(path, now, &after);
+    EXPECT_EQ(read.Unchanged(after), c.unchanged);
+    // Without the bytes only size and time count, and the clock-blind change goes unseen.
+    if (std::string(c.name) != "same size and time, other bytes") {
+      EXPECT_EQ(read.Unchanged(fileio::StatFile(path)), c.unchanged);
+    }
+  }
+}
+
+TEST(FileIo, AWritesStampIsWhatTheNextReadSees) {
+  TempDir dir;
+  const std::string path = dir.File("list.txt");
+  for (const std::string bytes : {"first", "", "a longer second text"}) {
+    const fileio::TFileStamp written = fileio::WriteFileAtomically(path, bytes);
+    fileio::TFileStamp read;
+    EXPECT_EQ(fileio::ReadFile(path, &read), bytes);
+    EXPECT_TRUE(written.Unchanged(read));
+    EXPECT_EQ(written.Hash, read.Hash);
+  }
+}
+
+TEST(FileIo, TemporaryFileNamesOfSaves) {
+  EXPECT_EQ(fileio::TempFileName("list.txt", 4711, "aZ09xy"), "list.txt.4711-aZ09xy.tmp");
+  EXPECT_EQ(fileio::TempFileOwner("list.txt", "list.txt.4711-aZ09xy.tmp"), 4711u);
+  EXPECT_EQ(fileio::TempFileOwner("list.txt", "list.txt.1-000000.tmp"), 1u);
+  for (const char* other :
+       {"list.txt", "list.txt.bak", "list.txt.tmp", "list.txt.4711-aZ09x.tmp",
+        "list.txt.4711-aZ09xyz.tmp", "list.txt.47a1-aZ09xy.tmp", "list.txt.-aZ09xy.tmp",
+        "list.txt.4711_aZ09xy.tmp", "list.txt.4711-aZ.9xy.tmp", "list.txt.4711-aZ09xy.tm",
+        "list.txtx.4711-aZ09xy.tmp", "other.txt.4711-aZ09xy.tmp", "xlist.txt.4711-aZ09xy.tmp",
+        "list.txt.99999999999999999999-aZ09xy.tmp", "list.txt.4711-aZ09xy.tmp.bak"})
+    EXPECT_EQ(fileio::TempFileOwner("list.txt", other), std::nullopt) << other;
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ void BM_MovedChannelsReviewOpen_5k(benchmark::State& state) {
       rows.push_back({{i, 0, static_cast<int>(i % 3)},
                       i % 3 == 0,
                       RelinkFoundText(static_cast<TRelinkFound>(i % 3), 2),
-                      "4295032833  " + source + "  \u2192  8590000129  " + target,
-                      source + "  4295100001  \u2192  " + target + "  8590100002"});
+                      source + "  \u2192  " + target + "    (4295032833 \u2192 8590000129)",
+                      source + "  \u2192  " + target + "    (4295100001 \u2192 8590100002)"});
     }
     auto review = std::make_unique<TAutoPairReview>(std::move(rows));
     auto* window = new TfrmAutoPairReview(*review, MovedChannelsTexts(true));

@@ -238,12 +238,22 @@ std::vector<TPairingChange> ApplyPairingRelinks(std::span<const TMovedLine> line
   return session.InsertPairings(RelinkPairingsDescription(inserts.size()), inserts);
 }
 
+namespace {
+
+// "source path → target path  (source ID → target ID)": the paths first, which tell the
+// channels apart at a glance; the IDs after them.
+std::string PairingText(const std::string& sourcePath, const std::string& targetPath,
+                        const std::string& sourceId, const std::string& targetId) {
+  return sourcePath + "  \u2192  " + targetPath + "    (" + sourceId + " \u2192 " + targetId + ")";
+}
+
+}  // namespace
+
 std::string OldPairingText(const TMovedLine& line, std::size_t item) {
   const TFileLineRec& rec = line.Rec;
-  std::string text = EPGIDToStr(rec.SourceEpgId) + "  " + line.Paths.Source + "  \u2192  ";
-  if (item < rec.TargetEpgIds.size()) text += EPGIDToStr(rec.TargetEpgIds[item]);
-  if (item < line.Paths.Targets.size()) text += "  " + line.Paths.Targets[item];
-  return text;
+  if (item >= rec.TargetEpgIds.size() || item >= line.Paths.Targets.size()) return std::string();
+  return PairingText(line.Paths.Source, line.Paths.Targets[item], EPGIDToStr(rec.SourceEpgId),
+                     EPGIDToStr(rec.TargetEpgIds[item]));
 }
 
 std::string ProposedPairingText(const TPairingRelink& relink, const TPairingSession& session) {
@@ -251,8 +261,8 @@ std::string ProposedPairingText(const TPairingRelink& relink, const TPairingSess
     return std::string();
   const TDVBVChannel& source = session.SourceChannel(relink.Source);
   const TDVBVChannel& target = session.TargetChannel(relink.Target);
-  return source.GetNamePath() + "  " + source.GetEPGIDStr() + "  \u2192  " + target.GetNamePath() +
-         "  " + target.GetEPGIDStr();
+  return PairingText(source.GetNamePath(), target.GetNamePath(), source.GetEPGIDStr(),
+                     target.GetEPGIDStr());
 }
 
 }  // namespace zentrano

@@ -85,8 +85,8 @@ std::vector<TPairingChange> ApplyPairingRelinks(std::span<const TMovedLine> line
                                                 std::span<const TPairingRelink> ticked,
                                                 TPairingSession& session);
 
-// The texts of a review row: the old pairing (IDs and paths as the line gives them) and
-// the proposed one (paths and IDs of the channels found).
+// The texts of a review row: the old pairing (paths and IDs as the line gives them) and
+// the proposed one (paths and IDs of the channels found), "source → target  (ID → ID)".
 std::string OldPairingText(const TMovedLine& line, std::size_t item);
 std::string ProposedPairingText(const TPairingRelink& relink, const TPairingSession& session);
 

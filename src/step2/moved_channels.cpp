@@ -10,7 +10,7 @@ TReviewTexts MovedChannelsTexts(bool pairings) {
            pairings ? _("Proposed pairing") : _("Proposed channel")},
           _("&Re-link ticked"),
           "frmMovedChannels",
-          {60, 140, 475, 475},
+          {60, 160, 465, 465},
           {1180, 560}};
 }
 

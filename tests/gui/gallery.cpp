@@ -216,7 +216,10 @@ void FillLegend(wxTreeCtrl& tree) {
 // The "Moved Channels" review of both steps, over a real channel list after a rescan that
 // gave every channel another transport stream: Step 1's orphan entries, Step 2's lines.
 void ShootMovedChannels() {
-  const std::vector<std::string> names = testing::ReadChannelListNames("astra19e-a.conf");
+  // The list's names written twice as UTF-8 are left out.
+  std::vector<std::string> names;
+  for (std::string& name : testing::ReadChannelListNames("astra19e-a.conf"))
+    if (name.find("\xC3\x83") == std::string::npos) names.push_back(std::move(name));
   std::vector<std::unique_ptr<TDVBVChannel>> owned;
   const auto make = [&owned](std::int64_t id, const char* root, const char* category,
                              const std::string& name) {

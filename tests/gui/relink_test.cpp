@@ -274,14 +274,17 @@ TEST_F(Step2Relink, AfterTheNoticeAltIEnterPairsTheMovedChannelsAsOneStep) {
   }
   EXPECT_EQ(seen.Headers, "Re-link|Found by|Old pairing|Proposed pairing");
   // One row per pairing; "3sat" was renamed and has none.
-  EXPECT_EQ(seen.Rows,
-            (std::vector<std::string>{
-                "[x] | same name path | 1  Astra\\ARD\\Das Erste  \u2192  11  Kabel\\ARD\\Das "
-                "Erste HD | Astra\\ARD\\Das Erste  1  \u2192  Kabel\\ARD\\Das Erste HD  111",
-                "[x] | same name path | 2  Astra\\ZDF\\ZDF  \u2192  12  Kabel\\ZDF\\ZDF HD | "
-                "Astra\\ZDF\\ZDF  102  \u2192  Kabel\\ZDF\\ZDF HD  12",
-                "[x] | same name path | 2  Astra\\ZDF\\ZDF  \u2192  13  Kabel\\ZDF\\ZDF neo, HD | "
-                "Astra\\ZDF\\ZDF  102  \u2192  Kabel\\ZDF\\ZDF neo, HD  113"}));
+  EXPECT_EQ(
+      seen.Rows,
+      (std::vector<std::string>{
+          "[x] | same name path | Astra\\ARD\\Das Erste  \u2192  Kabel\\ARD\\Das Erste HD    "
+          "(1 \u2192 11) | Astra\\ARD\\Das Erste  \u2192  Kabel\\ARD\\Das Erste HD    (1 \u2192 "
+          "111)",
+          "[x] | same name path | Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF HD    (2 \u2192 12) | "
+          "Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF HD    (102 \u2192 12)",
+          "[x] | same name path | Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF neo, HD    (2 \u2192 "
+          "13) | "
+          "Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF neo, HD    (102 \u2192 113)"}));
   EXPECT_EQ(seen.Count, "3 of 3 ticked");
 
   // The trees, the counts and the Changes view follow; Save is on.

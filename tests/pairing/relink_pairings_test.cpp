@@ -145,9 +145,10 @@ TEST_F(MovedPairings, RelinkingEveryMovedChannelWritesTheOldLinesWithTheNewIds) 
   const std::vector<TPairingRelink> relinks = ProposePairingRelinks(Moved, *Session);
   ASSERT_EQ(relinks.size(), 4u);  // Das Erste HD, and ZDF with each of its three targets
   for (const TPairingRelink& r : relinks) EXPECT_TRUE(r.Ticked);
-  EXPECT_EQ(OldPairingText(Moved[1], 1), "2  Sat\\News\\ZDF  \u2192  13  Cable\\Public\\ZDF, neo");
+  EXPECT_EQ(OldPairingText(Moved[1], 1),
+            "Sat\\News\\ZDF  \u2192  Cable\\Public\\ZDF, neo    (2 \u2192 13)");
   EXPECT_EQ(ProposedPairingText(relinks[2], *Session),
-            "Sat\\News\\ZDF  102  \u2192  Cable\\Public\\ZDF, neo  113");
+            "Sat\\News\\ZDF  \u2192  Cable\\Public\\ZDF, neo    (102 \u2192 113)");
 
   const Lines before = Session->BuildCurrent();
   const std::vector<TPairingChange> changes = ApplyPairingRelinks(Moved, relinks, *Session);

@@ -7,13 +7,13 @@
 namespace zentrano {
 
 TfrmAskToLaunchDVBViewer::TfrmAskToLaunchDVBViewer(std::function<bool()> isDVBViewerRunning)
-    : TfrmOK_Cancel("Launch DVBViewer", /*okIsDefault=*/false),
+    : TfrmOK_Cancel(_("Launch DVBViewer"), /*okIsDefault=*/false),
       timerCheckDVBViewer(this),
       FIsDVBViewerRunning(std::move(isDVBViewerRunning)) {
   SetName("frmAskToLaunchDVBViewer");
   lblDVBViewerNeedsToRun =
-      new wxStaticText(FContent, wxID_ANY, "This application needs that DVBViewer is Running.");
-  lblPleaseLaunch = new wxStaticText(FContent, wxID_ANY, "Please Launch DVBViewer.");
+      new wxStaticText(FContent, wxID_ANY, _("This application needs that DVBViewer is Running."));
+  lblPleaseLaunch = new wxStaticText(FContent, wxID_ANY, _("Please Launch DVBViewer."));
   lblPleaseLaunch->SetFont(lblPleaseLaunch->GetFont().Scaled(1.6f).Bold());
   lblPleaseLaunch->SetForegroundColour(wxColour(0xD0, 0x00, 0x00));
   auto* labels = new wxBoxSizer(wxVERTICAL);

@@ -8,7 +8,7 @@
 namespace zentrano {
 
 TfrmMessage::TfrmMessage()
-    : wxDialog(nullptr, wxID_ANY, "Message", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(nullptr, wxID_ANY, _("Message"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "frmMessage") {
   SetProgramIcon(*this);
   // Escape is handled below, with its modifiers checked.
@@ -29,7 +29,7 @@ TfrmMessage::TfrmMessage()
   reText->SetMargins(FromDIP(4));
 
   SizeGripPanel1 = new TSizeGripPanel(this, wxID_ANY, wxSize(-1, FromDIP(51)));
-  btnCopy = new wxButton(SizeGripPanel1, wxID_ANY, "&Copy");
+  btnCopy = new wxButton(SizeGripPanel1, wxID_ANY, _("&Copy"));
   FButtons = new wxBoxSizer(wxHORIZONTAL);
   FButtons->AddStretchSpacer();
   FButtons->Add(btnCopy, 0, wxALIGN_CENTER_VERTICAL);
@@ -77,10 +77,10 @@ void TfrmMessage::FormKeyDown(wxKeyEvent& event) {
 }
 
 TfrmMessageInfo::TfrmMessageInfo() {
-  SetTitle("Information");
+  SetTitle(_("Information"));
   SetName("frmMessageInfo");
   imHeading->SetBitmap(images::Information());
-  btnOK = new wxButton(SizeGripPanel1, wxID_ANY, "&OK");
+  btnOK = new wxButton(SizeGripPanel1, wxID_ANY, _("&OK"));
   FButtons->Insert(0, btnOK, 0, wxALIGN_CENTER_VERTICAL);
   // Tab follows the buttons as they are seen: OK at the left, then Copy.
   btnOK->MoveBeforeInTabOrder(btnCopy);

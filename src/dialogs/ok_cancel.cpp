@@ -7,6 +7,7 @@
 #include "dialogs/program_icon.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/quick_text.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
@@ -17,8 +18,8 @@ TfrmOK_Cancel::TfrmOK_Cancel(const wxString& caption, bool okIsDefault)
   // Escape is handled below, through the close query.
   SetEscapeId(wxID_NONE);
 
-  btnOK = new wxButton(this, wxID_ANY, "&OK");
-  btnCancel = new wxButton(this, wxID_ANY, "&Cancel");
+  btnOK = new wxButton(this, wxID_ANY, _("&OK"));
+  btnCancel = new wxButton(this, wxID_ANY, _("&Cancel"));
   if (okIsDefault) btnOK->SetDefault();
 
   FContent = new TContainerPanel(this);
@@ -56,7 +57,7 @@ TfrmOK_Cancel::TfrmOK_Cancel(const wxString& caption, bool okIsDefault)
 
 bool TfrmOK_Cancel::FormCloseQuery(int result) {
   if (result == wxID_OK) return true;
-  if (btnOK->IsEnabled()) return QuickYesNo(CancelAnywayText, mbNo);
+  if (btnOK->IsEnabled()) return QuickYesNo(Tr(CancelAnywayText), mbNo);
   return true;
 }
 

@@ -7,37 +7,38 @@
 #include "dialogs/message.h"
 #include "dialogs/quick_text.h"
 #include "dialogs/wx_text.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
 namespace {
 
-int ShowBox(std::string_view msg, const char* caption, long style) {
-  wxMessageDialog box(nullptr, ToWxLines(msg), wxString::FromUTF8(caption), style | wxCENTRE);
+int ShowBox(std::string_view msg, const wxString& caption, long style) {
+  wxMessageDialog box(nullptr, ToWxLines(msg), caption, style | wxCENTRE);
   return box.ShowModal();
 }
 
 }  // namespace
 
 void QuickInfo(std::string_view Msg) {
-  ShowBox(Msg, "Information", wxOK | wxICON_INFORMATION);
+  ShowBox(Msg, _("Information"), wxOK | wxICON_INFORMATION);
 }
 
 void QuickError(std::string_view Msg) {
-  ShowBox(Msg, "Error", wxOK | wxICON_ERROR);
+  ShowBox(Msg, _("Error"), wxOK | wxICON_ERROR);
 }
 
 bool QuickYesNo(std::string_view Msg, TMsgDlgBtn DefaultButton) {
   const long defaultStyle = DefaultButton == mbYes ? wxYES_DEFAULT : wxNO_DEFAULT;
-  return ShowBox(Msg, "Confirm", wxYES_NO | wxICON_QUESTION | defaultStyle) == wxID_YES;
+  return ShowBox(Msg, _("Confirm"), wxYES_NO | wxICON_QUESTION | defaultStyle) == wxID_YES;
 }
 
 bool QuickExitAnyway(std::string_view Msg, std::string_view Detail) {
-  return QuickYesNo(AnywayQuestion(Msg, Detail, ExitAnywayQuestion), mbNo);
+  return QuickYesNo(AnywayQuestion(Msg, Detail, Tr(ExitAnywayQuestion)), mbNo);
 }
 
 bool QuickCloseAnyway(std::string_view Msg, std::string_view Detail) {
-  return QuickYesNo(AnywayQuestion(Msg, Detail, CloseAnywayQuestion), mbNo);
+  return QuickYesNo(AnywayQuestion(Msg, Detail, Tr(CloseAnywayQuestion)), mbNo);
 }
 
 bool AskOverwrite(const std::string& Question) {
@@ -57,7 +58,7 @@ void ShowStandardError() {
   } catch (const std::exception& e) {
     QuickError(e.what());
   } catch (...) {
-    QuickError("An unknown error occurred.");
+    QuickError(Tr("An unknown error occurred."));
   }
 }
 

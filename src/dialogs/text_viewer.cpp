@@ -13,7 +13,7 @@
 namespace zentrano {
 
 TfrmTextViewer::TfrmTextViewer(TMemIniFile& sizesIni)
-    : wxDialog(nullptr, wxID_ANY, "Text Viewer", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(nullptr, wxID_ANY, _("Text Viewer"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX, "frmTextViewer"),
       FSizesIni(sizesIni) {
   SetProgramIcon(*this);
@@ -24,8 +24,8 @@ TfrmTextViewer::TfrmTextViewer(TMemIniFile& sizesIni)
                           wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxHSCROLL | wxVSCROLL);
   meText->SetMargins(FromDIP(4));
   SizeGripPanel1 = new TSizeGripPanel(this, wxID_ANY, wxSize(-1, FromDIP(48)));
-  btnOK = new wxButton(SizeGripPanel1, wxID_ANY, "&OK");
-  btnCopy = new wxButton(SizeGripPanel1, wxID_ANY, "&Copy");
+  btnOK = new wxButton(SizeGripPanel1, wxID_ANY, _("&OK"));
+  btnCopy = new wxButton(SizeGripPanel1, wxID_ANY, _("&Copy"));
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(btnOK, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(8));
   buttons->Add(btnCopy, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(8));

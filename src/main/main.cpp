@@ -4,8 +4,10 @@
 #include <wx/init.h>
 
 #include <cstdio>
+#include <string>
 
 #include "dialogs/quick_box.h"
+#include "dialogs/translations.h"
 #include "main/startup.h"
 
 namespace {
@@ -33,8 +35,14 @@ int main(int argc, char** argv) {
   }
   int exitCode = 1;
   if (wxTheApp->CallOnInit()) {
-    exitCode = zentrano::RunZentrano(zentrano::TStartupEnvironment::Platform());
+    const auto environment = zentrano::TStartupEnvironment::Platform();
+    // Before the first window: the launch prompt already speaks the user's language.
+    const std::string catalogs = zentrano::CatalogFolder(environment.ExeFolder);
+    zentrano::StartTranslations(zentrano::ProgramLanguage(environment.SettingsFileName, catalogs),
+                                catalogs);
+    exitCode = zentrano::RunZentrano(environment);
     wxTheApp->OnExit();
+    zentrano::StopTranslations();
   }
   wxEntryCleanup();
   return exitCode;

@@ -16,6 +16,7 @@
 #include "dvbviewer/presence.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"
+#include "platform/translate.h"
 #include "step1/main_window.h"
 #include "step2/pairing_window.h"
 
@@ -56,10 +57,11 @@ bool StopModules(TStartedModules& started) {
 }
 
 void ReportLeaks() {
-  std::string report = "What this run still held at its end:\r\n";
-  report += "Channel records: " + std::to_string(TDVBVChannel::Alive()) + "\r\n";
-  report += "INI documents: " + std::to_string(TMemIniFile::Alive()) + "\r\n";
-  report += "Windows: " + std::to_string(wxTopLevelWindows.GetCount());
+  std::string report = Tr("What this run still held at its end:") + "\r\n";
+  report += FillIn(Tr("Channel records: %s"), {PlainNumberText(TDVBVChannel::Alive())}) + "\r\n";
+  report += FillIn(Tr("INI documents: %s"), {PlainNumberText(TMemIniFile::Alive())}) + "\r\n";
+  report += FillIn(Tr("Windows: %s"),
+                   {PlainNumberText(static_cast<long long>(wxTopLevelWindows.GetCount()))});
   QuickInfo(report);
 }
 

@@ -1,23 +1,19 @@
 #include "model/channel_marks.h"
 
+#include "platform/translate.h"
+
 namespace zentrano {
 
 namespace {
 
-const char* RoleName(TSourceOrTarget role) {
-  return role == sotSource ? "Source" : "Target";
+std::string Channels(std::size_t count) {
+  return FillIn(TrN("%s channel", "%s channels", count), {GroupedNumber(count)});
 }
 
 }  // namespace
 
 std::string GroupedNumber(std::size_t count) {
-  const std::string digits = std::to_string(count);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
+  return NumberText(static_cast<long long>(count));
 }
 
 std::string CountText(std::size_t count, const std::string& noun) {
@@ -25,13 +21,15 @@ std::string CountText(std::size_t count, const std::string& noun) {
 }
 
 std::string TChannelMarks::SetRolesQuestion(std::size_t count, TSourceOrTarget role) {
-  if (role == sotNot) return "Clear the marks of " + CountText(count, "channel") + "?";
-  return "Mark " + CountText(count, "channel") + " as " + RoleName(role) + "?";
+  if (role == sotNot) return FillIn(Tr("Clear the marks of %s?"), {Channels(count)});
+  return FillIn(role == sotSource ? Tr("Mark %s as Source?") : Tr("Mark %s as Target?"),
+                {Channels(count)});
 }
 
 std::string TChannelMarks::SetRolesDescription(std::size_t count, TSourceOrTarget role) {
-  if (role == sotNot) return "Clear the marks of " + CountText(count, "channel");
-  return "Mark " + CountText(count, "channel") + " as " + RoleName(role);
+  if (role == sotNot) return FillIn(Tr("Clear the marks of %s"), {Channels(count)});
+  return FillIn(role == sotSource ? Tr("Mark %s as Source") : Tr("Mark %s as Target"),
+                {Channels(count)});
 }
 
 const TMarkStep& TChannelMarks::Push(TMarkStep step) {
@@ -47,8 +45,11 @@ const TMarkStep& TChannelMarks::Push(TMarkStep step) {
 const TMarkStep& TChannelMarks::Toggle(TDVBVChannel& channel) {
   const TSourceOrTarget before = channel.SourceOrTarget;
   const TSourceOrTarget after = NextSourceOrTarget(before);
-  std::string description = after == sotNot ? "Clear the mark of " + channel.Name
-                                            : "Mark " + channel.Name + " as " + RoleName(after);
+  // Names of channels are never translated.
+  std::string description = FillIn(after == sotNot      ? Tr("Clear the mark of %s")
+                                   : after == sotSource ? Tr("Mark %s as Source")
+                                                        : Tr("Mark %s as Target"),
+                                   {channel.Name});
   return Push({std::move(description), {{&channel, before, after}}});
 }
 
@@ -79,7 +80,9 @@ const TMarkStep* TChannelMarks::ClearAll(const TChannelManager& channels) {
       step.Changes.push_back({&channel, channel.SourceOrTarget, sotNot});
   });
   if (step.Changes.empty()) return nullptr;
-  step.Description = "Clear All: " + CountText(step.Changes.size(), "mark");
+  const std::size_t marks = step.Changes.size();
+  step.Description =
+      FillIn(TrN("Clear All: %s mark", "Clear All: %s marks", marks), {GroupedNumber(marks)});
   return &Push(std::move(step));
 }
 

@@ -15,10 +15,8 @@ namespace {
 constexpr std::uint32_t kEnd = static_cast<std::uint32_t>(-1);
 
 // A translated count text ("%s channels") with the grouped number put in.
-std::string WithCount(std::string format, std::size_t count) {
-  const std::size_t at = format.find("%s");
-  if (at != std::string::npos) format.replace(at, 2, GroupedNumber(count));
-  return format;
+std::string WithCount(const std::string& format, std::size_t count) {
+  return FillIn(format, {GroupedNumber(count)});
 }
 
 std::string RoleKey(TSourceOrTarget role, const std::string& key) {

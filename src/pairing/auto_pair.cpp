@@ -8,6 +8,7 @@
 #include "pairing/matching_rules.h"
 #include "platform/error.h"
 #include "platform/int_parse.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
@@ -409,15 +410,15 @@ std::int32_t ConvertCount(const std::string& text) {
 std::string MatchTypeText(int matchType, const TAutoPairSettings& settings) {
   switch (matchType) {
     case 0:
-      return "Exact";
+      return Tr("Exact");
     case 1:
-      return "Source name in Target name";
+      return Tr("Source name in Target name");
     case 2:
-      return "Target name in Source name";
+      return Tr("Target name in Source name");
     case 3:
-      return "First " + settings.FirstChars + " Characters";
+      return FillIn(Tr("First %s Characters"), {settings.FirstChars});
     case 4:
-      return "Any " + settings.AnyChars + " Characters";
+      return FillIn(Tr("Any %s Characters"), {settings.AnyChars});
   }
   return std::string();
 }

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "platform/text.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
@@ -75,7 +76,8 @@ void TAutoPairReview::TickAllOfType(int matchType) {
 }
 
 std::string TAutoPairReview::CountText() const {
-  return std::to_string(FTicked) + " of " + std::to_string(FRows.size()) + " ticked";
+  return FillIn(Tr("%s of %s ticked"), {PlainNumberText(static_cast<long long>(FTicked)),
+                                        PlainNumberText(static_cast<long long>(FRows.size()))});
 }
 
 void TAutoPairReview::SortBy(TReviewColumn column) {

@@ -10,6 +10,7 @@
 #include "platform/int_parse.h"
 #include "platform/lines.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/utf8.h"
 
 namespace zentrano {
@@ -21,24 +22,30 @@ bool IsSkippable(char c) {
   return c != '\0' && IsBlank(c);
 }
 
-const char* ReportLabel(TEpgIdError code, bool source) {
+const char* ReportLabelKey(TEpgIdError code, bool source) {
   switch (code) {
     case eeOK:
       return "";
     case eeNotFoundInSource:
-      return "  EPGID not found in Source channels: ";
+      return TrNoop("  EPGID not found in Source channels: ");
     case eeNotFoundInTarget:
-      return "  EPGID not found in Target channels: ";
+      return TrNoop("  EPGID not found in Target channels: ");
     case eeDuplicateSource:
-      return "  Duplicate Source EPGID: ";
+      return TrNoop("  Duplicate Source EPGID: ");
     case eeDuplicateTarget:
-      return "  Duplicate Target EPGID: ";
+      return TrNoop("  Duplicate Target EPGID: ");
     case eeInvalidInt:
-      return source ? "  Invalid Source EPGID: " : "  Invalid Target EPGID: ";
+      return source ? TrNoop("  Invalid Source EPGID: ") : TrNoop("  Invalid Target EPGID: ");
     case eeInValidLine:
-      return "  Invalid line.";
+      return TrNoop("  Invalid line.");
   }
   return "";
+}
+
+// The report's label, in the user's language.
+std::string ReportLabel(TEpgIdError code, bool source) {
+  const char* label = ReportLabelKey(code, source);
+  return *label ? Tr(label) : std::string();
 }
 
 // A name path in the comment of a written line. A line break or NUL inside a name would

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/channel_marks.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
@@ -145,7 +146,8 @@ std::vector<TPairingChange> TPairingSession::Record(std::string description,
 }
 
 std::string TPairingSession::PairText(std::size_t source, std::size_t target) const {
-  return FTargets[target]->Name + (source == kNoChannel ? "" : " with " + FSources[source]->Name);
+  if (source == kNoChannel) return FTargets[target]->Name;
+  return FillIn(Tr("%s with %s"), {FTargets[target]->Name, FSources[source]->Name});
 }
 
 std::vector<TPairingChange> TPairingSession::Pair(std::size_t source, std::size_t target) {
@@ -154,7 +156,7 @@ std::vector<TPairingChange> TPairingSession::Pair(std::size_t source, std::size_
                               static_cast<std::uint32_t>(target),
                               static_cast<std::uint32_t>(FTargetsOf[source].size())};
   Apply(change);
-  return Record("Pair " + PairText(source, target), {change});
+  return Record(FillIn(Tr("Pair %s"), {PairText(source, target)}), {change});
 }
 
 std::vector<TPairingChange> TPairingSession::Unpair(std::size_t target) {
@@ -166,7 +168,8 @@ std::vector<TPairingChange> TPairingSession::Unpair(std::size_t target) {
                               static_cast<std::uint32_t>(target),
                               static_cast<std::uint32_t>(at - targets.begin())};
   Apply(change);
-  return Record("Unpair " + FTargets[target]->Name + " from " + FSources[source]->Name, {change});
+  return Record(FillIn(Tr("Unpair %s from %s"), {FTargets[target]->Name, FSources[source]->Name}),
+                {change});
 }
 
 std::vector<TPairingChange> TPairingSession::Move(std::size_t target, std::size_t source) {
@@ -180,7 +183,7 @@ std::vector<TPairingChange> TPairingSession::Move(std::size_t target, std::size_
       {true, static_cast<std::uint32_t>(source), static_cast<std::uint32_t>(target),
        static_cast<std::uint32_t>(FTargetsOf[source].size())}};
   for (const TPairingChange& change : changes) Apply(change);
-  return Record("Move " + FTargets[target]->Name + " to " + FSources[source]->Name,
+  return Record(FillIn(Tr("Move %s to %s"), {FTargets[target]->Name, FSources[source]->Name}),
                 std::move(changes));
 }
 
@@ -210,7 +213,10 @@ std::vector<TPairingChange> TPairingSession::RemoveAll() {
     }
   }
   const std::size_t removed = changes.size();
-  return Record("Remove All Pairings: " + CountText(removed, "pairing"), std::move(changes));
+  return Record(
+      FillIn(TrN("Remove All Pairings: %s pairing", "Remove All Pairings: %s pairings", removed),
+             {GroupedNumber(removed)}),
+      std::move(changes));
 }
 
 std::vector<TPairingChange> TPairingSession::AutoPair(
@@ -224,7 +230,9 @@ std::vector<TPairingChange> TPairingSession::AutoPair(
     Apply(changes.back());
   }
   const std::size_t made = changes.size();
-  return Record("Auto Pair: " + CountText(made, "pairing"), std::move(changes));
+  return Record(
+      FillIn(TrN("Auto Pair: %s pairing", "Auto Pair: %s pairings", made), {GroupedNumber(made)}),
+      std::move(changes));
 }
 
 std::string TPairingSession::UndoDescription() const {
@@ -255,7 +263,8 @@ std::vector<TPairingChange> TPairingSession::Redo() {
 }
 
 std::string TPairingSession::CountsText() const {
-  return "Paired: " + GroupedNumber(FPairedCount) + " of " + CountText(FTargets.size(), "target");
+  return FillIn(TrN("Paired: %s of %s target", "Paired: %s of %s targets", FTargets.size()),
+                {GroupedNumber(FPairedCount), GroupedNumber(FTargets.size())});
 }
 
 std::vector<std::string> PairingListChanges(std::span<const std::string> original,
@@ -281,26 +290,27 @@ std::vector<std::string> PairingListChanges(std::span<const std::string> origina
     else
       changes.push_back("+ " + line);
   }
-  if (changes.empty()) changes.emplace_back("No changes.");
+  if (changes.empty()) changes.emplace_back(Tr("No changes."));
   return changes;
 }
 
 std::string PairingListNoticeHeading(const std::string& channelsFileName) {
-  return channelsFileName + " and " + std::string(PairingListFileName) + " are not compatible.";
+  return FillIn(Tr("%s and %s are not compatible."), {channelsFileName, PairingListFileName});
 }
 
 std::string PairingListNoticeBody() {
-  return "This is OK if:\r\n"
-         "\r\n"
-         "You have fixed or ignored one or more Orphants.\r\n"
-         "You have deliberatly changed the Source/Target definition in Step 1.\r\n"
-         "You have created VORUzozingList.txt in a text editor.\r\n"
-         "\r\n"
-         "I those cases just complete your channel pairing.\r\n"
-         "\r\n"
-         "Otherwise: Go back to Step 1.\r\n"
-         "\r\n"
-         "Click \"Load Report...\" button for details.";
+  return WithCrLf(
+      Tr("This is OK if:\n"
+         "\n"
+         "You have fixed or ignored one or more Orphants.\n"
+         "You have deliberatly changed the Source/Target definition in Step 1.\n"
+         "You have created VORUzozingList.txt in a text editor.\n"
+         "\n"
+         "I those cases just complete your channel pairing.\n"
+         "\n"
+         "Otherwise: Go back to Step 1.\n"
+         "\n"
+         "Click \"Load Report...\" button for details."));
 }
 
 std::vector<std::string> TPairingSession::SourceNames() const {

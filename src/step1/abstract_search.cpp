@@ -13,7 +13,7 @@
 namespace zentrano {
 
 TfrmAbstractSearch::TfrmAbstractSearch(const wxString& name)
-    : wxDialog(nullptr, wxID_ANY, "Search", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(nullptr, wxID_ANY, _("Search"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, name) {
   SetProgramIcon(*this);
   // Escape is handled with the other keys, its modifiers checked.
@@ -26,15 +26,15 @@ TfrmAbstractSearch::TfrmAbstractSearch(const wxString& name)
     images->Add(*image, 0, wxRIGHT, FromDIP(8));
   }
 
-  auto* settings = new wxStaticBoxSizer(wxVERTICAL, this, "Search Settings");
+  auto* settings = new wxStaticBoxSizer(wxVERTICAL, this, _("Search Settings"));
   gbSearchSettings = settings->GetStaticBox();
-  Label3 = new wxStaticText(gbSearchSettings, wxID_ANY, "Channel &Name:");
+  Label3 = new wxStaticText(gbSearchSettings, wxID_ANY, _("Channel &Name:"));
   edtChannelName = new wxTextCtrl(gbSearchSettings, wxID_ANY);
-  Label2 = new wxStaticText(gbSearchSettings, wxID_ANY, "&Category");
+  Label2 = new wxStaticText(gbSearchSettings, wxID_ANY, _("&Category"));
   edtCategory = new wxTextCtrl(gbSearchSettings, wxID_ANY);
-  Label1 = new wxStaticText(gbSearchSettings, wxID_ANY, "&Root:");
+  Label1 = new wxStaticText(gbSearchSettings, wxID_ANY, _("&Root:"));
   edtRoot = new wxTextCtrl(gbSearchSettings, wxID_ANY);
-  chbIgnoreCase = new wxCheckBox(gbSearchSettings, wxID_ANY, "&Ignore Upper/Lower case");
+  chbIgnoreCase = new wxCheckBox(gbSearchSettings, wxID_ANY, _("&Ignore Upper/Lower case"));
   chbIgnoreCase->SetValue(true);
   const int gap = FromDIP(4);
   for (auto [label, edit] : {std::pair{Label3, edtChannelName}, std::pair{Label2, edtCategory},
@@ -44,15 +44,15 @@ TfrmAbstractSearch::TfrmAbstractSearch(const wxString& name)
   }
   settings->Add(chbIgnoreCase, 0, wxALL, gap);
 
-  auto* navigation = new wxStaticBoxSizer(wxHORIZONTAL, this, "Navigation");
+  auto* navigation = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Navigation"));
   gbNavigation = navigation->GetStaticBox();
-  btnPrev = new wxButton(gbNavigation, wxID_ANY, "&Previous (F7)");
-  btnNext = new wxButton(gbNavigation, wxID_ANY, "Ne&xt (F8)");
+  btnPrev = new wxButton(gbNavigation, wxID_ANY, _("&Previous (F7)"));
+  btnNext = new wxButton(gbNavigation, wxID_ANY, _("Ne&xt (F8)"));
   navigation->Add(btnPrev, 0, wxALL, gap);
   navigation->AddStretchSpacer();
   navigation->Add(btnNext, 0, wxALL, gap);
 
-  btnClose = new wxButton(this, wxID_ANY, "Cl&ose (ESC)");
+  btnClose = new wxButton(this, wxID_ANY, _("Cl&ose (ESC)"));
 
   const int border = FromDIP(8);
   auto* main = new wxBoxSizer(wxVERTICAL);

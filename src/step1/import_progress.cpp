@@ -4,14 +4,19 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "dialogs/wx_text.h"
+#include "platform/translate.h"
+
 namespace zentrano {
 
 namespace {
 
-constexpr const char* kReadingList = "Reading the channel list from DVBViewer...";
+constexpr const char* kReadingList = wxTRANSLATE("Reading the channel list from DVBViewer...");
 
 wxString FavouritesText(std::size_t done, std::size_t total) {
-  return wxString::Format("Asking DVBViewer for the favourites: %zu of %zu channels", done, total);
+  return wxString::Format(_("Asking DVBViewer for the favourites: %s of %s channels"),
+                          ToWx(PlainNumberText(static_cast<long long>(done))),
+                          ToWx(PlainNumberText(static_cast<long long>(total))));
 }
 
 }  // namespace
@@ -28,7 +33,7 @@ bool TfrmImportProgress::Due() {
   if (frmImportProgress) return true;
   if (std::chrono::steady_clock::now() - FStart < FDelay) return false;
   // A caption without a close box: the import cannot be stopped half way.
-  frmImportProgress = new wxDialog(FParent, wxID_ANY, "Reading DVBViewer Channels",
+  frmImportProgress = new wxDialog(FParent, wxID_ANY, _("Reading DVBViewer Channels"),
                                    wxDefaultPosition, wxDefaultSize, wxCAPTION);
   frmImportProgress->SetName("frmImportProgress");
   frmImportProgress->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) { event.Veto(); });
@@ -41,7 +46,7 @@ bool TfrmImportProgress::Due() {
   sizer->Add(lblImport, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
   sizer->Add(pbImport, 0, wxEXPAND | wxALL, gap);
   frmImportProgress->SetSizerAndFit(sizer);
-  lblImport->SetLabel(kReadingList);
+  lblImport->SetLabel(wxGetTranslation(kReadingList));
   if (FParent && FParent->IsShown())
     frmImportProgress->CentreOnParent();
   else
@@ -64,7 +69,7 @@ void TfrmImportProgress::Paint() {
 
 void TfrmImportProgress::ReadingChannelList() {
   if (!Due()) return;
-  lblImport->SetLabel(kReadingList);
+  lblImport->SetLabel(wxGetTranslation(kReadingList));
   pbImport->Pulse();
   Paint();
 }

@@ -10,8 +10,10 @@
 
 #include "app/dir_utils.h"
 #include "app/form_ini.h"
+#include "app/language.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/text_viewer.h"
+#include "dialogs/translations.h"
 #include "dialogs/wx_text.h"
 #include "dvbviewer/channel_import.h"
 #include "model/channel_node_images.h"
@@ -21,6 +23,7 @@
 #include "platform/exe_path.h"
 #include "platform/file_io.h"
 #include "platform/lines.h"
+#include "platform/translate.h"
 #include "platform/utf8.h"
 #include "step1/import_progress.h"
 #include "step1/search.h"
@@ -71,14 +74,14 @@ void ShellOpen(const std::string& path) {
 }
 
 TfrmMain::TfrmMain(std::string exeFolder)
-    : Tfrm2ChannelTrees("Define EPG Source and Target Channels - Step 1", "frmMain"),
+    : Tfrm2ChannelTrees(_("Define EPG Source and Target Channels - Step 1"), "frmMain"),
       actSaveSourceOrTarget(
-          alGeneral.Add("&Save Channels", 0, 0, -1, [this] { actSaveSourceOrTargetExecute(); })),
-      actClearAll(alGeneral.Add("Clear &All", 0, 0, -1, [this] { actClearAllExecute(); })),
+          alGeneral.Add(_("&Save Channels"), 0, 0, -1, [this] { actSaveSourceOrTargetExecute(); })),
+      actClearAll(alGeneral.Add(_("Clear &All"), 0, 0, -1, [this] { actClearAllExecute(); })),
       actChannelPairing(
-          alGeneral.Add("&Channel Pairing", 0, 0, -1, [this] { actChannelPairingExecute(); })),
-      actUndo(alGeneral.Add("&Undo", wxACCEL_CTRL, 'Z', -1, [this] { actUndoExecute(); })),
-      actRedo(alGeneral.Add("&Redo", wxACCEL_CTRL, 'Y', -1, [this] { actRedoExecute(); })),
+          alGeneral.Add(_("&Channel Pairing"), 0, 0, -1, [this] { actChannelPairingExecute(); })),
+      actUndo(alGeneral.Add(_("&Undo"), wxACCEL_CTRL, 'Z', -1, [this] { actUndoExecute(); })),
+      actRedo(alGeneral.Add(_("&Redo"), wxACCEL_CTRL, 'Y', -1, [this] { actRedoExecute(); })),
       actRelink(alGeneral.Add(_("Re-l&ink..."), 0, 0, -1, [this] { actRelinkExecute(); })),
       FExeFolder(std::move(exeFolder)) {
   for (TAction* action :
@@ -88,19 +91,19 @@ TfrmMain::TfrmMain(std::string exeFolder)
 
   const int gap = FromDIP(8);
 
-  pnlStep1 = MakeStepPanel(pnlLeft, "Step 1", lblStep1);
-  btnSearch = new wxButton(pnlStep1, wxID_ANY, "S&earch...");
-  btnPreview = new wxButton(pnlStep1, wxID_ANY, "&Preview...");
+  pnlStep1 = MakeStepPanel(pnlLeft, _("Step 1"), lblStep1);
+  btnSearch = new wxButton(pnlStep1, wxID_ANY, _("S&earch..."));
+  btnPreview = new wxButton(pnlStep1, wxID_ANY, _("&Preview..."));
   btnClearAll = alGeneral.CreateButton(pnlStep1, actClearAll);
   btnSaveSourceOrTarget = alGeneral.CreateButton(pnlStep1, actSaveSourceOrTarget);
   for (wxButton* button : {btnSearch, btnPreview, btnClearAll, btnSaveSourceOrTarget})
     AddStepButton(*pnlStep1, button);
 
-  pnlStep2 = MakeStepPanel(pnlLeft, "Step 2", lblStep2);
+  pnlStep2 = MakeStepPanel(pnlLeft, _("Step 2"), lblStep2);
   btnChannelPairing = alGeneral.CreateButton(pnlStep2, actChannelPairing);
   AddStepButton(*pnlStep2, btnChannelPairing);
 
-  auto* counts = new wxStaticBoxSizer(wxVERTICAL, pnlLeft, "Souce/Target  Counts");
+  auto* counts = new wxStaticBoxSizer(wxVERTICAL, pnlLeft, _("Souce/Target  Counts"));
   gbSouceTargetCounts = counts->GetStaticBox();
   const wxSize pictureSize = FromDIP(wxSize(16, 16));
   // Their pictures from the start: wxMSW cannot paint a picture box without one.
@@ -124,16 +127,16 @@ TfrmMain::TfrmMain(std::string exeFolder)
   left->Add(counts, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
   pnlLeft->SetSizer(left);
 
-  btnHelp = new wxButton(plnButtom, wxID_ANY, "&Help");
-  btnExit = new wxButton(plnButtom, wxID_ANY, "E&xit");
+  btnHelp = new wxButton(plnButtom, wxID_ANY, _("&Help"));
+  btnExit = new wxButton(plnButtom, wxID_ANY, _("E&xit"));
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
   bottom->Add(btnExit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
   bottom->AddStretchSpacer();
   bottom->Add(btnHelp, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(32));
   plnButtom->SetSizer(bottom);
 
-  pnlLeftTop->SetCaption("DVBViewer Channels");
-  pnlRightTop->SetCaption("Orphants");
+  pnlLeftTop->SetCaption(_("DVBViewer Channels"));
+  pnlRightTop->SetCaption(_("Orphants"));
   // Orphan entries are plain text.
   tvRight->SetImages(wxVector<wxBitmapBundle>());
   tvRight->AssignStateImageList(nullptr);
@@ -144,20 +147,20 @@ TfrmMain::TfrmMain(std::string exeFolder)
   pnlRightBack->GetSizer()->Add(btnRelink, 0, wxALIGN_RIGHT | wxALL, FromDIP(4));
   pnlRightBack->GetSizer()->Add(meOrphants, 0, wxEXPAND);
 
-  miFindAlike = pmLeft.Insert(0, wxID_ANY, "Find alike...");
+  miFindAlike = pmLeft.Insert(0, wxID_ANY, _("Find alike..."));
   miUndo = alGeneral.InsertMenuEntry(pmLeft, 0, actUndo);
   miRedo = alGeneral.InsertMenuEntry(pmLeft, 1, actRedo);
   pmLeft.InsertSeparator(2);
   pmLeft.AppendSeparator();
-  miMarkAllSource = pmLeft.Append(wxID_ANY, "Mark all as &Source");
-  miMarkAllTarget = pmLeft.Append(wxID_ANY, "Mark all as &Target");
-  miClearMarksBelow = pmLeft.Append(wxID_ANY, "Clear marks below");
+  miMarkAllSource = pmLeft.Append(wxID_ANY, _("Mark all as &Source"));
+  miMarkAllTarget = pmLeft.Append(wxID_ANY, _("Mark all as &Target"));
+  miClearMarksBelow = pmLeft.Append(wxID_ANY, _("Clear marks below"));
   for (auto [item, role] :
        {std::pair{miMarkAllSource, sotSource}, std::pair{miMarkAllTarget, sotTarget},
         std::pair{miClearMarksBelow, sotNot}})
     Bind(
         wxEVT_MENU, [this, role = role](wxCommandEvent&) { MarkAllBelow(role); }, item->GetId());
-  miTryToLocate = pmRight.Insert(0, wxID_ANY, "Try To Locate...");
+  miTryToLocate = pmRight.Insert(0, wxID_ANY, _("Try To Locate..."));
   miRelink = pmRight.Insert(1, wxID_ANY, _("Re-link..."));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { actRelink.Execute(); }, miRelink->GetId());
@@ -207,7 +210,7 @@ void TfrmMain::FormShow() {
       FShownOrphans = FOrphans;
       FRelinker = std::make_unique<TOrphanRelinker>(*AllChannels);
       FRelinkKnown = false;
-      const std::string notePath = FExeFolder + kNoteFileName;
+      const std::string notePath = LocalizedFile(FExeFolder, kNoteFileName, CurrentLanguage());
       // A note edited with an old editor is shown as Windows-1252 rather than stopping
       // the program; the program never writes it back.
       const std::string note = utf8::DecodeEditedText(fileio::ReadFile(notePath));
@@ -302,7 +305,7 @@ void TfrmMain::actSaveSourceOrTargetExecute() {
 }
 
 void TfrmMain::actClearAllExecute() {
-  if (!QuickYesNo("Do you want to clear all Source/Target definitions?", mbNo)) return;
+  if (!QuickYesNo(Tr("Do you want to clear all Source/Target definitions?"), mbNo)) return;
   if (const TMarkStep* step = Marks.ClearAll(*AllChannels)) ShowStep(*step);
 }
 
@@ -340,7 +343,9 @@ void TfrmMain::btnPreviewClick() {
 }
 
 void TfrmMain::btnHelpClick() {
-  if (ShellOpenFile) ShellOpenFile(FExeFolder + "Help" + kPathDelimiter + "Zentrano.html");
+  if (ShellOpenFile)
+    ShellOpenFile(LocalizedFile(FExeFolder, std::string("Help") + kPathDelimiter + "Zentrano.html",
+                                CurrentLanguage()));
 }
 
 void TfrmMain::btnExitClick() {
@@ -349,7 +354,7 @@ void TfrmMain::btnExitClick() {
 
 bool TfrmMain::FormCloseQuery() {
   if (!actSaveSourceOrTarget.Enabled) return true;
-  return QuickExitAnyway("Source and Target settings not saved", "");
+  return QuickExitAnyway(Tr("Source and Target settings not saved"), "");
 }
 
 void TfrmMain::btnSearchClick() {

@@ -12,7 +12,7 @@ namespace zentrano {
 TfrmSearch::TfrmSearch(TfrmMain& main) : TfrmAbstractSearch("frmSearch"), FMain(main) {
   SearchLevel = 2;
   // Made last, so Tab reaches it after Close, though it stands above Close.
-  btnToggle = new wxButton(this, wxID_ANY, "Toggle Bullit/Source/Target (F12)");
+  btnToggle = new wxButton(this, wxID_ANY, _("Toggle Bullit/Source/Target (F12)"));
   FExtraRow->Add(btnToggle, 0, wxEXPAND);
   btnToggle->Disable();
   btnToggle->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnToggleClick(); });

@@ -24,19 +24,19 @@ wxStaticText* BoldLabel(wxWindow* parent, const wxString& caption) {
 }  // namespace
 
 TfrmAskPair::TfrmAskPair()
-    : wxDialog(nullptr, wxID_ANY, "PAIR?", wxPoint(300, 200), wxDefaultSize, wxCAPTION,
+    : wxDialog(nullptr, wxID_ANY, _("PAIR?"), wxPoint(300, 200), wxDefaultSize, wxCAPTION,
                "frmAskPair") {
   SetProgramIcon(*this);
   // No cancel button: Escape is no answer.
   SetEscapeId(wxID_NONE);
-  lblSource = BoldLabel(this, "Source:");
-  lblSourceChannel = new wxStaticText(this, wxID_ANY, "Root\\Category\\Source channel");
-  Label1 = new wxStaticText(this, wxID_ANY, "and");
-  lblTarget = BoldLabel(this, "Target:");
-  lblTargetChannel = new wxStaticText(this, wxID_ANY, "Root\\Category\\Target channel");
-  btnYes = new wxButton(this, wxID_YES, "&Yes");
-  btnNo = new wxButton(this, wxID_NO, "&No");
-  btnStop = new wxButton(this, wxID_CANCEL, "&Stop!");
+  lblSource = BoldLabel(this, _("Source:"));
+  lblSourceChannel = new wxStaticText(this, wxID_ANY, _("Root\\Category\\Source channel"));
+  Label1 = new wxStaticText(this, wxID_ANY, _("and"));
+  lblTarget = BoldLabel(this, _("Target:"));
+  lblTargetChannel = new wxStaticText(this, wxID_ANY, _("Root\\Category\\Target channel"));
+  btnYes = new wxButton(this, wxID_YES, _("&Yes"));
+  btnNo = new wxButton(this, wxID_NO, _("&No"));
+  btnStop = new wxButton(this, wxID_CANCEL, _("&Stop!"));
 
   const int gap = FromDIP(8);
   auto* rows = new wxFlexGridSizer(2, wxSize(gap, gap));

@@ -15,6 +15,7 @@
 #include "dialogs/wx_text.h"
 #include "pairing/quality_tags.h"
 #include "platform/int_parse.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
@@ -28,37 +29,37 @@ bool IsLegalCount(const wxTextCtrl& box) {
 }  // namespace
 
 TfrmAutoPair::TfrmAutoPair()
-    : wxDialog(nullptr, wxID_ANY, "Auto Pair Match/Search Criteria", wxPoint(300, 200),
+    : wxDialog(nullptr, wxID_ANY, _("Auto Pair Match/Search Criteria"), wxPoint(300, 200),
                wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "frmAutoPair") {
   SetProgramIcon(*this);
   SetEscapeId(wxID_NONE);
   // Made in tab order: rows top to bottom, each Ask box at its row's end.
-  cbExactMatch = new wxCheckBox(this, wxID_ANY, "&Exact Match");
-  cbAskE = new wxCheckBox(this, wxID_ANY, "Ask &0");
+  cbExactMatch = new wxCheckBox(this, wxID_ANY, _("&Exact Match"));
+  cbAskE = new wxCheckBox(this, wxID_ANY, _("Ask &0"));
   cbSourceInTarget =
-      new wxCheckBox(this, wxID_ANY, "&Source channel name contained in Target name");
-  cbAskX = new wxCheckBox(this, wxID_ANY, "Ask &1");
+      new wxCheckBox(this, wxID_ANY, _("&Source channel name contained in Target name"));
+  cbAskX = new wxCheckBox(this, wxID_ANY, _("Ask &1"));
   cbTargetInSource =
-      new wxCheckBox(this, wxID_ANY, "&Target channel name contained in Source name");
-  cbAskD = new wxCheckBox(this, wxID_ANY, "Ask &2");
-  cbMatchFirst = new wxCheckBox(this, wxID_ANY, "Match &First");
+      new wxCheckBox(this, wxID_ANY, _("&Target channel name contained in Source name"));
+  cbAskD = new wxCheckBox(this, wxID_ANY, _("Ask &2"));
+  cbMatchFirst = new wxCheckBox(this, wxID_ANY, _("Match &First"));
   const wxTextValidator digits(wxFILTER_DIGITS);
   const wxSize countSize(FromDIP(48), -1);
   edtFirstChars = new wxTextCtrl(this, wxID_ANY, "3", wxDefaultPosition, countSize, 0, digits);
-  Label1 = new wxStaticText(this, wxID_ANY, "Cha&racters");
-  cbAskF = new wxCheckBox(this, wxID_ANY, "Ask &3");
-  cbMatchAny = new wxCheckBox(this, wxID_ANY, "Match &Any");
+  Label1 = new wxStaticText(this, wxID_ANY, _("Cha&racters"));
+  cbAskF = new wxCheckBox(this, wxID_ANY, _("Ask &3"));
+  cbMatchAny = new wxCheckBox(this, wxID_ANY, _("Match &Any"));
   edtAnyChars = new wxTextCtrl(this, wxID_ANY, "5", wxDefaultPosition, countSize, 0, digits);
-  Label2 = new wxStaticText(this, wxID_ANY, "C&haracters");
-  cbAskA = new wxCheckBox(this, wxID_ANY, "Ask &4");
+  Label2 = new wxStaticText(this, wxID_ANY, _("C&haracters"));
+  cbAskA = new wxCheckBox(this, wxID_ANY, _("Ask &4"));
   Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, FromDIP(2)), wxBORDER_SUNKEN);
-  cbIgnoreSpaces = new wxCheckBox(this, wxID_ANY, "Ign&ore Spaces and -");
-  cbIgnoreCase = new wxCheckBox(this, wxID_ANY, "Ignore &Upper/Lower Case");
-  cbIgnoreQualityTags =
-      new wxCheckBox(this, wxID_ANY, ToWx("Ignore &quality tags (" + QualityTagList() + ")"));
-  cbReviewInList = new wxCheckBox(this, wxID_ANY, "Re&view proposals in a list");
-  btnGo = new wxButton(this, wxID_ANY, "&Go!");
-  btnCancel = new wxButton(this, wxID_ANY, "&Cancel");
+  cbIgnoreSpaces = new wxCheckBox(this, wxID_ANY, _("Ign&ore Spaces and -"));
+  cbIgnoreCase = new wxCheckBox(this, wxID_ANY, _("Ignore &Upper/Lower Case"));
+  cbIgnoreQualityTags = new wxCheckBox(
+      this, wxID_ANY, wxString::Format(_("Ignore &quality tags (%s)"), ToWx(QualityTagList())));
+  cbReviewInList = new wxCheckBox(this, wxID_ANY, _("Re&view proposals in a list"));
+  btnGo = new wxButton(this, wxID_ANY, _("&Go!"));
+  btnCancel = new wxButton(this, wxID_ANY, _("&Cancel"));
 
   for (wxCheckBox* box : {cbExactMatch, cbSourceInTarget, cbTargetInSource, cbMatchFirst,
                           cbMatchAny, cbAskF, cbAskA, cbIgnoreSpaces, cbIgnoreCase})
@@ -160,7 +161,7 @@ void TfrmAutoPair::btnGoClick() {
     CloseDialog(*this, wxID_OK);
     return;
   }
-  QuickError("Not a legal number");
+  QuickError(Tr("Not a legal number"));
   wxTextCtrl* offending = firstLegal ? edtAnyChars : edtFirstChars;
   offending->SetFocus();
   offending->SelectAll();

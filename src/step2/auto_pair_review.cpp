@@ -21,9 +21,9 @@ constexpr TReviewColumn kColumns[kReviewColumns] = {TReviewColumn::Ticked, TRevi
 }  // namespace
 
 TReviewTexts AutoPairReviewTexts() {
-  return {"Auto Pair Proposals",
-          {"Pair", "Match type", "Source channel", "Target channel"},
-          "&Pair ticked",
+  return {_("Auto Pair Proposals"),
+          {_("Pair"), _("Match type"), _("Source channel"), _("Target channel")},
+          _("&Pair ticked"),
           "frmAutoPairReview"};
 }
 
@@ -73,7 +73,7 @@ TfrmAutoPairReview::TfrmAutoPairReview(TAutoPairReview& review, const TReviewTex
   lvProposals = new TReviewListCtrl(this, review, texts);
   lblCount = new wxStaticText(this, wxID_ANY, wxString());
   btnPairTicked = new wxButton(this, wxID_ANY, texts.OkLabel);
-  btnCancel = new wxButton(this, wxID_ANY, "Cancel");
+  btnCancel = new wxButton(this, wxID_ANY, _("Cancel"));
   btnPairTicked->SetDefault();
 
   const int gap = FromDIP(8);
@@ -190,7 +190,7 @@ void TfrmAutoPairReview::ShowContextMenu(long row) {
   if (row < 0 || static_cast<std::size_t>(row) >= FReview.RowCount()) return;
   wxMenu menu;
   const int id = wxWindow::NewControlId();
-  menu.Append(id, "Tick all of this type");
+  menu.Append(id, _("Tick all of this type"));
   menu.Bind(
       wxEVT_MENU,
       [this, row](wxCommandEvent&) { TickAllOfTypeOfRow(static_cast<std::size_t>(row)); }, id);

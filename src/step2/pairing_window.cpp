@@ -25,6 +25,7 @@
 #include "step2/auto_pair_review.h"
 #include "step2/suggested_sources.h"
 #include "trees/channel_tree.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
@@ -84,25 +85,25 @@ TfrmPairing::TChangedFlag::operator bool() const {
 }
 
 TfrmPairing::TfrmPairing()
-    : Tfrm2ChannelTrees("Channel Pairing - Step 2", "frmPairing"),
+    : Tfrm2ChannelTrees(_("Channel Pairing - Step 2"), "frmPairing"),
       actPairByTargetNode(
-          alGeneral.Add("Pair...", 0, 0, -1, [this] { actPairByTargetNodeExecute(); })),
+          alGeneral.Add(_("Pair..."), 0, 0, -1, [this] { actPairByTargetNodeExecute(); })),
       actUnpairByTargetNode(
-          alGeneral.Add("Unpair...", 0, 0, -1, [this] { actUnpairByTargetNodeExecute(); })),
+          alGeneral.Add(_("Unpair..."), 0, 0, -1, [this] { actUnpairByTargetNodeExecute(); })),
       actUnpairBySourceNode(
-          alGeneral.Add("Unpair...", 0, 0, -1, [this] { actUnpairBySourceNodeExecute(); })),
+          alGeneral.Add(_("Unpair..."), 0, 0, -1, [this] { actUnpairBySourceNodeExecute(); })),
       actSavePairings(
-          alGeneral.Add("&Save Pairings", 0, 0, -1, [this] { actSavePairingsExecute(); })),
-      actRemoveAllPairings(alGeneral.Add("&Remove All Pairings", 0, 0, -1,
+          alGeneral.Add(_("&Save Pairings"), 0, 0, -1, [this] { actSavePairingsExecute(); })),
+      actRemoveAllPairings(alGeneral.Add(_("&Remove All Pairings"), 0, 0, -1,
                                          [this] { actRemoveAllPairingsExecute(); })),
-      actUndo(alGeneral.Add("&Undo", wxACCEL_CTRL, 'Z', -1, [this] { actUndoExecute(); })),
-      actRedo(alGeneral.Add("&Redo", wxACCEL_CTRL, 'Y', -1, [this] { actRedoExecute(); })),
-      actFilter(alGeneral.Add("&Filter", wxACCEL_CTRL, 'F', -1, [this] { actFilterExecute(); })),
-      actInspectChanges(alGeneral.Add("C&hanges...", wxACCEL_CTRL, 'D', -1,
+      actUndo(alGeneral.Add(_("&Undo"), wxACCEL_CTRL, 'Z', -1, [this] { actUndoExecute(); })),
+      actRedo(alGeneral.Add(_("&Redo"), wxACCEL_CTRL, 'Y', -1, [this] { actRedoExecute(); })),
+      actFilter(alGeneral.Add(_("&Filter"), wxACCEL_CTRL, 'F', -1, [this] { actFilterExecute(); })),
+      actInspectChanges(alGeneral.Add(_("C&hanges..."), wxACCEL_CTRL, 'D', -1,
                                       [this] { btnInspectChangesClick(); })),
-      actRedoShift(alGeneral.Add("&Redo", wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', -1,
+      actRedoShift(alGeneral.Add(_("&Redo"), wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', -1,
                                  [this] { actRedoExecute(); })),
-      actGoToSuggestions(alGeneral.Add("Su&ggested sources", wxACCEL_ALT, 'G', -1,
+      actGoToSuggestions(alGeneral.Add(_("Su&ggested sources"), wxACCEL_ALT, 'G', -1,
                                        [this] { pnlSuggested->lvSuggested->SetFocus(); })),
       actRelink(alGeneral.Add(_("Re-l&ink..."), 0, 0, -1, [this] { actRelinkExecute(); })) {
   for (TAction* action : {&actPairByTargetNode, &actUnpairByTargetNode, &actUnpairBySourceNode,
@@ -111,15 +112,15 @@ TfrmPairing::TfrmPairing()
   alGeneral.OnUpdate = [this](TAction&) { UpdatePairingActions(); };
 
   const int gap = FromDIP(8);
-  btnAutoPair = new wxButton(pnlLeft, wxID_ANY, "&Auto Pair...");
+  btnAutoPair = new wxButton(pnlLeft, wxID_ANY, _("&Auto Pair..."));
   btnRelink = alGeneral.CreateButton(pnlLeft, actRelink);
   btnRemoveAllPairings = alGeneral.CreateButton(pnlLeft, actRemoveAllPairings);
   btnSavePairings = alGeneral.CreateButton(pnlLeft, actSavePairings);
-  auto* inspect = new wxStaticBoxSizer(wxVERTICAL, pnlLeft, "Inspect");
+  auto* inspect = new wxStaticBoxSizer(wxVERTICAL, pnlLeft, _("Inspect"));
   gbInspect = inspect->GetStaticBox();
-  btnInspectOriginal = new wxButton(gbInspect, wxID_ANY, "&Original file...");
-  btnInspectCurrent = new wxButton(gbInspect, wxID_ANY, "C&urrent file...");
-  btnInspectLoadErrors = new wxButton(gbInspect, wxID_ANY, "&Load Report...");
+  btnInspectOriginal = new wxButton(gbInspect, wxID_ANY, _("&Original file..."));
+  btnInspectCurrent = new wxButton(gbInspect, wxID_ANY, _("C&urrent file..."));
+  btnInspectLoadErrors = new wxButton(gbInspect, wxID_ANY, _("&Load Report..."));
   btnInspectChanges = alGeneral.CreateButton(gbInspect, actInspectChanges);
   for (wxButton* button :
        {btnInspectOriginal, btnInspectCurrent, btnInspectLoadErrors, btnInspectChanges})
@@ -130,14 +131,14 @@ TfrmPairing::TfrmPairing()
   left->Add(inspect, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
   pnlLeft->SetSizer(left);
 
-  btnClose = new wxButton(plnButtom, wxID_ANY, "&Close");
+  btnClose = new wxButton(plnButtom, wxID_ANY, _("&Close"));
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
   bottom->AddStretchSpacer();
   bottom->Add(btnClose, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(32));
   plnButtom->SetSizer(bottom);
 
-  pnlLeftTop->SetCaption("Source Channels");
-  pnlRightTop->SetCaption("Target Channels");
+  pnlLeftTop->SetCaption(_("Source Channels"));
+  pnlRightTop->SetCaption(_("Target Channels"));
   for (wxTreeCtrl* tree : {tvLeft, tvRight}) tree->SetBackgroundColour(*wxWHITE);
   CreateFilterControls();
 
@@ -171,7 +172,7 @@ void TfrmPairing::CreateFilterControls() {
   const auto makeFilter = [this](wxWindow* panel, int side) {
     auto* box = new wxTextCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                wxTE_PROCESS_ENTER);
-    box->SetHint("Filter (Ctrl+F)");
+    box->SetHint(_("Filter (Ctrl+F)"));
     FFilterTimers[side].SetOwner(this);
     // Typing restarts the pause; the tree is filled again only once it is over.
     box->Bind(wxEVT_TEXT,
@@ -195,7 +196,7 @@ void TfrmPairing::CreateFilterControls() {
   pnlLeftBack->GetSizer()->Insert(1, edtFilterLeft, 0, wxEXPAND | wxALL, FromDIP(2));
 
   edtFilterRight = makeFilter(pnlRightBack, kRight);
-  chbUnpairedOnly = new wxCheckBox(pnlRightBack, wxID_ANY, "U&npaired only");
+  chbUnpairedOnly = new wxCheckBox(pnlRightBack, wxID_ANY, _("U&npaired only"));
   chbUnpairedOnly->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { chbUnpairedOnlyClick(); });
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(edtFilterRight, 1, wxALIGN_CENTER_VERTICAL);
@@ -631,9 +632,9 @@ bool TfrmPairing::ConfirmPairOrUnpair(const wxTreeItemId& Source, const wxTreeIt
 bool TfrmPairing::ConfirmPairOrUnpair(std::size_t Source, std::size_t Target, std::uint8_t Mode) {
   TfrmAskPair ask;
   if (Mode == kModePair)
-    ask.SetTitle("PAIR?");
+    ask.SetTitle(_("PAIR?"));
   else if (Mode == kModeUnpair)
-    ask.SetTitle("UNPAIR?");
+    ask.SetTitle(_("UNPAIR?"));
   ask.btnStop->Hide();
   const auto path = [](const TDVBVChannel* channel) {
     return channel ? ToWx(channel->GetNamePath()) : wxString();
@@ -670,7 +671,7 @@ void TfrmPairing::actUnpairByTargetNodeExecute() {
 }
 
 void TfrmPairing::actRemoveAllPairingsExecute() {
-  if (!QuickYesNo("Remove all pairings\xC2\xB4?", mbNo)) return;
+  if (!QuickYesNo(Tr("Remove all pairings\xC2\xB4?"), mbNo)) return;
   if (FSession) Apply(FSession->RemoveAll());
 }
 
@@ -707,25 +708,25 @@ void TfrmPairing::btnCloseClick() {
 bool TfrmPairing::FormCloseQuery() {
   UpdatePairingActions();
   if (!actSavePairings.Enabled) return true;
-  return QuickCloseAnyway("Pairings not saved.", "");
+  return QuickCloseAnyway(Tr("Pairings not saved."), "");
 }
 
 void TfrmPairing::btnInspectOriginalClick() {
-  ShowInTextViewer("Original File", Original);
+  ShowInTextViewer(Tr("Original File"), Original);
 }
 
 void TfrmPairing::btnInspectCurrentClick() {
   BuildCurrent();
-  ShowInTextViewer("Current File", Current);
+  ShowInTextViewer(Tr("Current File"), Current);
 }
 
 void TfrmPairing::btnInspectLoadErrorsClick() {
-  ShowInTextViewer("Load Report", ErrorReport);
+  ShowInTextViewer(Tr("Load Report"), ErrorReport);
 }
 
 void TfrmPairing::btnInspectChangesClick() {
   BuildCurrent();
-  ShowInTextViewer("Changes", PairingListChanges(Original, Current));
+  ShowInTextViewer(Tr("Changes"), PairingListChanges(Original, Current));
 }
 
 std::string TfrmPairing::MatchTypeText(std::uint8_t MatchType) const {
@@ -742,7 +743,8 @@ TPairAnswer TfrmPairing::AskAutoPair(const wxTreeItemId& Source, const wxTreeIte
 TPairAnswer TfrmPairing::AskAutoPair(const std::string& Source, const std::string& Target,
                                      std::uint8_t MatchType) {
   TfrmAskPair ask;
-  ask.SetTitle(ask.GetTitle() + "    (Match type: " + ToWx(MatchTypeText(MatchType)) + ")");
+  ask.SetTitle(ask.GetTitle() +
+               wxString::Format(_("    (Match type: %s)"), ToWx(MatchTypeText(MatchType))));
   ask.SetChannels(ToWx(Source), ToWx(Target));
   ask.SetDefaultAnswer(ask.btnNo);
   switch (ask.ShowModal()) {
@@ -775,7 +777,8 @@ void TfrmPairing::btnAutoPairClick() {
       }
     }
   }
-  QuickInfo("Auto Pair Session Finished.\r\nPairings Done: " + std::to_string(FPairingsDone));
+  QuickInfo(WithCrLf(FillIn(Tr("Auto Pair Session Finished.\nPairings Done: %s"),
+                            {PlainNumberText(FPairingsDone)})));
   actExpandLeft.Execute();
   actExpandRight.Execute();
   KeepKeysWorking();

@@ -9,11 +9,11 @@ namespace zentrano {
 TpnlSuggestedSources::TpnlSuggestedSources(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
               "pnlSuggestedSources") {
-  lblSuggested = new wxStaticText(this, wxID_ANY, "Su&ggested sources");
+  lblSuggested = new wxStaticText(this, wxID_ANY, _("Su&ggested sources"));
   lvSuggested = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
-  lvSuggested->AppendColumn("Match type", wxLIST_FORMAT_LEFT, FromDIP(150));
-  lvSuggested->AppendColumn("Source channel", wxLIST_FORMAT_LEFT, FromDIP(280));
+  lvSuggested->AppendColumn(_("Match type"), wxLIST_FORMAT_LEFT, FromDIP(150));
+  lvSuggested->AppendColumn(_("Source channel"), wxLIST_FORMAT_LEFT, FromDIP(280));
   // Room for about five lines; the list scrolls to the other five.
   lvSuggested->SetMinSize(wxSize(-1, FromDIP(120)));
   auto* sizer = new wxBoxSizer(wxVERTICAL);

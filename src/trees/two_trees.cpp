@@ -44,13 +44,14 @@ Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
     : wxFrame(nullptr, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL, name),
       alGeneral(*this, images::Popups()),
-      actCollapseLeft(alGeneral.Add("Collapse tree", wxACCEL_NORMAL, WXK_F5, images::kPopupCollapse,
-                                    [this] { FullCollapseTree(*tvLeft); })),
-      actCollapseRight(alGeneral.Add("Collapse tree", wxACCEL_CTRL, WXK_F5, images::kPopupCollapse,
+      actCollapseLeft(alGeneral.Add(_("Collapse tree"), wxACCEL_NORMAL, WXK_F5,
+                                    images::kPopupCollapse, [this] { FullCollapseTree(*tvLeft); })),
+      actCollapseRight(alGeneral.Add(_("Collapse tree"), wxACCEL_CTRL, WXK_F5,
+                                     images::kPopupCollapse,
                                      [this] { FullCollapseTree(*tvRight); })),
-      actExpandLeft(alGeneral.Add("Expand tree", wxACCEL_NORMAL, WXK_F6, images::kPopupExpand,
+      actExpandLeft(alGeneral.Add(_("Expand tree"), wxACCEL_NORMAL, WXK_F6, images::kPopupExpand,
                                   [this] { FullExpandTree(*tvLeft); })),
-      actExpandRight(alGeneral.Add("Expand tree", wxACCEL_CTRL, WXK_F6, images::kPopupExpand,
+      actExpandRight(alGeneral.Add(_("Expand tree"), wxACCEL_CTRL, WXK_F6, images::kPopupExpand,
                                    [this] { FullExpandTree(*tvRight); })),
       FRequestedLeftBackWidth(FromDIP(300)) {
   SetProgramIcon(*this);
@@ -119,6 +120,12 @@ Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
 }
 
 void Tfrm2Trees::LayoutPanels() {
+  // The left panel keeps its width unless its buttons need more (longer texts of other
+  // languages), so no caption is cut.
+  if (wxSizer* left = pnlLeft->GetSizer()) {
+    const int needed = left->GetMinSize().x;
+    if (needed > pnlLeft->GetMinSize().x) pnlLeft->SetMinSize(wxSize(needed, -1));
+  }
   Layout();
   for (wxWindow* panel :
        {static_cast<wxWindow*>(pnlLeft), static_cast<wxWindow*>(plnButtom),

@@ -29,6 +29,7 @@
 #include "dialogs/ok_cancel.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/text_viewer.h"
+#include "dialogs/translations.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/fake_dvbviewer.h"
 #include "model/channel_manager.h"
@@ -607,13 +608,18 @@ class TGalleryApp : public wxApp {
     }
     g_folder = argv[1].utf8_string();
     if (argc > 2) g_suffix = argv[2].utf8_string();
+    // The language as the program chooses it: LANGUAGE=de photographs the German windows.
+    StartTranslations(ProgramLanguage("", ZENTRANO_CATALOG_DIR), ZENTRANO_CATALOG_DIR);
     CallAfter([this] {
       Gallery();
       ExitMainLoop();
     });
     return true;
   }
-  int OnExit() override { return g_failures ? 1 : 0; }
+  int OnExit() override {
+    StopTranslations();
+    return g_failures ? 1 : 0;
+  }
 };
 
 }  // namespace

@@ -161,7 +161,8 @@ TMatchingRules TMatchingRules::Parse(std::string_view bytes) {
                                     ? static_cast<std::size_t>(views[k + 1].data() - bytes.data())
                                     : bytes.size();
     line.End = std::string(bytes.substr(endStart, endStop - endStart));
-    if (k == 0 && !line.End.empty()) rules.FEnd = line.End;
+    // A lone CR before an added line could join an empty LF line after it into one break.
+    if (k == 0 && !line.End.empty()) rules.FEnd = line.End == "\r" ? "\r\n" : line.End;
     const std::string_view trimmed = Trim(text);
     if (utf8::FindInvalid(text) != std::string_view::npos) {
       line.Kind = TKind::Faulty;
@@ -435,10 +436,9 @@ void TPairingRules::AddNever(std::size_t source, std::size_t target) {
 // ----- TMatchingRulesFile
 
 void TMatchingRulesFile::Load() {
-  std::string bytes;
+  std::optional<std::string> bytes;
   try {
-    FState =
-        fileio::ReadFileIfExists(FPath, bytes) ? TRulesFileState::Read : TRulesFileState::NoFile;
+    bytes = FGuard.Read();
   } catch (const std::system_error& e) {
     FRules = TMatchingRules();
     FState = TRulesFileState::Unreadable;
@@ -446,11 +446,16 @@ void TMatchingRulesFile::Load() {
     ++FGeneration;
     return;
   }
+  FState = bytes ? TRulesFileState::Read : TRulesFileState::NoFile;
   // A new file starts as a new one should (byte-order mark, CR LF).
-  FRules = FState == TRulesFileState::Read ? TMatchingRules::Parse(bytes) : TMatchingRules();
+  FRules = bytes ? TMatchingRules::Parse(*bytes) : TMatchingRules();
   FReason.clear();
   FToldReason.clear();
   ++FGeneration;
+}
+
+bool TMatchingRulesFile::ChangedOnDisk() const {
+  return FState != TRulesFileState::Unreadable && FGuard.ChangedSinceRead();
 }
 
 std::string TMatchingRulesFile::TakeNotice() {
@@ -461,12 +466,27 @@ std::string TMatchingRulesFile::TakeNotice() {
             "last until the program ends.");
 }
 
-void TMatchingRulesFile::Replace(TMatchingRules rules) {
+bool TMatchingRulesFile::Replace(TMatchingRules rules, const TGuardedFile::TConfirm& confirm) {
+  if (!Writable()) {
+    FRules = std::move(rules);
+    ++FGeneration;
+    return true;
+  }
+  const std::string bytes = rules.Write();
+  bool saved = false;
+  try {
+    saved = FGuard.Save(
+        bytes, confirm ? confirm : [](const std::string&) { return true; });
+  } catch (...) {
+    FRules = std::move(rules);
+    ++FGeneration;
+    throw;
+  }
+  if (!saved) return false;
   FRules = std::move(rules);
-  ++FGeneration;
-  if (!Writable()) return;
-  fileio::WriteFileAtomically(FPath, FRules.Write());
   FState = TRulesFileState::Read;
+  ++FGeneration;
+  return true;
 }
 
 namespace {

@@ -31,6 +31,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/guarded_file.h"
 #include "pairing/auto_pair.h"
 
 namespace zentrano {
@@ -167,7 +168,7 @@ enum class TRulesFileState : std::uint8_t { NoFile, Read, Unreadable };
 
 class TMatchingRulesFile {
  public:
-  explicit TMatchingRulesFile(std::string path) : FPath(std::move(path)) {}
+  explicit TMatchingRulesFile(std::string path) : FPath(path), FGuard(std::move(path)) {}
   const std::string& Path() const { return FPath; }
 
   // Reads the file again. A file that cannot be read leaves the rules empty and keeps
@@ -180,9 +181,15 @@ class TMatchingRulesFile {
   std::string TakeNotice();
 
   const TMatchingRules& Rules() const { return FRules; }
+  // Whether another program (a text editor) changed the file since it was read or
+  // written here.
+  bool ChangedOnDisk() const;
   // Puts new rules in place and writes them (atomically) unless the file could not be
-  // read. Throws std::system_error when writing fails; the new rules stay in place.
-  void Replace(TMatchingRules rules);
+  // read. When another program changed the file since, `confirm` is asked first (no
+  // `confirm`: yes); on No nothing changes and the answer is false, on Yes the other
+  // version is kept as the file's name + ".bak". Throws std::system_error when writing
+  // fails; the new rules stay in place.
+  bool Replace(TMatchingRules rules, const TGuardedFile::TConfirm& confirm = {});
   // Whether a change is kept in the file (and not only until the program ends).
   bool Writable() const { return FState != TRulesFileState::Unreadable; }
   // Counts the changes, so that views of the rules know when to look again.
@@ -190,6 +197,7 @@ class TMatchingRulesFile {
 
  private:
   std::string FPath;
+  TGuardedFile FGuard;
   TMatchingRules FRules;
   TRulesFileState FState = TRulesFileState::NoFile;
   std::string FReason;

@@ -27,6 +27,9 @@ inline constexpr std::size_t kMaxSourceSuggestions = 10;
 // them. Whether a source already feeds targets does not matter: any source may take more.
 class TSourceSuggester {
  public:
+  // No target number: the never pairs are not looked at.
+  static constexpr std::size_t kNoTarget = static_cast<std::size_t>(-1);
+
   TSourceSuggester() = default;
   // With `rules`, an alias of the target is an exact match (type 0), and a source that
   // forms a never pair with the target is not suggested.
@@ -45,7 +48,6 @@ class TSourceSuggester {
   const TAutoPairSettings& Settings() const { return FSettings; }
 
  private:
-  static constexpr std::size_t kNoTarget = static_cast<std::size_t>(-1);
   TAutoPairSettings FSettings;
   std::vector<TMatchName> FSources;
   std::shared_ptr<const TPairingRules> FRules;

@@ -1,6 +1,7 @@
 #include "step2/ask_pair.h"
 
 #include <wx/sizer.h>
+#include <wx/translation.h>
 
 #include <utility>
 
@@ -37,6 +38,9 @@ TfrmAskPair::TfrmAskPair()
   btnYes = new wxButton(this, wxID_YES, _("&Yes"));
   btnNo = new wxButton(this, wxID_NO, _("&No"));
   btnStop = new wxButton(this, wxID_CANCEL, _("&Stop!"));
+  btnNever = new wxButton(this, kIdNever, _("Ne&ver"));
+  btnNever->SetToolTip(_("No, and never propose this pair again"));
+  btnNever->Hide();
 
   const int gap = FromDIP(8);
   auto* rows = new wxFlexGridSizer(2, wxSize(gap, gap));
@@ -47,7 +51,7 @@ TfrmAskPair::TfrmAskPair()
   rows->Add(lblTarget, 0, wxALIGN_CENTER_VERTICAL);
   rows->Add(lblTargetChannel, 0, wxALIGN_CENTER_VERTICAL);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  for (wxButton* button : {btnYes, btnNo, btnStop}) {
+  for (wxButton* button : {btnYes, btnNo, btnStop, btnNever}) {
     buttons->Add(button, 0, wxRIGHT, gap);
     button->Bind(wxEVT_BUTTON,
                  [this, button](wxCommandEvent&) { CloseDialog(*this, button->GetId()); });
@@ -77,6 +81,11 @@ void TfrmAskPair::SetChannels(const wxString& source, const wxString& target) {
     // The least size was the placeholder's.
     label->SetInitialSize();
   }
+  Fit();
+}
+
+void TfrmAskPair::ShowNever() {
+  btnNever->Show();
   Fit();
 }
 

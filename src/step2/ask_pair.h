@@ -6,10 +6,14 @@
 
 namespace zentrano {
 
+// The answer of the Never button: No, and the pair is not to be proposed again.
+inline constexpr int kIdNever = wxID_HIGHEST + 231;
+
 // Asks whether to pair (or unpair) one source channel and one target channel: Yes (wxID_YES),
-// No (wxID_NO) or Stop (wxID_CANCEL, also for any other way of closing). Openers set the
-// caption, the two channel labels, the default button and whether Stop shows. Escape does
-// nothing. The position is kept under frmAskPair.
+// No (wxID_NO), Stop (wxID_CANCEL, also for any other way of closing) or, where shown, Never
+// (kIdNever). Openers set the caption, the two channel labels, the default button and
+// whether Stop and Never show; Never starts hidden. Escape does nothing. The position is
+// kept under frmAskPair.
 class TfrmAskPair : public wxDialog {
  public:
   TfrmAskPair();
@@ -21,11 +25,14 @@ class TfrmAskPair : public wxDialog {
   wxButton* btnNo;
   wxButton* btnYes;
   wxButton* btnStop;
+  wxButton* btnNever;
   wxStaticText* lblSource;
   wxStaticText* lblTarget;
 
   // Shows the two name paths as they are ("&" included) and fits the dialog to them.
   void SetChannels(const wxString& source, const wxString& target);
+  // Shows the Never button (auto pair's questions).
+  void ShowNever();
   // Makes `button` the one Enter presses.
   void SetDefaultAnswer(wxButton* button);
 };

@@ -1,6 +1,7 @@
 #include "step2/auto_pair_dialog.h"
 
 #include <wx/sizer.h>
+#include <wx/translation.h>
 #include <wx/valtext.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "pairing/quality_tags.h"
 #include "platform/int_parse.h"
 #include "platform/translate.h"
+#include "step2/matching_rules_window.h"
 
 namespace zentrano {
 
@@ -60,6 +62,7 @@ TfrmAutoPair::TfrmAutoPair()
   cbReviewInList = new wxCheckBox(this, wxID_ANY, _("Re&view proposals in a list"));
   btnGo = new wxButton(this, wxID_ANY, _("&Go!"));
   btnCancel = new wxButton(this, wxID_ANY, _("&Cancel"));
+  btnMatchingRules = new wxButton(this, wxID_ANY, _("&Matching Rules..."));
 
   for (wxCheckBox* box : {cbExactMatch, cbSourceInTarget, cbTargetInSource, cbMatchFirst,
                           cbMatchAny, cbAskF, cbAskA, cbIgnoreSpaces, cbIgnoreCase})
@@ -106,6 +109,7 @@ TfrmAutoPair::TfrmAutoPair()
   rows->Add(cbAskA, 0, wxALIGN_CENTER_VERTICAL);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(btnMatchingRules);
   buttons->AddStretchSpacer();
   buttons->Add(btnGo, 0, wxRIGHT, gap);
   buttons->Add(btnCancel);
@@ -123,6 +127,7 @@ TfrmAutoPair::TfrmAutoPair()
 
   btnGo->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { btnGoClick(); });
   btnCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(*this, wxID_CANCEL); });
+  btnMatchingRules->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { OpenMatchingRulesWindow(); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseDialog(*this, wxID_CANCEL); });
   Bind(wxEVT_CHAR_HOOK, &TfrmAutoPair::FormKeyDown, this);
   if (SizesIni) RestoreFormPlacement(*this, *SizesIni);

@@ -24,6 +24,8 @@ class TfrmAutoPair : public wxDialog {
   wxCheckBox* cbAskE;
   wxButton* btnGo;
   wxButton* btnCancel;
+  // Opens the rules window ("Matching Rules").
+  wxButton* btnMatchingRules;
   wxCheckBox* cbExactMatch;
   wxCheckBox* cbIgnoreSpaces;
   wxCheckBox* cbIgnoreCase;

@@ -2,6 +2,9 @@
 
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/translation.h>
+
+#include <algorithm>
 
 #include <algorithm>
 
@@ -194,7 +197,38 @@ void TfrmAutoPairReview::ShowContextMenu(long row) {
   menu.Bind(
       wxEVT_MENU,
       [this, row](wxCommandEvent&) { TickAllOfTypeOfRow(static_cast<std::size_t>(row)); }, id);
+  if (OnNever) {
+    const int never = wxWindow::NewControlId();
+    // The key is the list's own (FormKeyDown); the menu names it.
+    menu.Append(never, _("&Never propose") + "\tDelete");
+    menu.Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { NeverProposeSelected(); }, never);
+  }
   lvProposals->PopupMenu(&menu);
+}
+
+void TfrmAutoPairReview::NeverProposeSelected() {
+  if (!OnNever) return;
+  std::vector<std::size_t> rows = lvProposals->SelectedRows();
+  if (rows.empty()) {
+    const long focused = lvProposals->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (focused >= 0) rows.push_back(static_cast<std::size_t>(focused));
+  }
+  if (rows.empty()) return;
+  const std::vector<TAutoPairing> removed = FReview.RemoveRows(rows);
+  // The row after the first one taken away gets the focus and the selection.
+  if (lvProposals->GetItemCount() > 0) lvProposals->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+  lvProposals->SetItemCount(static_cast<long>(FReview.RowCount()));
+  if (FReview.RowCount() > 0) {
+    const long row = static_cast<long>(
+        std::min(*std::min_element(rows.begin(), rows.end()), FReview.RowCount() - 1));
+    lvProposals->SetItemState(row, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED,
+                              wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    lvProposals->EnsureVisible(row);
+  }
+  lvProposals->RefreshRows();
+  UpdateCount();
+  OnNever(removed);
 }
 
 void TfrmAutoPairReview::FormKeyDown(wxKeyEvent& event) {
@@ -207,6 +241,10 @@ void TfrmAutoPairReview::FormKeyDown(wxKeyEvent& event) {
   const bool inList = focus && (focus == lvProposals || focus->GetParent() == lvProposals);
   if (inList && event.GetKeyCode() == WXK_SPACE && event.GetModifiers() == wxMOD_NONE) {
     ToggleSelectedTicks();
+    return;
+  }
+  if (inList && OnNever && event.GetKeyCode() == WXK_DELETE && event.GetModifiers() == wxMOD_NONE) {
+    NeverProposeSelected();
     return;
   }
   if (inList && event.GetKeyCode() == 'A' && event.GetModifiers() == wxMOD_CONTROL) {
@@ -225,7 +263,8 @@ void TfrmAutoPairReview::FormKeyDown(wxKeyEvent& event) {
 std::vector<TAutoPairing> ReviewAutoPairProposals(
     const std::vector<TAutoPairing>& proposals, const TAutoPairSettings& settings,
     const std::function<std::string(std::size_t)>& sourcePath,
-    const std::function<std::string(std::size_t)>& targetPath) {
+    const std::function<std::string(std::size_t)>& targetPath,
+    const std::function<void(const std::vector<TAutoPairing>&)>& onNever) {
   // Only the channels proposed need their paths.
   std::vector<std::string> sourcePaths, targetPaths;
   for (const TAutoPairing& p : proposals) {
@@ -236,6 +275,7 @@ std::vector<TAutoPairing> ReviewAutoPairProposals(
   }
   TAutoPairReview review(proposals, sourcePaths, targetPaths, settings);
   TfrmAutoPairReview window(review);
+  window.OnNever = onNever;
   if (window.ShowModal() != wxID_OK) return {};
   return review.TickedProposals();
 }

@@ -52,8 +52,9 @@ class TReviewListCtrl : public wxListCtrl {
 
 // The proposals of an auto-pair run in one list to tick and pair at once. Space toggles
 // the ticks of the selected rows, Ctrl+A selects every row, a click on a column header
-// sorts by it, the context menu ticks every row of a type. "Pair ticked" (the default
-// button) closes with wxID_OK, Cancel and Escape with wxID_CANCEL; the caller then reads
+// sorts by it, the context menu ticks every row of a type and, where the window has an
+// OnNever, takes the selected rows away for good ("Never propose", Delete). "Pair ticked" (the
+// default button) closes with wxID_OK, Cancel and Escape with wxID_CANCEL; the caller then reads
 // the ticks from the review. The position and size are kept under frmAutoPairReview.
 class TfrmAutoPairReview : public wxDialog {
  public:
@@ -66,11 +67,15 @@ class TfrmAutoPairReview : public wxDialog {
   wxButton* btnPairTicked;
   wxButton* btnCancel;
 
+  // Told of the proposals the user never wants proposed again, in the run's order.
+  std::function<void(const std::vector<TAutoPairing>&)> OnNever;
+
   // What the keys, the header and the context menu do.
   void ToggleSelectedTicks();
   void SelectAllRows();
   void SortByColumn(TReviewColumn column);
   void TickAllOfTypeOfRow(std::size_t row);
+  void NeverProposeSelected();
 
  private:
   void FormKeyDown(wxKeyEvent& event);
@@ -82,10 +87,12 @@ class TfrmAutoPairReview : public wxDialog {
 
 // Shows `proposals` (in the run's order, made with `settings`) in a review window and
 // answers the ticked ones in the run's order, or none when the user cancels. The paths
-// name the sources and targets by their indices.
+// name the sources and targets by their indices. `onNever` hears of the rows the user
+// never wants proposed again, the moment they go.
 std::vector<TAutoPairing> ReviewAutoPairProposals(
     const std::vector<TAutoPairing>& proposals, const TAutoPairSettings& settings,
     const std::function<std::string(std::size_t)>& sourcePath,
-    const std::function<std::string(std::size_t)>& targetPath);
+    const std::function<std::string(std::size_t)>& targetPath,
+    const std::function<void(const std::vector<TAutoPairing>&)>& onNever = {});
 
 }  // namespace zentrano

@@ -23,6 +23,7 @@
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
+#include "step2/matching_rules_window.h"
 #include "step2/suggested_sources.h"
 #include "trees/channel_tree.h"
 #include "platform/translate.h"
@@ -162,6 +163,7 @@ TfrmPairing::TfrmPairing()
 
   LayoutPanels();
   SetLeftBackWidth(FromDIP(350));
+  CreateRulesCommands();
 }
 
 TfrmPairing::~TfrmPairing() {
@@ -251,6 +253,9 @@ void TfrmPairing::FormShow() {
   if (SettingsIni)
     FLastCriteria.IgnoreQualityTags = ReadAutoPairOptions(*SettingsIni).IgnoreQualityTags;
   FSuggester.reset();
+  // The user may have edited the rules file since the last visit.
+  MatchingRulesFile().Load();
+  CallAfter([] { ShowMatchingRulesNotice(); });
   UpdateSuggestions();
 }
 
@@ -747,11 +752,14 @@ TPairAnswer TfrmPairing::AskAutoPair(const std::string& Source, const std::strin
                wxString::Format(_("    (Match type: %s)"), ToWx(MatchTypeText(MatchType))));
   ask.SetChannels(ToWx(Source), ToWx(Target));
   ask.SetDefaultAnswer(ask.btnNo);
+  ask.ShowNever();
   switch (ask.ShowModal()) {
     case wxID_YES:
       return TPairAnswer::Yes;
     case wxID_NO:
       return TPairAnswer::No;
+    case kIdNever:
+      return TPairAnswer::Never;
     default:
       return TPairAnswer::Stop;
   }
@@ -812,13 +820,16 @@ void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
     const TPairAnswer answer = AskAutoPair(FSession->SourceChannel(source).GetNamePath(),
                                            FSession->TargetChannel(target).GetNamePath(),
                                            static_cast<std::uint8_t>(matchType));
+    if (answer == TPairAnswer::Never) AddNeverRules({{source, target}});
     wxBeginBusyCursor();
     return answer;
   };
   const auto collect = [&made](const TAutoPairing& pairing) {
     made.emplace_back(pairing.Source, pairing.Target);
   };
-  zentrano::RunAutoPair(sourceNames, targetNames, targetPaired, criteria.Settings(), ask, collect);
+  const std::shared_ptr<TPairingRules> rules = MakePairingRules();
+  zentrano::RunAutoPair(sourceNames, targetNames, targetPaired, criteria.Settings(), ask, collect,
+                        *rules);
 }
 
 void TfrmPairing::ReviewAutoPair(const TfrmAutoPair& criteria) {
@@ -830,12 +841,18 @@ void TfrmPairing::ReviewAutoPair(const TfrmAutoPair& criteria) {
   std::vector<TAutoPairing> proposals;
   {
     wxBusyCursor busy;
-    proposals = ProposeAutoPairings(sourceNames, targetNames, targetPaired, settings);
+    proposals = ProposeAutoPairings(sourceNames, targetNames, targetPaired, settings,
+                                    MakePairingRules().get());
   }
   const std::vector<TAutoPairing> ticked = ReviewAutoPairProposals(
       proposals, settings,
       [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); },
-      [this](std::size_t t) { return FSession->TargetChannel(t).GetNamePath(); });
+      [this](std::size_t t) { return FSession->TargetChannel(t).GetNamePath(); },
+      [this](const std::vector<TAutoPairing>& never) {
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;
+        for (const TAutoPairing& p : never) pairs.emplace_back(p.Source, p.Target);
+        AddNeverRules(pairs);
+      });
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
   pairs.reserve(ticked.size());
   for (const TAutoPairing& p : ticked) pairs.emplace_back(p.Source, p.Target);
@@ -851,10 +868,15 @@ void TfrmPairing::UpdateSuggestions() {
     pnlSuggested->Clear();
     return;
   }
-  if (!FSuggester)
-    FSuggester = std::make_unique<TSourceSuggester>(FSession->SourceNames(), FLastCriteria);
-  pnlSuggested->ShowFor(*FSuggester, FSession->TargetChannel(R.Target).Name,
-                        [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); });
+  if (FSuggester && FSuggesterRules != MatchingRulesFile().Generation()) FSuggester.reset();
+  if (!FSuggester) {
+    FSuggesterRules = MatchingRulesFile().Generation();
+    FSuggester = std::make_unique<TSourceSuggester>(FSession->SourceNames(), FLastCriteria,
+                                                    MakePairingRules());
+  }
+  pnlSuggested->ShowFor(
+      *FSuggester, FSession->TargetChannel(R.Target).Name,
+      [this](std::size_t s) { return FSession->SourceChannel(s).GetNamePath(); }, R.Target);
 }
 
 void TfrmPairing::SuggestionChosen(const TSourceSuggestion& Suggestion) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pairing/matching_rules.h"
 #include "pairing/pairing_session.h"
 #include "pairing/relink_pairings.h"
 #include "pairing/source_suggester.h"
@@ -162,6 +163,20 @@ class TfrmPairing : public Tfrm2ChannelTrees {
 
   // The suggestions follow the target selected, with the criteria of the last run.
   void UpdateSuggestions();
+
+  // ----- The user's matching rules (pairing_window_rules.cpp)
+  TAction* actAddAsAlias = nullptr;
+  TAction* actMatchingRules = nullptr;
+  wxMenuItem* miAddAsAlias = nullptr;
+  wxMenuItem* miMatchingRulesLeft = nullptr;
+  wxMenuItem* miMatchingRulesRight = nullptr;
+  // The rules as they meet this window's channels.
+  std::shared_ptr<TPairingRules> MakePairingRules() const;
+  // Never answers and "Never propose": written to the rules file at once.
+  void AddNeverRules(const std::vector<std::pair<std::size_t, std::size_t>>& pairs);
+  // The names of the selected source channel and target channel as aliases.
+  void actAddAsAliasExecute();
+  void actMatchingRulesExecute();
   // Enter or a double-click on a suggestion: "PAIR?", and the pairing on Yes.
   void SuggestionChosen(const TSourceSuggestion& Suggestion);
 
@@ -221,6 +236,9 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   // the suggester made with them, made when first needed.
   TAutoPairSettings FLastCriteria;
   std::unique_ptr<TSourceSuggester> FSuggester;
+  std::uint64_t FSuggesterRules = 0;  // the rules' generation FSuggester was made with
+  void CreateRulesCommands();
+  bool CanAddAsAlias() const;
 };
 
 // How long typing in a filter box rests before the filter applies.

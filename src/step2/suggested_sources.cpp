@@ -34,8 +34,9 @@ TpnlSuggestedSources::TpnlSuggestedSources(wxWindow* parent)
 }
 
 void TpnlSuggestedSources::ShowFor(const TSourceSuggester& suggester, const std::string& targetName,
-                                   const std::function<std::string(std::size_t)>& sourcePath) {
-  std::vector<TSourceSuggestion> found = suggester.Suggest(targetName);
+                                   const std::function<std::string(std::size_t)>& sourcePath,
+                                   std::size_t target) {
+  std::vector<TSourceSuggestion> found = suggester.SuggestFor(target, targetName);
   std::vector<TSuggestedSourceRow> rows;
   rows.reserve(found.size());
   for (const TSourceSuggestion& s : found)

@@ -32,9 +32,11 @@ class TpnlSuggestedSources : public wxPanel {
   // Called with the suggestion chosen (Enter or double-click).
   std::function<void(const TSourceSuggestion&)> OnChosen;
 
-  // Shows what `suggester` suggests for `targetName`, each source by its path.
+  // Shows what `suggester` suggests for `targetName` (target number `target`, whose never
+  // pairs are left out), each source by its path.
   void ShowFor(const TSourceSuggester& suggester, const std::string& targetName,
-               const std::function<std::string(std::size_t)>& sourcePath);
+               const std::function<std::string(std::size_t)>& sourcePath,
+               std::size_t target = TSourceSuggester::kNoTarget);
   // Shows nothing (no target channel selected).
   void Clear();
   const std::vector<TSourceSuggestion>& Shown() const { return FShown; }

@@ -166,22 +166,37 @@ def auto_pair_matches(match_type, source, target):
     return len(s) >= 5 and len(t) >= 5 and any(s[i:i + 5] in t for i in range(len(s) - 4))
 
 
-def auto_pair_model(sources, targets, paired, answers):
+def auto_pair_model(sources, targets, paired, answers, aliases=(), never=None):
     """One auto pair with the design defaults (all five types, types 3 and 4 asked):
     for each type, each source takes each free target that matches, in tree order.
-    `answers` (True = Yes) answers the questions in turn. Returns the pairings made
-    [(source, target, type)] and the questions asked [(source, target, type)]."""
+    `answers` (True = Yes) answers the questions in turn; "never" answers No and adds the
+    pair to `never`. With the user's rules: names of one alias group (a list of names)
+    are an exact match (type 0); a pair of name paths in `never` (a set) is not proposed.
+    Returns the pairings made [(source, target, type)] and the questions asked
+    [(source, target, type)]."""
     free = [t for t in targets if t["id"] not in paired]
     answers = list(answers)
+    never = set() if never is None else never
     made, asked = [], []
+
+    def aliased(a, b):
+        keys = [{auto_pair_key(n) for n in group} for group in aliases]
+        return any(auto_pair_key(a) in k and auto_pair_key(b) in k for k in keys)
+
     for match_type in range(5):
         for source in sources:
             for target in list(free):
-                if not auto_pair_matches(match_type, source["name"], target["name"]):
+                if not (auto_pair_matches(match_type, source["name"], target["name"])
+                        or (match_type == 0 and aliased(source["name"], target["name"]))):
+                    continue
+                if (name_path(source), name_path(target)) in never:
                     continue
                 if match_type >= 3:
                     asked.append((source, target, match_type))
-                    if not answers or not answers.pop(0):
+                    answer = answers.pop(0) if answers else False
+                    if answer == "never":
+                        never.add((name_path(source), name_path(target)))
+                    if answer is not True:
                         continue
                 free.remove(target)
                 made.append((source, target, match_type))
@@ -808,6 +823,127 @@ def case_pairing_road(s):
     expect_bytes("the pairing list after the second visit", pairing_list, expected)
 
 
+MATCHING_RULES = "Zentrano.matching"
+
+
+def case_matching_rules(s):
+    """A rules file lies in the working folder: an alias group joining "Disney Channel"
+    with "Channel21 HD" (no five letters in a row in common: exact now, unasked), a never
+    pair keeping "ZDF" from "ZDFinfo HD", a comment and a line that is no rule. Auto pair
+    with the design defaults asks its questions; the first is answered Never (Alt+V), every
+    other one Yes. The list saved equals the one computed here with the rules, and the
+    rules file gains that never pair, the rest of it kept byte for byte. With the list
+    gone, a second visit runs again: the question answered Never is not asked, every one
+    asked is answered Yes, and the list saved again equals the computation."""
+    walk = tree_walk(channel_tree(s.args.channels))
+
+    def channel(name):
+        found = [ch for ch in walk if ch["name"] == name]
+        expect(found, f"the demo list has no channel named {name!r}")
+        return found[0]
+
+    sources = [channel(n) for n in ("KiKA", "ZDF", "MDR Sachsen", "SAT.1 Bayern",
+                                    "Disney Channel", "Eurosport 1 Deutschland")]
+    targets = [channel(n) for n in ("KiKA HD", "ZDF HD", "ZDFinfo HD", "SAT.1",
+                                    "Eurosport 2 HD", "Channel21 HD", "MDR KULTUR")]
+    sources.sort(key=lambda ch: ch["order"])
+    targets.sort(key=lambda ch: ch["order"])
+    zdf, zdf_info = channel("ZDF"), channel("ZDFinfo HD")
+    aliases = [["Disney Channel", "Channel21 HD"]]
+    never = {(name_path(zdf), name_path(zdf_info))}
+    seeded = ("\ufeff; my rules\r\n[Aliases]\r\nDisney Channel = Channel21 HD\r\n"
+              "this is no rule\r\n\r\n[Never]\r\n"
+              f"{name_path(zdf)} -> {name_path(zdf_info)}\r\n").encode()
+    rules_file = s.work_file(MATCHING_RULES)
+    with open(rules_file, "wb") as f:
+        f.write(seeded)
+
+    # The first run: Never to the first question, Yes to the others.
+    first_never = set(never)
+    made, asked = auto_pair_model(sources, targets, set(), ["never"] + [True] * 20, aliases,
+                                  first_never)
+    expect(len(asked) >= 2, "the chosen channels ask fewer than two questions: "
+           + repr([(q[0]["name"], q[1]["name"], q[2]) for q in asked]))
+    expect(any(m[2] == 0 and m[0]["name"] == "Disney Channel" for m in made),
+           "the alias does not pair Disney Channel as an exact match")
+    expect(all((m[0]["id"], m[1]["id"]) != (zdf["id"], zdf_info["id"]) for m in made),
+           "the never pair is paired")
+    refused = asked[0]
+    pairings = {}
+    for source, target, _ in made:
+        pairings.setdefault(source["id"], []).append(target)
+    # The second run, with the file as the first one leaves it.
+    made2, asked2 = auto_pair_model(sources, targets, set(), [True] * 20, aliases,
+                                    set(first_never))
+    expect((refused[0], refused[1]) not in [(q[0], q[1]) for q in asked2],
+           "the model asks the refused pair again")
+    pairings2 = {}
+    for source, target, _ in made2:
+        pairings2.setdefault(source["id"], []).append(target)
+
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.mark_by_search(main, [(ch, "source") for ch in sources]
+                     + [(ch, "target") for ch in targets], walk)
+    s.save_channels(main)
+    pairing_list = os.path.join(s.data, PAIRING_LIST)
+    os.makedirs(s.data, exist_ok=True)
+
+    def run_auto_pair(pairing, questions, answers, label):
+        before = s.windows()
+        s.keys(pairing, "alt+a")
+        criteria, title = s.wait_new_window(before)
+        expect(title == CRITERIA_TITLE, f"Alt+A opened {title!r}, not the criteria")
+        before = s.windows()
+        s.keys(criteria, "alt+g")
+        for number, ((source, target, match_type), answer) in enumerate(
+                zip(questions, answers), 1):
+            box, title = s.wait_new_window(before)
+            want = f"PAIR?    (Match type: {AUTO_PAIR_TYPES[match_type]})"
+            expect(title == want, f"{label}, question {number} ({source['name']} - "
+                                  f"{target['name']}) is {title!r}, expected {want!r}")
+            print(f"{label}, question {number}:", s.screenshot(f"{label}-question-{number}"))
+            before = s.windows()
+            s.keys(box, "alt+v" if answer == "never" else "alt+y")
+            s.wait_gone(box)
+        return before
+
+    s.keys(main, "alt+c")
+    pairing = s.wait_window(PAIRING_TITLE)
+    s.settle(pairing)
+    before = run_auto_pair(pairing, asked, ["never"] + [True] * (len(asked) - 1), "first")
+    expect_auto_pair_result(s, before, len(made), "the first run's last answer")
+    refused_line = f"{name_path(refused[0])} -> {name_path(refused[1])}\r\n".encode()
+    expect_bytes("the rules file after Never", rules_file, seeded + refused_line)
+    s.keys(pairing, "alt+s")
+    wait_until("Save Pairings to write the list", lambda: os.path.exists(pairing_list))
+    time.sleep(0.3)
+    expect_bytes("the pairing list after the first run", pairing_list,
+                 pairing_list_bytes(sources, pairings))
+    s.keys(pairing, "alt+c")
+    s.wait_gone(pairing)
+
+    # Without the list every target is free again; the refused question is not asked.
+    os.remove(pairing_list)
+    s.keys(main, "alt+c")
+    pairing = s.wait_window(PAIRING_TITLE)
+    s.settle(pairing)
+    before = run_auto_pair(pairing, asked2, [True] * len(asked2), "second")
+    expect_auto_pair_result(s, before, len(made2), "the second run's last answer")
+    s.keys(pairing, "alt+s")
+    wait_until("Save Pairings to write the list again", lambda: os.path.exists(pairing_list))
+    time.sleep(0.3)
+    expect_bytes("the pairing list after the second run", pairing_list,
+                 pairing_list_bytes(sources, pairings2))
+    expect_bytes("the rules file after the second run", rules_file, seeded + refused_line)
+    s.keys(pairing, "alt+c")
+    s.wait_gone(pairing)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+
+
 REVIEW_TITLE = "Auto Pair Proposals"
 
 
@@ -1271,6 +1407,7 @@ CASES = {
     "search_keys": case_search_keys,
     "pairing_road": case_pairing_road,
     "review_keys": case_review_keys,
+    "matching_rules": case_matching_rules,
 }
 
 

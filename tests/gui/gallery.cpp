@@ -46,6 +46,7 @@
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
 #include "step2/moved_channels.h"
+#include "step2/matching_rules_window.h"
 #include "step2/pairing_window.h"
 #include "step2/suggested_sources.h"
 #include "trees/channel_tree.h"
@@ -312,6 +313,15 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
   std::ofstream(folder / "data" / "VORUzozingList.txt", std::ios::binary)
       << std::to_string(kGalleryIdBase + 1) << "," << std::to_string(kGalleryIdBase + 2)
       << "  //Das Erste HD -> WDR HD K\xC3\xB6ln\r\n12345,67890\r\n";
+  // The user's matching rules: a comment, a name in quotes and a line that is no rule.
+  const std::string rules = (folder / "Zentrano.matching").string();
+  std::ofstream(rules, std::ios::binary)
+      << "; Zentrano matching rules\r\n[Aliases]\r\nDas Erste = ARD\r\n"
+         "ORF eins = ORF1 = ORF 1\r\n\"Sport = Mehr\" = Sport Mehr\r\nthis line is no rule\r\n"
+         "[Never]\r\nAstra 19.2E\\ZDFvision\\ZDF -> Astra 19.2E\\ZDFvision\\ZDFinfo HD\r\n"
+         "Astra 19.2E\\Sky Deutschland\\Sky Sport News HD -> "
+         "Astra 19.2E\\Sky Deutschland\\Sky Sport Bundesliga 1\r\n";
+  SetMatchingRulesPath(rules);
   auto* pairing = new TfrmPairing;
   pairing->SetPosition(wxPoint(0, 0));
   pairing->FormShow();
@@ -370,6 +380,22 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
       pairing->tvLeft->PopupMenu(&pairing->pmLeft, r.GetBottomLeft() + wxPoint(20, 0));
     });
   }
+  {
+    // The target tree's menu with a source and a target selected: Add as alias.
+    const wxTreeItemId source =
+        FindNode(*pairing->tvLeft, pairing->tvLeft->GetRootItem(), "ZDF HD");
+    const wxTreeItemId target =
+        FindNode(*pairing->tvRight, pairing->tvRight->GetRootItem(), "ZDFinfo HD");
+    pairing->tvLeft->SelectItem(source);
+    pairing->tvRight->SelectItem(target);
+    pairing->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    pairing->tvRightContextPopup(wxDefaultPosition);
+    ShootDuringModal("pairing_target_menu", [&] {
+      wxRect r;
+      pairing->tvRight->GetBoundingRect(target, r, true);
+      pairing->tvRight->PopupMenu(&pairing->pmRight, r.GetBottomLeft() + wxPoint(20, 0));
+    });
+  }
   ShootDuringModal("pairing_changes", [&] { pairing->btnInspectChangesClick(); });
   pairing->Hide();
   Pump(100);
@@ -377,6 +403,12 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
     TfrmAutoPair criteria;
     criteria.SetPosition(wxPoint(0, 0));
     ShootWindow(criteria, "auto_pair_criteria");
+  }
+  {
+    TfrmMatchingRules window(MatchingRulesFile());
+    window.SetPosition(wxPoint(0, 0));
+    window.lbNever->SetSelection(1);
+    ShootWindow(window, "matching_rules");
   }
   {
     // The review of a run over two real channel lists, sorted by type, a few rows selected.
@@ -409,6 +441,7 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
       ask.SetChannels("Astra 19.2E\\Sky Deutschland\\Sky Sport News HD",
                       "Astra 19.2E\\Sky Deutschland\\Sky Sport Bundesliga 1");
       ask.SetDefaultAnswer(ask.btnNo);
+      ask.ShowNever();
     } else {
       ask.SetTitle("UNPAIR?");
       ask.btnStop->Hide();

@@ -262,6 +262,40 @@ TEST_F(RulesFileTest, AnUnreadableFileIsToldOnceAndNeverOverwritten) {
   EXPECT_NE(file.TakeNotice(), "");
 }
 
+TEST_F(RulesFileTest, AnotherProgramsChangeIsAskedAboutAndKept) {
+  testing::WriteBytes(path, "[Aliases]\r\nA = B\r\n");
+  TMatchingRulesFile file(path);
+  file.Load();
+  EXPECT_FALSE(file.ChangedOnDisk());
+  // A text editor adds a group while the program runs.
+  const std::string edited = "[Aliases]\r\nA = B\r\nC = D\r\n";
+  testing::WriteBytes(path, edited);
+  EXPECT_TRUE(file.ChangedOnDisk());
+  TMatchingRules mine = file.Rules();
+  mine.AddNever({"R\\C\\A", "R\\C\\B"});
+  std::string asked;
+  EXPECT_FALSE(file.Replace(mine, [&](const std::string& question) {
+    asked = question;
+    return false;
+  }));
+  EXPECT_NE(asked.find(path), std::string::npos);
+  EXPECT_EQ(testing::ReadBytes(path), edited);
+  EXPECT_EQ(file.Rules().NeverCount(), 0u);  // nothing changed
+  // Yes: written, the other version kept beside it.
+  EXPECT_TRUE(file.Replace(mine, [](const std::string&) { return true; }));
+  EXPECT_EQ(testing::ReadBytes(path), mine.Write());
+  EXPECT_EQ(testing::ReadBytes(path + ".bak"), edited);
+  EXPECT_FALSE(file.ChangedOnDisk());
+  // Reading again takes the editor's change in; a rule made then joins it.
+  testing::WriteBytes(path, edited);
+  ASSERT_TRUE(file.ChangedOnDisk());
+  file.Load();
+  TMatchingRules joined = file.Rules();
+  joined.AddAlias("E", "F");
+  EXPECT_TRUE(file.Replace(joined));
+  EXPECT_EQ(testing::ReadBytes(path), edited + "E = F\r\n");
+}
+
 TEST_F(RulesFileTest, ALinkThatCannotBeOpenedStaysAsItIs) {
   if (!testing::MakeUnopenable(path)) GTEST_SKIP() << "no self-naming links here";
   TMatchingRulesFile file(path);

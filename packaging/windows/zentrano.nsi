@@ -7,6 +7,8 @@
 ;   makensis -DVERSION=x.y.z -DSTAGE=<folder of the program's files> -DICON=<zentrano.ico>
 ;            -DWELCOME=<164 x 314 .bmp> -DOUTFILE=<Zentrano-x.y.z-setup.exe> zentrano.nsi
 ;
+; It speaks German to a user whose Windows speaks German, English to everyone else.
+;
 ; The uninstaller removes exactly what was installed and keeps the user's own files in the
 ; folder (Zentrano.ini, Zentrano.channels), saying so. /S installs or removes silently; /D=
 ; chooses another folder.
@@ -50,29 +52,63 @@ Var KeptFiles ; the user's own files the uninstaller left, for its last page
 !define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WELCOME}"
 !define MUI_ABORTWARNING
 
-!define MUI_WELCOMEPAGE_TEXT "This installs Zentrano ${VERSION} for you alone, in a folder of \
-  your own: no administrator rights are needed.$\r$\n$\r$\nZentrano pairs DVBViewer's channels \
-  with the channels that supply their programme guide (EPG). It works with a running DVBViewer.\
-  $\r$\n$\r$\nClick Next to continue."
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
-!define MUI_DIRECTORYPAGE_TEXT_TOP "Zentrano keeps its settings (Zentrano.ini) and your channel \
-  marks (Zentrano.channels) in its own folder, so choose a folder you may write to."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "$(DirectoryText)"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_TEXT "Start Zentrano now"
+!define MUI_FINISHPAGE_RUN_TEXT "$(RunText)"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartZentrano
 !define MUI_FINISHPAGE_RUN_NOTCHECKED
 !insertmacro MUI_PAGE_FINISH
 
-!define MUI_UNCONFIRMPAGE_TEXT_TOP "Zentrano will be removed from the folder below. Your own \
-  files there, Zentrano.ini and Zentrano.channels, are kept."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$(UnconfirmText)"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Zentrano has been removed.$KeptFiles"
+!define MUI_FINISHPAGE_TEXT "$(RemovedText)$KeptFiles"
 !insertmacro MUI_UNPAGE_FINISH
 
+; The first is the fallback; the installer takes the user's interface language when it has it.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "German"
+
+LangString WelcomeText ${LANG_ENGLISH} "This installs Zentrano ${VERSION} for you alone, in a \
+  folder of your own: no administrator rights are needed.$\r$\n$\r$\nZentrano pairs \
+  DVBViewer's channels with the channels that supply their programme guide (EPG). It works with \
+  a running DVBViewer.$\r$\n$\r$\nClick Next to continue."
+LangString WelcomeText ${LANG_GERMAN} "Hiermit wird Zentrano ${VERSION} nur für Sie installiert, \
+  in einem eigenen Ordner: Administratorrechte sind nicht nötig.$\r$\n$\r$\nZentrano ordnet \
+  DVBViewers Kanälen die Kanäle zu, die ihren Programmführer (EPG) liefern. Es arbeitet mit \
+  einem laufenden DVBViewer.$\r$\n$\r$\nKlicken Sie auf Weiter, um fortzufahren."
+LangString DirectoryText ${LANG_ENGLISH} "Zentrano keeps its settings (Zentrano.ini) and your \
+  channel marks (Zentrano.channels) in its own folder, so choose a folder you may write to."
+LangString DirectoryText ${LANG_GERMAN} "Zentrano bewahrt seine Einstellungen (Zentrano.ini) und \
+  Ihre Kanalmarkierungen (Zentrano.channels) in seinem eigenen Ordner auf; wählen Sie daher einen \
+  Ordner, in den Sie schreiben dürfen."
+LangString RunText ${LANG_ENGLISH} "Start Zentrano now"
+LangString RunText ${LANG_GERMAN} "Zentrano jetzt starten"
+LangString UnconfirmText ${LANG_ENGLISH} "Zentrano will be removed from the folder below. Your \
+  own files there, Zentrano.ini and Zentrano.channels, are kept."
+LangString UnconfirmText ${LANG_GERMAN} "Zentrano wird aus dem Ordner unten entfernt. Ihre \
+  eigenen Dateien dort, Zentrano.ini und Zentrano.channels, bleiben erhalten."
+LangString RemovedText ${LANG_ENGLISH} "Zentrano has been removed."
+LangString RemovedText ${LANG_GERMAN} "Zentrano wurde entfernt."
+LangString ShortcutText ${LANG_ENGLISH} "Pair DVBViewer's channels with their EPG sources"
+LangString ShortcutText ${LANG_GERMAN} "DVBViewers Kanälen ihre EPG-Quellen zuordnen"
+LangString StillRunningText ${LANG_ENGLISH} "Zentrano is still running. Close it, then choose Retry."
+LangString StillRunningText ${LANG_GERMAN} "Zentrano läuft noch. Schließen Sie es und wählen Sie \
+  dann Wiederholen."
+LangString NothingRemovedText ${LANG_ENGLISH} "Zentrano is still running; nothing was removed."
+LangString NothingRemovedText ${LANG_GERMAN} "Zentrano läuft noch; nichts wurde entfernt."
+LangString SettingsKeptText ${LANG_ENGLISH} "Zentrano.ini (your settings)"
+LangString SettingsKeptText ${LANG_GERMAN} "Zentrano.ini (Ihre Einstellungen)"
+LangString MarksKeptText ${LANG_ENGLISH} "Zentrano.channels (your channel marks)"
+LangString MarksKeptText ${LANG_GERMAN} "Zentrano.channels (Ihre Kanalmarkierungen)"
+LangString FilesKeptText ${LANG_ENGLISH} "Your own files are kept in"
+LangString FilesKeptText ${LANG_GERMAN} "Ihre eigenen Dateien bleiben erhalten in"
+LangString FilesKeptDetail ${LANG_ENGLISH} "Kept your files in"
+LangString FilesKeptDetail ${LANG_GERMAN} "Ihre Dateien blieben erhalten in"
 
 ; Started like the shortcut starts it: in its own folder.
 Function StartZentrano
@@ -85,14 +121,19 @@ Section "Zentrano" SecProgram
   SetOutPath "$INSTDIR"
   File "${STAGE}/Zentrano.exe"
   File "${STAGE}/Orphants.txt"
+  File "${STAGE}/Orphants.de.txt"
   SetOutPath "$INSTDIR\Help"
   File "${STAGE}/Help/Zentrano.html"
+  File "${STAGE}/Help/Zentrano.de.html"
+  SetOutPath "$INSTDIR\locale\de"
+  File "${STAGE}/locale/de/Zentrano.mo"
+  File "${STAGE}/locale/de/wxstd.mo"
 
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   ; The shortcut's working folder is the output folder: the install folder.
   CreateShortCut "${SHORTCUT}" "$INSTDIR\Zentrano.exe" "" "$INSTDIR\Zentrano.exe" 0 \
-    SW_SHOWNORMAL "" "Pair DVBViewer's channels with their EPG sources"
+    SW_SHOWNORMAL "" "$(ShortcutText)"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Zentrano"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -115,12 +156,18 @@ Section "Uninstall"
   ${If} ${Errors}
   ${OrIf} ${FileExists} "$INSTDIR\Zentrano.exe"
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "Zentrano is still running. Close it, then choose Retry." /SD IDCANCEL IDRETRY retry
-    Abort "Zentrano is still running; nothing was removed."
+      "$(StillRunningText)" /SD IDCANCEL IDRETRY retry
+    Abort "$(NothingRemovedText)"
   ${EndIf}
   Delete "$INSTDIR\Orphants.txt"
+  Delete "$INSTDIR\Orphants.de.txt"
   Delete "$INSTDIR\Help\Zentrano.html"
+  Delete "$INSTDIR\Help\Zentrano.de.html"
   RMDir "$INSTDIR\Help"
+  Delete "$INSTDIR\locale\de\Zentrano.mo"
+  Delete "$INSTDIR\locale\de\wxstd.mo"
+  RMDir "$INSTDIR\locale\de"
+  RMDir "$INSTDIR\locale"
   Delete "${SHORTCUT}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   Delete "$INSTDIR\Uninstall.exe"
@@ -128,14 +175,14 @@ Section "Uninstall"
   ; The folder goes only when nothing of the user's is left in it.
   StrCpy $KeptFiles ""
   ${If} ${FileExists} "$INSTDIR\Zentrano.ini"
-    StrCpy $KeptFiles "$KeptFiles$\r$\n    Zentrano.ini (your settings)"
+    StrCpy $KeptFiles "$KeptFiles$\r$\n    $(SettingsKeptText)"
   ${EndIf}
   ${If} ${FileExists} "$INSTDIR\Zentrano.channels"
-    StrCpy $KeptFiles "$KeptFiles$\r$\n    Zentrano.channels (your channel marks)"
+    StrCpy $KeptFiles "$KeptFiles$\r$\n    $(MarksKeptText)"
   ${EndIf}
   RMDir "$INSTDIR"
   ${If} $KeptFiles != ""
-    StrCpy $KeptFiles "$\r$\n$\r$\nYour own files are kept in $INSTDIR:$KeptFiles"
-    DetailPrint "Kept your files in $INSTDIR"
+    StrCpy $KeptFiles "$\r$\n$\r$\n$(FilesKeptText) $INSTDIR:$KeptFiles"
+    DetailPrint "$(FilesKeptDetail) $INSTDIR"
   ${EndIf}
 SectionEnd

@@ -4,8 +4,10 @@
 
 #include <exception>
 
+#include "app/language.h"
 #include "dialogs/message.h"
 #include "dialogs/quick_text.h"
+#include "dialogs/translations.h"
 #include "dialogs/wx_text.h"
 #include "platform/translate.h"
 
@@ -15,6 +17,12 @@ namespace {
 
 int ShowBox(std::string_view msg, const wxString& caption, long style) {
   wxMessageDialog box(nullptr, ToWxLines(msg), caption, style | wxCENTRE);
+  if (CurrentLanguage() != SourceLanguage) {
+    // GTK would draw its stock buttons in its own language, which follows the system's
+    // locale data rather than the program's choice.
+    box.SetYesNoLabels(_("&Yes"), _("&No"));
+    box.SetOKLabel(_("&OK"));
+  }
   return box.ShowModal();
 }
 

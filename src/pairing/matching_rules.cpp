@@ -440,7 +440,8 @@ void TMatchingRulesFile::Load() {
   try {
     bytes = FGuard.Read();
   } catch (const std::system_error& e) {
-    FRules = TMatchingRules();
+    // Rules made while it could not be read last until the program ends.
+    if (FState != TRulesFileState::Unreadable) FRules = TMatchingRules();
     FState = TRulesFileState::Unreadable;
     FReason = e.what();
     ++FGeneration;

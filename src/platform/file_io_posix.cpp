@@ -10,6 +10,7 @@
 
 #include "platform/error.h"
 #include "platform/file_io.h"
+#include "platform/translate.h"
 
 namespace zentrano::fileio {
 
@@ -43,7 +44,7 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowSystemError(errno, "Cannot write " + Quoted(path));
+      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -86,10 +87,11 @@ bool FileExists(const std::string& path) {
 
 std::string ReadFile(const std::string& path, TFileStamp* stamp) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) ThrowSystemError(errno, "Cannot open " + Quoted(path));
+  if (fd.get() < 0) ThrowSystemError(errno, FillIn(Tr("Cannot open %s"), {Quoted(path)}));
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) ThrowSystemError(errno, "Cannot read " + Quoted(path));
-  if (S_ISDIR(st.st_mode)) ThrowSystemError(EISDIR, "Cannot read " + Quoted(path));
+  if (::fstat(fd.get(), &st) != 0)
+    ThrowSystemError(errno, FillIn(Tr("Cannot read %s"), {Quoted(path)}));
+  if (S_ISDIR(st.st_mode)) ThrowSystemError(EISDIR, FillIn(Tr("Cannot read %s"), {Quoted(path)}));
   std::string bytes;
   if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[1 << 16];
@@ -97,7 +99,7 @@ std::string ReadFile(const std::string& path, TFileStamp* stamp) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowSystemError(errno, "Cannot read " + Quoted(path));
+      ThrowSystemError(errno, FillIn(Tr("Cannot read %s"), {Quoted(path)}));
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
@@ -115,7 +117,8 @@ TFileStamp StatFile(const std::string& path) {
     const int error = errno;
     if (error == ENOENT) return TFileStamp();
     // A link that leads nowhere readable (a loop): the link itself is what is there.
-    if (::lstat(path.c_str(), &st) != 0) ThrowSystemError(error, "Cannot open " + Quoted(path));
+    if (::lstat(path.c_str(), &st) != 0)
+      ThrowSystemError(error, FillIn(Tr("Cannot open %s"), {Quoted(path)}));
   }
   return StampOf(st);
 }
@@ -162,36 +165,43 @@ TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view b
   mode_t mode = 0644;
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists) {
-    if (S_ISDIR(st.st_mode)) ThrowSystemError(EISDIR, "Cannot write " + Quoted(path));
-    if ((st.st_mode & S_IWUSR) == 0) ThrowSystemError(EACCES, "Cannot write " + Quoted(path));
+    if (S_ISDIR(st.st_mode))
+      ThrowSystemError(EISDIR, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+    if ((st.st_mode & S_IWUSR) == 0)
+      ThrowSystemError(EACCES, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     // Otherwise the system's own reason, such as a read-only file system.
-    if (::access(path.c_str(), W_OK) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+    if (::access(path.c_str(), W_OK) != 0)
+      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     mode = st.st_mode & 07777;
   }
 
   std::string tmp = FolderOf(path) + "/" +
                     TempFileName(NameOf(path), static_cast<std::uint64_t>(::getpid()), "XXXXXX");
   Fd fd(::mkstemps(tmp.data(), 4));
-  if (fd.get() < 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+  if (fd.get() < 0) ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
   TFileStamp stamp;
   try {
     if (exists) {
-      if (::fchmod(fd.get(), mode) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+      if (::fchmod(fd.get(), mode) != 0)
+        ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     } else {
       const mode_t mask = ::umask(0);
       ::umask(mask);
       if (::fchmod(fd.get(), 0666 & ~mask) != 0)
-        ThrowSystemError(errno, "Cannot write " + Quoted(path));
+        ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     }
     WriteAll(fd.get(), bytes, path);
-    if (::fsync(fd.get()) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+    if (::fsync(fd.get()) != 0)
+      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     struct stat written;
-    if (::fstat(fd.get(), &written) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+    if (::fstat(fd.get(), &written) != 0)
+      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     stamp = StampOf(written);
     stamp.Hash = HashBytes(bytes);
-    if (::close(fd.release()) != 0) ThrowSystemError(errno, "Cannot write " + Quoted(path));
+    if (::close(fd.release()) != 0)
+      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     if (::rename(tmp.c_str(), path.c_str()) != 0)
-      ThrowSystemError(errno, "Cannot write " + Quoted(path));
+      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
   } catch (...) {
     ::unlink(tmp.c_str());
     throw;

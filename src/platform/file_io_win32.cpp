@@ -6,6 +6,7 @@
 
 #include "platform/error.h"
 #include "platform/file_io.h"
+#include "platform/translate.h"
 #include "platform/utf8.h"
 
 namespace zentrano::fileio {
@@ -85,13 +86,13 @@ std::string ReadFile(const std::string& path, TFileStamp* stamp) {
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
     if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND)
-      ThrowSystemError(ENOENT, "Cannot open " + Quoted(path));
-    ThrowLastError("Cannot open " + Quoted(path));
+      ThrowSystemError(ENOENT, FillIn(Tr("Cannot open %s"), {Quoted(path)}));
+    ThrowLastError(FillIn(Tr("Cannot open %s"), {Quoted(path)}));
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (stamp && !GetFileInformationByHandle(h, &info)) {
     CloseHandle(h);
-    ThrowLastError("Cannot read " + Quoted(path));
+    ThrowLastError(FillIn(Tr("Cannot read %s"), {Quoted(path)}));
   }
   std::string bytes;
   char buffer[1 << 16];
@@ -99,7 +100,7 @@ std::string ReadFile(const std::string& path, TFileStamp* stamp) {
     DWORD n = 0;
     if (!::ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
       CloseHandle(h);
-      ThrowLastError("Cannot read " + Quoted(path));
+      ThrowLastError(FillIn(Tr("Cannot read %s"), {Quoted(path)}));
     }
     if (n == 0) break;
     bytes.append(buffer, n);
@@ -117,7 +118,7 @@ TFileStamp StatFile(const std::string& path) {
   if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
     const DWORD e = GetLastError();
     if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return TFileStamp();
-    ThrowLastError("Cannot open " + Quoted(path));
+    ThrowLastError(FillIn(Tr("Cannot open %s"), {Quoted(path)}));
   }
   return StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
 }
@@ -157,7 +158,7 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
   // the read-only mark is checked here rather than left to MoveFileExW.
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    ThrowSystemError(EACCES, "Cannot write " + Quoted(path));
+    ThrowSystemError(EACCES, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
   // The process id in the name tells a later save whether its writer still runs.
   std::wstring tmp;
   HANDLE h = INVALID_HANDLE_VALUE;
@@ -167,7 +168,7 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
     h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                     nullptr);
     if (h == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || attempt == 100))
-      ThrowLastError("Cannot write " + Quoted(path));
+      ThrowLastError(FillIn(Tr("Cannot write %s"), {Quoted(path)}));
   }
   DWORD written = 0;
   const BOOL ok = bytes.empty() ||
@@ -178,7 +179,7 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
     const DWORD e = GetLastError();
     DeleteFileW(tmp.c_str());
     throw std::system_error(static_cast<int>(e), std::system_category(),
-                            "Cannot write " + Quoted(path));
+                            FillIn(Tr("Cannot write %s"), {Quoted(path)}));
   }
   // Taken once the handle is closed: closing may still move the time of last change.
   WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -186,7 +187,7 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
     const DWORD e = GetLastError();
     DeleteFileW(tmp.c_str());
     throw std::system_error(static_cast<int>(e), std::system_category(),
-                            "Cannot write " + Quoted(path));
+                            FillIn(Tr("Cannot write %s"), {Quoted(path)}));
   }
   TFileStamp stamp = StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
   stamp.Hash = HashBytes(bytes);
@@ -196,9 +197,9 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
     const DWORD e = GetLastError();
     DeleteFileW(tmp.c_str());
     if (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION)
-      ThrowSystemError(EACCES, "Cannot write " + Quoted(path));
+      ThrowSystemError(EACCES, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     throw std::system_error(static_cast<int>(e), std::system_category(),
-                            "Cannot write " + Quoted(path));
+                            FillIn(Tr("Cannot write %s"), {Quoted(path)}));
   }
   RemoveTempFilesOfEndedSaves(path);
   return stamp;

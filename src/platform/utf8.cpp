@@ -1,6 +1,7 @@
 #include "platform/utf8.h"
 
 #include "platform/error.h"
+#include "platform/translate.h"
 
 #include <cstdint>
 #include <cstring>
@@ -61,8 +62,8 @@ std::size_t FindInvalid(std::string_view text) {
 
 void CheckFileText(std::string_view bytes, const std::string& fileName) {
   if (const std::size_t bad = FindInvalid(bytes); bad != std::string_view::npos) {
-    throw Error("The file \"" + fileName + "\" is not valid UTF-8 (byte offset " +
-                std::to_string(bad) + ").");
+    throw Error(FillIn(Tr("The file \"%s\" is not valid UTF-8 (byte offset %s)."),
+                       {fileName, std::to_string(bad)}));
   }
 }
 

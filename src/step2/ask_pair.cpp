@@ -35,9 +35,11 @@ TfrmAskPair::TfrmAskPair()
   Label1 = new wxStaticText(this, wxID_ANY, _("and"));
   lblTarget = BoldLabel(this, _("Target:"));
   lblTargetChannel = new wxStaticText(this, wxID_ANY, _("Root\\Category\\Target channel"));
-  btnYes = new wxButton(this, wxID_YES, _("&Yes"));
-  btnNo = new wxButton(this, wxID_NO, _("&No"));
-  btnStop = new wxButton(this, wxID_CANCEL, _("&Stop!"));
+  // Plain buttons that answer as Yes, No and Cancel: GTK would draw a button with a stock
+  // identity and its stock text in its own language, which needs the system's locale data.
+  btnYes = new wxButton(this, wxID_ANY, _("&Yes"));
+  btnNo = new wxButton(this, wxID_ANY, _("&No"));
+  btnStop = new wxButton(this, wxID_ANY, _("&Stop!"));
   btnNever = new wxButton(this, kIdNever, _("Ne&ver"));
   btnNever->SetToolTip(_("No, and never propose this pair again"));
   btnNever->Hide();
@@ -51,10 +53,11 @@ TfrmAskPair::TfrmAskPair()
   rows->Add(lblTarget, 0, wxALIGN_CENTER_VERTICAL);
   rows->Add(lblTargetChannel, 0, wxALIGN_CENTER_VERTICAL);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  for (wxButton* button : {btnYes, btnNo, btnStop, btnNever}) {
+  using TAnswer = std::pair<wxButton*, int>;
+  for (auto [button, answer] : {TAnswer{btnYes, wxID_YES}, TAnswer{btnNo, wxID_NO},
+                                TAnswer{btnStop, wxID_CANCEL}, TAnswer{btnNever, kIdNever}}) {
     buttons->Add(button, 0, wxRIGHT, gap);
-    button->Bind(wxEVT_BUTTON,
-                 [this, button](wxCommandEvent&) { CloseDialog(*this, button->GetId()); });
+    button->Bind(wxEVT_BUTTON, [this, answer](wxCommandEvent&) { CloseDialog(*this, answer); });
   }
   auto* main = new wxBoxSizer(wxVERTICAL);
   main->Add(rows, 0, wxALL, FromDIP(12));

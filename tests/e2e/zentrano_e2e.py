@@ -35,6 +35,36 @@ PAIRING_TITLE = "Channel Pairing - Step 2"
 CRITERIA_TITLE = "Auto Pair Match/Search Criteria"
 INFO_TITLE = "Information"
 BOM = b"\xef\xbb\xbf"
+
+# What the roads below see and press, in the program's language. The German road runs with
+# LANGUAGE=de and must write the very bytes the English one does.
+ENGLISH = {
+    "language": "en",
+    "step1_title": STEP1_TITLE, "search_title": SEARCH_TITLE, "pairing_title": PAIRING_TITLE,
+    "criteria_title": CRITERIA_TITLE, "info_title": INFO_TITLE, "load_report_title": "Load Report",
+    "pair_question": "PAIR?    (Match type: {})",
+    "match_types": None,  # AUTO_PAIR_TYPES
+    "notice_start": "This is OK if:", "notice_has": "Go back to Step 1.",
+    "result": "Auto Pair Session Finished.\nPairings Done: {}",
+    "search": "alt+e", "name": "alt+n", "save": "alt+s", "pairing": "alt+c", "copy": "alt+c",
+    "load_report": "alt+l", "auto_pair": "alt+a", "go": "alt+g", "yes": "alt+y",
+    "close": "alt+c", "exit": "alt+x",
+}
+GERMAN = dict(
+    ENGLISH, language="de",
+    step1_title="EPG-Quell- und Zielkanäle festlegen – Schritt 1", search_title="Suche",
+    pairing_title="Kanalzuordnung – Schritt 2",
+    criteria_title="Automatisch zuordnen – Such- und Vergleichskriterien",
+    info_title="Information", load_report_title="Ladebericht",
+    pair_question="ZUORDNEN?    (Übereinstimmung: {})",
+    match_types=["Exakt", "Quellname im Zielnamen", "Zielname im Quellnamen",
+                 "Erste 3 Zeichen", "Beliebige 5 Zeichen"],
+    notice_start="Das ist in Ordnung, wenn:", notice_has="Gehen Sie zurück zu Schritt 1.",
+    result="Automatisches Zuordnen beendet.\nZuordnungen: {}",
+    search="alt+u", pairing="alt+k", copy="alt+k", auto_pair="alt+z", go="alt+l", yes="alt+j",
+    exit="alt+b",
+)
+UI = ENGLISH
 TV, RADIO = 8, 16
 
 
@@ -263,7 +293,14 @@ class Session:
         self.exe = "Zentrano.exe" if args.wine else "Zentrano"
         for f in (self.exe, "Orphants.txt", os.path.join("Help", "Zentrano.html")):
             shutil.copy2(os.path.join(args.program_dir, f), os.path.join(self.program, f))
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        # The catalogs and the pages in other languages, as the packages place them.
+        if os.path.isdir(os.path.join(args.program_dir, "locale")):
+            shutil.copytree(os.path.join(args.program_dir, "locale"),
+                            os.path.join(self.program, "locale"))
+        for name in os.listdir(args.program_dir):
+            if name.startswith("Orphants.") and name != "Orphants.txt":
+                shutil.copy2(os.path.join(args.program_dir, name), self.program)
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, LANGUAGE=UI["language"])
         self.openbox = None
         self.standin = None
         self.zentrano = None
@@ -398,7 +435,7 @@ class Session:
         moves the focus before then cancels it."""
         path = self.work_file("Zentrano.channels")
         before = read_bytes(path) if os.path.exists(path) else None
-        self.keys(window, "alt+s")
+        self.keys(window, UI["save"])
         wait_until("Save Channels to write Zentrano.channels",
                    lambda: os.path.exists(path) and read_bytes(path) != before)
 
@@ -407,15 +444,15 @@ class Session:
         channel's name, steps on with F8 to it among the matches and presses F12 once
         for a source, twice for a target."""
         before = self.windows()
-        self.keys(main, "alt+e")
+        self.keys(main, UI["search"])
         search, title = self.wait_new_window(before)
-        expect(title == SEARCH_TITLE, f"Alt+E opened {title!r}, not the search")
+        expect(title == UI["search_title"], f"{UI['search']} opened {title!r}, not the search")
         for ch, role in marks:
             text = ch["name"]
             found = [c for c in walk if text.upper() in c["name"].upper()]
             steps = [c["id"] for c in found].index(ch["id"])
             # Alt+N: the name box; its old text selected, then typed over.
-            self.keys(search, "alt+n", "ctrl+a")
+            self.keys(search, UI["name"], "ctrl+a")
             self.type(search, text)
             self.keys(search, *(["F8"] * steps), *(["F12"] * (1 if role == "source" else 2)))
             self.settle(main)
@@ -653,13 +690,14 @@ def expect_auto_pair_result(s, before, done, after):
     """The result box of an Auto Pair run, opened after `before`, says it made `done`
     pairings; it is closed with Return."""
     result, title = s.wait_new_window(before)
-    expect(title == INFO_TITLE, f"{after}: {title!r} opened, not the result")
+    expect(title == UI["info_title"], f"{after}: {title!r} opened, not the result")
     print("result:", s.screenshot("result"))
     # The box's text is a selectable label: Tab selects it all, Ctrl+C copies it.
     s.keys(result, "Tab", "ctrl+c")
+    first_line = UI["result"].split("\n")[0]
     text = wait_until("the result's text on the clipboard",
-                      lambda: (t := clipboard_text()) and "Auto Pair" in t and t)
-    want = f"Auto Pair Session Finished.\nPairings Done: {done}"
+                      lambda: (t := clipboard_text()) and first_line in t and t)
+    want = UI["result"].format(done)
     expect(text.replace("\r\n", "\n") == want, f"the result says {text!r}, expected {want!r}")
     s.keys(result, "Return")
     s.wait_gone(result)
@@ -727,7 +765,7 @@ def case_pairing_road(s):
 
     s.start_standin()
     s.start_zentrano()
-    main = s.wait_window(STEP1_TITLE)
+    main = s.wait_window(UI["step1_title"])
     s.mark_by_search(main, [(ch, "source") for ch in sources]
                      + [(ch, "target") for ch in targets], walk)
     print("marked:", s.screenshot("marked"))
@@ -736,13 +774,13 @@ def case_pairing_road(s):
                  channels_file_bytes(sources, targets))
 
     # Channel Pairing: the notice about the faulty lines, once the window is on screen.
-    s.keys(main, "alt+c")
-    pairing = s.wait_window(PAIRING_TITLE)
-    notice = s.wait_window(INFO_TITLE)
+    s.keys(main, UI["pairing"])
+    pairing = s.wait_window(UI["pairing_title"])
+    notice = s.wait_window(UI["info_title"])
     print("notice:", s.screenshot("notice"))
-    s.keys(notice, "alt+c")  # Copy: the notice's text to the clipboard
+    s.keys(notice, UI["copy"])  # Copy: the notice's text to the clipboard
     notice_text = wait_until("the notice's text on the clipboard", clipboard_text)
-    expect(notice_text.startswith("This is OK if:") and "Go back to Step 1." in notice_text,
+    expect(notice_text.startswith(UI["notice_start"]) and UI["notice_has"] in notice_text,
            f"the notice says {notice_text!r}")
     s.keys(notice, "Escape")
     s.wait_gone(notice)
@@ -751,10 +789,10 @@ def case_pairing_road(s):
     # The load report (Alt+L, copied with Alt+C) names the two faulty lines, each followed
     # by what is wrong with it (two different faults), and not the good line.
     before = s.windows()
-    s.keys(pairing, "alt+l")
+    s.keys(pairing, UI["load_report"])
     report, title = s.wait_new_window(before)
-    expect(title == "Load Report", f"Alt+L opened {title!r}, not the load report")
-    s.keys(report, "alt+c")
+    expect(title == UI["load_report_title"], f"Alt+L opened {title!r}, not the load report")
+    s.keys(report, UI["copy"])
     text = wait_until("the load report on the clipboard",
                       lambda: (t := clipboard_text()) and t != notice_text and t)
     lines = text.replace("\r\n", "\n").split("\n")
@@ -767,57 +805,57 @@ def case_pairing_road(s):
     s.wait_gone(report)
 
     # Save: the good line alone, the faulty ones gone.
-    s.keys(pairing, "alt+s")
+    s.keys(pairing, UI["save"])
     s.wait_file_change(pairing_list, placed, "Save Pairings to write the list")
     expect_bytes("the pairing list saved after loading", pairing_list,
                  pairing_list_bytes(sources, loaded))
 
     # Auto Pair with the criteria as they come.
     before = s.windows()
-    s.keys(pairing, "alt+a")
+    s.keys(pairing, UI["auto_pair"])
     criteria, title = s.wait_new_window(before)
-    expect(title == CRITERIA_TITLE, f"Alt+A opened {title!r}, not the criteria")
+    expect(title == UI["criteria_title"], f"Alt+A opened {title!r}, not the criteria")
     print("criteria:", s.screenshot("criteria"))
     before = s.windows()
-    s.keys(criteria, "alt+g")
+    s.keys(criteria, UI["go"])
     for number, (source, target, match_type) in enumerate(asked, 1):
         box, title = s.wait_new_window(before)
-        want = f"PAIR?    (Match type: {AUTO_PAIR_TYPES[match_type]})"
+        want = UI["pair_question"].format((UI["match_types"] or AUTO_PAIR_TYPES)[match_type])
         expect(title == want, f"question {number} ({source['name']} - {target['name']}) "
                               f"is {title!r}, expected {want!r}")
         print(f"question {number}:", s.screenshot(f"question-{number}"))
         before = s.windows()
-        s.keys(box, "alt+y" if answers[number - 1] else "Return")
+        s.keys(box, UI["yes"] if answers[number - 1] else "Return")
         s.wait_gone(box)
     expect_auto_pair_result(s, before, len(made), "after the last answer")
 
     s.settle(pairing)
     print("paired:", s.screenshot("paired"))
     saved = read_bytes(pairing_list)
-    s.keys(pairing, "alt+s")
+    s.keys(pairing, UI["save"])
     s.wait_file_change(pairing_list, saved, "Save Pairings to write the list again")
     expected = pairing_list_bytes(sources, pairings)
     expect_bytes("the pairing list after auto pair", pairing_list, expected)
-    s.keys(pairing, "alt+c")
+    s.keys(pairing, UI["close"])
     s.wait_gone(pairing)
-    s.keys(main, "alt+x")
+    s.keys(main, UI["exit"])
     code = s.zentrano_exit_code()
     expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
 
     # Second visit: the list now fits the channels, so no notice.
     s.start_zentrano()
-    main = s.wait_window(STEP1_TITLE)
+    main = s.wait_window(UI["step1_title"])
     before = s.windows()
-    s.keys(main, "alt+c")
-    pairing = s.wait_window(PAIRING_TITLE)
+    s.keys(main, UI["pairing"])
+    pairing = s.wait_window(UI["pairing_title"])
     s.settle(pairing)
     time.sleep(1.0)  # the notice would come right after the first painting
     others = {w: t for w, t in s.windows().items() if w not in before and w != pairing}
     print("second visit:", s.screenshot("second-visit"))
     expect(not others, f"the second visit opened {others}")
-    s.keys(pairing, "alt+c")
+    s.keys(pairing, UI["close"])
     s.wait_gone(pairing)
-    s.keys(main, "alt+x")
+    s.keys(main, UI["exit"])
     code = s.zentrano_exit_code()
     expect(code == 0, f"Zentrano's exit code is {code} after the second visit, expected 0")
     expect_bytes("the pairing list after the second visit", pairing_list, expected)
@@ -1756,7 +1794,14 @@ def case_second_writer_pairings(s):
     close_pairing_and_exit(s, main, pairing)
 
 
+def case_pairing_road_de(s):
+    """The pairing road in German (LANGUAGE=de): German titles, German mnemonics, and the
+    same files, byte for byte, as the English road."""
+    case_pairing_road(s)
+
+
 CASES.update({
+    "pairing_road_de": case_pairing_road_de,
     "second_writer_channels": case_second_writer_channels,
     "second_writer_pairings": case_second_writer_pairings,
 })
@@ -1771,8 +1816,10 @@ def main():
     parser.add_argument("--wine", action="store_true",
                         help="the Windows program and stand-in, run with wine")
     args = parser.parse_args()
-    global WINE
+    global WINE, UI
     WINE = args.wine
+    if args.case.endswith("_de"):
+        UI = GERMAN
     if not os.environ.get("DISPLAY"):
         sys.exit("zentrano_e2e: no DISPLAY; run it under xvfb-run")
 

@@ -39,6 +39,7 @@
 #include "pairing/auto_pair_review.h"
 #include "pairing/channel_list_names.h"
 #include "pairing/relink_pairings.h"
+#include "platform/translate.h"
 #include "step1/import_progress.h"
 #include "step1/main_window.h"
 #include "step1/search.h"
@@ -624,11 +625,12 @@ void Gallery() {
     TfrmAskToLaunchDVBViewer prompt([] { return false; });
     ShootWindow(prompt, "launch_prompt");
   }
-  ShootDuringModal("quick_info",
-                   [] { QuickInfo("Auto Pair Session Finished.\r\nPairings Done: 12"); });
-  ShootDuringModal("quick_error", [] { QuickError("Not a legal number"); });
+  ShootDuringModal("quick_info", [] {
+    QuickInfo(WithCrLf(FillIn(Tr("Auto Pair Session Finished.\nPairings Done: %s"), {"12"})));
+  });
+  ShootDuringModal("quick_error", [] { QuickError(Tr("Not a legal number")); });
   ShootDuringModal("quick_exit_anyway",
-                   [] { QuickExitAnyway("Source and Target settings not saved", ""); });
+                   [] { QuickExitAnyway(Tr("Source and Target settings not saved"), ""); });
   StopFormIni();
 }
 

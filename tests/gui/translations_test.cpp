@@ -5,10 +5,27 @@
 #include <gtest/gtest.h>
 #include <wx/intl.h>
 
+#include <wx/checkbox.h>
+#include <wx/statbox.h>
+
 #include <clocale>
+#include <functional>
+#include <map>
 #include <string>
 
+#include "dialogs/ask_to_launch_dvbviewer.h"
+#include "dialogs/message.h"
+#include "dialogs/text_viewer.h"
+#include "main_window_fixture.h"
+#include "pairing/auto_pair_review.h"
+#include "pairing/matching_rules.h"
 #include "platform/translate.h"
+#include "step1/search.h"
+#include "step2/ask_pair.h"
+#include "step2/auto_pair_dialog.h"
+#include "step2/auto_pair_review.h"
+#include "step2/matching_rules_window.h"
+#include "step2/pairing_window.h"
 
 namespace zentrano {
 namespace {
@@ -40,6 +57,82 @@ TEST_F(GermanCatalogs, EnglishOrAMissingCatalogLeavesTheEnglishTexts) {
   StartTranslations("fr", ZENTRANO_CATALOG_DIR);
   EXPECT_EQ(Tr(","), ",");
   EXPECT_EQ(NumberText(1204), "1,204");
+}
+
+// The mnemonic letters of the window's controls, each with the labels that use it.
+void CollectMnemonics(wxWindow& window, std::map<wxString, std::vector<wxString>>& letters) {
+  for (wxWindow* child : window.GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    if (dynamic_cast<wxControl*>(child)) {
+      const wxString label = child->GetLabel();
+      for (std::size_t i = 0; i + 1 < label.length(); ++i) {
+        if (label[i] != '&') continue;
+        if (label[i + 1] == '&') {
+          ++i;
+          continue;
+        }
+        letters[wxString(label[i + 1]).Lower()].push_back(label);
+        break;
+      }
+    }
+    CollectMnemonics(*child, letters);
+  }
+}
+
+// "x: &Xyz, E&xit" for every letter that two controls share.
+std::string SharedMnemonics(wxWindow& window) {
+  std::map<wxString, std::vector<wxString>> letters;
+  CollectMnemonics(window, letters);
+  std::string shared;
+  for (const auto& [letter, labels] : letters) {
+    if (labels.size() < 2) continue;
+    shared += (letter + ":").utf8_string();
+    for (const wxString& label : labels) shared += " " + label.utf8_string();
+    shared += "; ";
+  }
+  return shared;
+}
+
+class MnemonicsInGerman : public testing::MainWindowTest {
+ protected:
+  void SetUp() override {
+    testing::MainWindowTest::SetUp();
+    StartTranslations("de", ZENTRANO_CATALOG_DIR);
+  }
+  void TearDown() override {
+    StopTranslations();
+    testing::MainWindowTest::TearDown();
+  }
+};
+
+TEST_F(MnemonicsInGerman, EveryWindowSpeaksGermanWithOneControlPerLetter) {
+  TfrmMain& main = Open();
+  ASSERT_TRUE(Window);
+  EXPECT_EQ(main.GetTitle(), wxString::FromUTF8("EPG-Quell- und Zielkanäle festlegen – Schritt 1"));
+  EXPECT_EQ(SharedMnemonics(main), "") << "Step 1";
+
+  SetMatchingRulesPath(Dir.File("Zentrano.matching"));
+  TAutoPairReview review({}, {}, {}, TAutoPairSettings{});
+  const std::vector<std::pair<const char*, std::function<wxTopLevelWindow*()>>> windows = {
+      {"Kanalzuordnung – Schritt 2", [] { return new TfrmPairing; }},
+      {"Suche", [&main] { return new TfrmSearch(main); }},
+      {"Automatisch zuordnen – Such- und Vergleichskriterien", [] { return new TfrmAutoPair; }},
+      {"ZUORDNEN?", [] { return new TfrmAskPair; }},
+      {"Vorschläge zum automatischen Zuordnen",
+       [&review] { return new TfrmAutoPairReview(review); }},
+      {"DVBViewer starten", [] { return new TfrmAskToLaunchDVBViewer([] { return false; }); }},
+      {"Information", [] { return new TfrmMessageInfo; }},
+      {"Textanzeige", [] { return new TfrmTextViewer(*SizesIni); }},
+      {"Vergleichsregeln", [] { return new TfrmMatchingRules(MatchingRulesFile()); }},
+  };
+  for (const auto& [title, make] : windows) {
+    SCOPED_TRACE(title);
+    wxTopLevelWindow* window = make();
+    EXPECT_EQ(window->GetTitle(), wxString::FromUTF8(title));
+    EXPECT_EQ(SharedMnemonics(*window), "");
+    window->Destroy();
+    testing::Pump(10);
+  }
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 
     windows_packages.py --dist DIR --version X.Y.Z --prefix DIR [--screenshots DIR]
 
-The portable zip: exactly the program, Orphants.txt and Help/; a program that needs no DLL
-but Windows' own, carrying the program icon first among its icons and the version; the help
-page naming the version.
+The portable zip: exactly the program, Orphants.txt and Help/, their German versions and the
+German catalogs in locale/de/ (Zentrano's and wxWidgets'); a program that needs no DLL but
+Windows' own, carrying the program icon first among its icons and the version; the help pages
+naming the version; catalogs that give the German texts.
 
 The installer, in the fresh Wine prefix DIR (made here), silently (/S): the program files in
 %LOCALAPPDATA%\\Programs\\Zentrano and nothing else; the uninstaller in the user's list of
@@ -20,6 +21,7 @@ and a picture of each page goes into DIR. Needs a display (xvfb-run) and openbox
 """
 
 import argparse
+import gettext
 import os
 import shutil
 import subprocess
@@ -32,7 +34,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from zentrano_e2e import Failure, LAUNCH_TITLE, expect, read_bytes, run, wait_until  # noqa: E402
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zentrano"
-PROGRAM_FILES = {"Zentrano.exe", "Orphants.txt", "Help/Zentrano.html"}
+PROGRAM_FILES = {"Zentrano.exe", "Orphants.txt", "Help/Zentrano.html", "Orphants.de.txt",
+                 "Help/Zentrano.de.html", "locale/de/Zentrano.mo", "locale/de/wxstd.mo"}
 
 
 # ----------------------------------------------------------------------------------------
@@ -208,8 +211,19 @@ def check_zip(args, unpacked):
         expect(value.rstrip("\0") == args.version,
                f"the version resource's {key} is {value!r}, expected {args.version}")
 
-    help_text = read_bytes(os.path.join(unpacked, "Help", "Zentrano.html")).decode("utf-8")
-    expect(f"Version {args.version}" in help_text, "the help page does not name the version")
+    for page in ("Zentrano.html", "Zentrano.de.html"):
+        help_text = read_bytes(os.path.join(unpacked, "Help", page)).decode("utf-8")
+        expect(f"Version {args.version}" in help_text, f"the help page {page} does not name the "
+               "version")
+    # The catalogs are whole and German: the program's window title, wxWidgets' Yes button.
+    for catalog, english, german in (
+            ("Zentrano.mo", "Define EPG Source and Target Channels - Step 1",
+             "EPG-Quell- und Zielkanäle festlegen – Schritt 1"),
+            ("wxstd.mo", "&Yes", "&Ja")):
+        with open(os.path.join(unpacked, "locale", "de", catalog), "rb") as f:
+            said = gettext.GNUTranslations(f).gettext(english)
+        expect(said == german, f"locale/de/{catalog} says {said!r} for {english!r}, "
+               f"expected {german!r}")
     print(f"zip: {sorted(names)}, {os.path.getsize(path)} bytes; Zentrano.exe "
           f"{os.path.getsize(exe)} bytes, imports {', '.join(imported_dlls(exe))}")
     return exe

@@ -249,6 +249,8 @@ TEST_F(RulesFileTest, AnUnreadableFileIsToldOnceAndNeverOverwritten) {
   EXPECT_EQ(file.Rules().AliasCount(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory(path));
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(path) / "inside"));
+  file.Load();  // still unreadable: the rule made meanwhile stays
+  EXPECT_EQ(file.Rules().AliasCount(), 1u);
 
   // Once it can be read, it is read; a later failure is told again.
   std::filesystem::remove_all(path);

@@ -9,6 +9,7 @@
 #include "dvbviewer/posix/running_objects_posix.h"
 #include "dvbviewer/posix/wire.h"
 #include "platform/error.h"
+#include "platform/translate.h"
 
 namespace zentrano::posix {
 
@@ -35,7 +36,7 @@ void TDVBViewer::Connect() {
   if (!fd) {
     if (errno == ENOENT || errno == ECONNREFUSED)
       throw Error("DVBViewer is not running: nothing answers at \"" + path + "\"");
-    ThrowSystemError(errno, "Cannot connect to DVBViewer at \"" + path + "\"");
+    ThrowSystemError(errno, FillIn(Tr("Cannot connect to DVBViewer at \"%s\""), {path}));
   }
   FSocket = std::make_unique<TLineSocket>(std::move(fd));
 }

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include <string>
@@ -105,7 +106,25 @@ TStartupEnvironment TStartupEnvironment::Platform() {
   return environment;
 }
 
+void BringWindowsToFront() {
+  // In the order they were made: the last made (a modal dialog) ends on top.
+  for (wxWindow* window : wxTopLevelWindows) {
+    auto* frame = dynamic_cast<wxTopLevelWindow*>(window);
+    if (!frame || !frame->IsShown()) continue;
+    if (frame->IsIconized()) frame->Iconize(false);
+    frame->Raise();
+  }
+}
+
 int RunZentrano(const TStartupEnvironment& environment) {
+  // Answers later copies from the launch prompt on, through every window's event loop.
+  wxTimer frontRequests;
+  if (environment.TakeFrontRequest) {
+    frontRequests.Bind(wxEVT_TIMER, [&environment](wxTimerEvent&) {
+      if (environment.TakeFrontRequest()) BringWindowsToFront();
+    });
+    frontRequests.Start(200);
+  }
   TStartedModules started;
   try {
     started.LoadChannels = true;

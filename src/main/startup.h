@@ -24,6 +24,9 @@ struct TStartupEnvironment {
   std::function<std::unique_ptr<TDVBViewerClient>()> CreateClient;
   // Called once the Step 1 window exists, before it is shown.
   std::function<void(TfrmMain&)> OnMainWindowCreated;
+  // Whether a later copy of Zentrano asked this one to come to the front (polled while
+  // the program runs); none when this copy claimed no working folder.
+  std::function<bool()> TakeFrontRequest;
 
   // The program's own: files beside the executable, the platform's DVBViewer.
   static TStartupEnvironment Platform();
@@ -33,5 +36,9 @@ struct TStartupEnvironment {
 // refused to start DVBViewer; 1 after an error while starting, in the Step 1 window's
 // first showing, or while writing the settings at the end.
 int RunZentrano(const TStartupEnvironment& environment);
+
+// Brings the program's shown windows to the front, the main window first and the one
+// the user works in (a dialog opened last) on top.
+void BringWindowsToFront();
 
 }  // namespace zentrano

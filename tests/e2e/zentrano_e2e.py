@@ -1807,12 +1807,287 @@ CASES.update({
 })
 
 
+# ----------------------------------------------------------------------------------------
+# Kills in the middle of a save.
+
+
+def temp_files(folder, name):
+    """The temporary files of saves of `name` in `folder`: {file name: process id}."""
+    found = {}
+    for entry in os.listdir(folder):
+        rest = entry[len(name) + 1:] if entry.startswith(name + ".") else ""
+        if rest.endswith(".tmp") and "-" in rest:
+            pid, _, unique = rest[:-4].rpartition("-")
+            if pid.isdigit() and len(unique) == 6 and unique.isalnum():
+                found[entry] = int(pid)
+    return found
+
+
+def ended_process_id():
+    """The id of a process that ran and has ended."""
+    proc = subprocess.Popen(["true"])
+    proc.wait()
+    return proc.pid
+
+
+class KilledSaves:
+    """The files of the kill case: a channel file of 50,000 channels (10,000 sources and
+    40,000 targets) and a pairing list of 10,000 lines (each source with four targets) plus
+    one faulty line, so that Save Pairings is on once the list is read. A save of the
+    channel file after the first channel's mark is toggled (source to target) and a save of
+    the list (the faulty line dropped) each have one right result, built here."""
+
+    def __init__(self, s):
+        global DEMO_CHANNELS
+        DEMO_CHANNELS = s.args.channels
+        self.json = os.path.join(s.tmp, "large.json")
+        large_channel_file(self.json, rows=52000)
+        walk = tree_walk(channel_tree(self.json))[:50000]
+        expect(len(walk) == 50000, f"the large list has {len(walk)} channels, not 50,000")
+        sources, targets = walk[:10000], walk[10000:]
+        self.channels = s.work_file("Zentrano.channels")
+        self.pairing_list = os.path.join(s.data, PAIRING_LIST)
+        self.channels_old = channels_file_bytes(sources, targets)
+        toggled = dict(walk[0])
+        self.channels_new = channels_file_bytes(sources[1:], [toggled] + targets)
+        pairings = {src["id"]: targets[4 * i:4 * i + 4] for i, src in enumerate(sources)}
+        self.list_new = pairing_list_bytes(sources, pairings)
+        self.list_old = self.list_new + f"4242,{targets[0]['id']}  //gone\r\n".encode()
+        os.makedirs(s.data, exist_ok=True)
+
+    def reset(self):
+        for path, data in ((self.channels, self.channels_old),
+                           (self.pairing_list, self.list_old)):
+            with open(path, "wb") as f:
+                f.write(data)
+
+
+def start_with_large_list(s, files):
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE, timeout=120.0)
+    s.settle(main, timeout=60.0)
+    return main
+
+
+def save_in_step1(s, files, main):
+    """Toggles the first channel (source to target) and presses Save Channels."""
+    s.keys(main, "Down", "Down", "space")
+    s.settle(main, timeout=60.0)
+    s.keys(main, "alt+s")
+
+
+def save_in_pairing(s, files, main):
+    """Opens the pairing window (its notice of the faulty line closed) and presses Save
+    Pairings."""
+    s.keys(main, "alt+c")
+    pairing = s.wait_window(PAIRING_TITLE, timeout=120.0)
+    notice = s.wait_window(INFO_TITLE, timeout=120.0)
+    s.keys(notice, "Escape")
+    s.wait_gone(notice)
+    s.settle(pairing, timeout=60.0)
+    s.keys(pairing, "alt+s")
+
+
+def case_kill_saves(s):
+    """Saves started by keys, each ended by SIGKILL at a random moment (turns between the
+    channel file and the pairing list; --kills of them; half of them at a random moment of
+    the whole save, half soon after its temporary file appears): after every kill each file holds
+    either its old bytes or the new ones, and only temporary files of the killed process
+    are left beside it. Then a start that goes on normally: the saves write the right
+    bytes (a temporary file read as the file would make them differ), and each removes
+    what killed saves of its own file left, and only that."""
+    import random
+    rng = random.Random(int(os.environ.get("ZENTRANO_KILL_SEED", "26")))
+    files = KilledSaves(s)
+    s.start_standin(files.json)
+    # Temporary files the saves must leave alone: one of a process that runs (init), and
+    # one of the other file's, whose own save has not come yet.
+    live_decoy = "Zentrano.channels.1-live00.tmp"
+    with open(s.work_file(live_decoy), "wb") as f:
+        f.write(b"a save in progress elsewhere")
+    ended_list_decoy = f"{PAIRING_LIST}.{ended_process_id()}-ended0.tmp"
+    with open(os.path.join(s.data, ended_list_decoy), "wb") as f:
+        f.write(b"half a l")
+
+    kinds = [
+        ("channel file", save_in_step1, files.channels, files.channels_old, files.channels_new),
+        ("pairing list", save_in_pairing, files.pairing_list, files.list_old, files.list_new),
+    ]
+    duration = {}
+    found = {"old": 0, "new": 0, "temporary file left": 0}
+    kills = s.args.kills
+    for i in range(kills + 2):
+        what, save, path, old, new = kinds[i % 2]
+        files.reset()
+        main = start_with_large_list(s, files)
+        folder = os.path.dirname(path)
+        name = os.path.basename(path)
+        save(s, files, main)
+        pressed = time.monotonic()
+        if what not in duration:
+            # The first save of each kind runs to its end: how long a save takes.
+            s.wait_file_change(path, old, f"the {what} to be saved", timeout=120.0)
+            duration[what] = time.monotonic() - pressed
+            print(f"a save of the {what} took {duration[what]:.2f} s from the key")
+        elif i % 4 < 2:
+            time.sleep(rng.uniform(0, 1.2 * duration[what]))
+        else:
+            # Every other kill aims at the write itself: soon after its temporary file
+            # appears (the file is written, flushed and renamed within milliseconds).
+            mine = lambda: any(p == s.zentrano.pid for p in temp_files(folder, name).values())
+            deadline = pressed + 1.5 * duration[what]
+            while not mine() and time.monotonic() < deadline:
+                time.sleep(0.001)
+            time.sleep(rng.uniform(0, 0.03))
+        pid = s.zentrano.pid
+        s.zentrano.kill()
+        s.zentrano.wait()
+        data = read_bytes(path)
+        expect(data in (old, new), f"kill {i}: the {what} is torn ({len(data)} bytes; old "
+                                   f"{len(old)}, new {len(new)})")
+        temps = temp_files(folder, name)
+        strays = {n: p for n, p in temps.items()
+                  if n not in (live_decoy, ended_list_decoy) and p != pid
+                  and n not in previous_temps(s, folder)}
+        expect(not strays, f"kill {i}: temporary files not of the killed process: {strays}")
+        if i >= 2:
+            found["new" if data == new else "old"] += 1
+            if any(p == pid for p in temps.values()):
+                found["temporary file left"] += 1
+        remember_temps(s, folder, temps)
+    print(f"{kills} kills: {found}")
+
+    # The next start goes on normally; each save removes the leftovers of its own file.
+    files.reset()
+    channel_temps = set(temp_files(s.work, "Zentrano.channels")) - {live_decoy}
+    list_temps = set(temp_files(s.data, PAIRING_LIST))
+    print(f"left by killed saves: {len(channel_temps)} of the channel file, "
+          f"{len(list_temps) - 1} of the pairing list")
+    main = start_with_large_list(s, files)
+    save_in_step1(s, files, main)
+    s.wait_file_change(files.channels, files.channels_old, "Save Channels", timeout=120.0)
+    expect_bytes("the channel file after the kills", files.channels, files.channels_new)
+    expect(set(temp_files(s.work, "Zentrano.channels")) == {live_decoy},
+           f"after Save Channels: {sorted(temp_files(s.work, 'Zentrano.channels'))} left, "
+           f"expected only {live_decoy}")
+    expect(set(temp_files(s.data, PAIRING_LIST)) == list_temps,
+           "Save Channels touched the pairing list's temporary files")
+    s.zentrano.kill()
+    s.zentrano.wait()
+    files.reset()
+    main = start_with_large_list(s, files)
+    save_in_pairing(s, files, main)
+    s.wait_file_change(files.pairing_list, files.list_old, "Save Pairings", timeout=120.0)
+    expect_bytes("the pairing list after the kills", files.pairing_list, files.list_new)
+    expect(not temp_files(s.data, PAIRING_LIST),
+           f"after Save Pairings: {sorted(temp_files(s.data, PAIRING_LIST))} left")
+    expect(os.path.exists(s.work_file(live_decoy)), "a running process's file was removed")
+    s.zentrano.kill()
+    s.zentrano.wait()
+
+
+def previous_temps(s, folder):
+    return getattr(s, "kill_temps", {}).get(folder, set())
+
+
+def remember_temps(s, folder, temps):
+    if not hasattr(s, "kill_temps"):
+        s.kill_temps = {}
+    s.kill_temps.setdefault(folder, set()).update(temps)
+
+
+CASES["kill_saves"] = case_kill_saves
+
+
+# ----------------------------------------------------------------------------------------
+# One copy per working folder.
+
+
+def windows_of(pid):
+    """The visible Step 1 windows of process `pid` (--all: by default xdotool takes a window
+    that meets any one of the conditions)."""
+    out = run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", ".*",
+              check=False)
+    return [w for w in out.split()
+            if run("xdotool", "getwindowname", w, check=False).strip() == STEP1_TITLE]
+
+
+def active_window():
+    return run("xdotool", "getactivewindow", check=False).strip()
+
+
+def case_single_instance(s):
+    """A second copy on the same working folder brings the first copy's window to the front
+    (it was minimised) and ends with 0, without a second import; --new-instance starts a
+    second copy anyway; a killed copy does not stop the next start."""
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    first = s.zentrano
+    run("xdotool", "windowminimize", "--sync", main)
+    wait_until("the Step 1 window to be minimised", lambda: main not in windows_of(first.pid))
+
+    second = subprocess.Popen(s.command(os.path.join(s.program, s.exe)), cwd=s.work,
+                              env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        code = second.wait(30)
+    except subprocess.TimeoutExpired:
+        second.kill()
+        raise Failure("the second copy did not end within 30 s") from None
+    expect(code == 0, f"the second copy ended with {code}, expected 0")
+    wait_until("the first copy's window to come to the front",
+               lambda: main in windows_of(first.pid) and active_window() == main)
+    print("brought to the front:", s.screenshot("front"))
+    # (A copy that had started its own import would have waited for the user, not ended.)
+
+    with open(os.path.join(s.tmp, "new-instance.log"), "w") as log:
+        extra = subprocess.Popen(s.command(os.path.join(s.program, s.exe), "--new-instance"),
+                                 cwd=s.work, env=s.env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        window = wait_until("the --new-instance copy's Step 1 window",
+                            lambda: extra.poll() is None and next(iter(windows_of(extra.pid)),
+                                                                  None), 60.0)
+        s.settle(window)
+        print("a second copy by --new-instance:", s.screenshot("new-instance"))
+        s.keys(window, "alt+x")
+        try:
+            extra.wait(30)
+        except subprocess.TimeoutExpired:
+            if os.environ.get("ZENTRANO_E2E_GDB"):
+                print(run("gdb", "-p", str(extra.pid), "-batch", "-ex", "thread apply all bt",
+                          check=False), file=sys.stderr)
+            raise Failure(f"the --new-instance copy did not end on Alt+X (the first: "
+                          f"{first.poll()}, its windows: {windows_of(first.pid)}, the "
+                          f"second's: {windows_of(extra.pid)}, active: {active_window()})"
+                          ) from None
+        expect(extra.returncode == 0, f"the --new-instance copy ended with {extra.returncode}")
+    finally:
+        if extra.poll() is None:
+            extra.kill()
+    expect(first.poll() is None, "the first copy ended")
+
+    first.kill()
+    first.wait()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    s.keys(main, "alt+x")
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"the copy after the killed one ended with {code}, expected 0")
+
+
+CASES["single_instance"] = case_single_instance
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--program-dir", required=True)
     parser.add_argument("--standin", required=True)
     parser.add_argument("--channels", required=True)
+    parser.add_argument("--kills", type=int, default=20,
+                        help="kill_saves: how many saves to kill")
     parser.add_argument("--wine", action="store_true",
                         help="the Windows program and stand-in, run with wine")
     args = parser.parse_args()

@@ -11,7 +11,8 @@ first on the PATH.
 It holds when the program never ends abnormally (a clean end through Exit is restarted,
 with the seeded channel-definition file put back), no wxWidgets assertion box and no
 sanitizer report appears, every file the program wrote parses back with the program's
-own readers (the checker), and at the end a drain (close every dialog, answer every
+own readers (the checker), no file is left behind in the working folder, the data folder
+or the program's own folder (where only the settings file may appear), and at the end a drain (close every dialog, answer every
 question) and Exit end it within 30 s with exit code 0. On a failure it prints the seed
 and the last 50 events.
 
@@ -110,6 +111,8 @@ class Monkey:
             os.makedirs(d)
         for f in ("Zentrano", "Orphants.txt", os.path.join("Help", "Zentrano.html")):
             shutil.copy2(os.path.join(args.program_dir, f), os.path.join(self.program, f))
+        # The program's own folder as installed: later only the settings file may join it.
+        self.program_files = self.program_listing() | {"Zentrano.ini"}
         self.opened = os.path.join(self.tmp, "opened.log")
         # The do-nothing opener under every name a desktop library might call.
         for name in ("xdg-open", "gio", "gvfs-open", "gnome-open", "kde-open", "kde-open5",
@@ -130,6 +133,14 @@ class Monkey:
         self.log_path = os.path.join(self.tmp, "zentrano.log")
         self.log_offset = 0
         self.titles = {}
+
+    def program_listing(self):
+        """Every file and folder under the program's folder, by its relative path."""
+        found = set()
+        for folder, dirs, files in os.walk(self.program):
+            for name in dirs + files:
+                found.add(os.path.relpath(os.path.join(folder, name), self.program))
+        return found
 
     # -- processes
 
@@ -203,6 +214,7 @@ class Monkey:
                               f"{(result.stdout + result.stderr).strip()}")
         strays = [n for d in (self.work, self.data) for n in os.listdir(d)
                   if n not in ("Zentrano.channels", PAIRING_LIST)]
+        strays += sorted(self.program_listing() - self.program_files)
         if strays:
             raise Failure(f"{when}: files left behind: {strays}")
 

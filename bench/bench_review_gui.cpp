@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "model/relink.h"
 #include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
 #include "realistic_names.h"
 #include "step2/auto_pair_review.h"
+#include "step2/moved_channels.h"
 #include "toolkit_gui.h"
 
 namespace zentrano {
@@ -40,15 +42,12 @@ const TProposals& Proposals() {
   return proposals;
 }
 
-// From the proposals to a painted review window: the rows laid out, the window made,
-// shown and its list painted.
-void BM_AutoPairReviewOpen_5k(benchmark::State& state) {
-  if (!bench::StartToolkit()) return state.SkipWithError("no display");
-  const TProposals& p = Proposals();
-  if (p.Pairings.size() < k5k) return state.SkipWithError("fewer than 5,000 proposals");
+// Makes a review window per iteration (`make` answers the review and the window) and
+// shows it until every part of its list is painted.
+template <typename Make>
+void OpenPainted(benchmark::State& state, const Make& make) {
   for (auto _ : state) {
-    TAutoPairReview review(p.Pairings, p.SourcePaths, p.TargetPaths, TAutoPairSettings{});
-    auto* window = new TfrmAutoPairReview(review);
+    auto [review, window] = make();
     // The list draws its rows and its header in windows of its own: all must be painted.
     const auto unpainted = std::make_shared<int>(0);
     for (wxWindow* part : window->lvProposals->GetChildren()) {
@@ -74,7 +73,50 @@ void BM_AutoPairReviewOpen_5k(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(k5k);
 }
+
+// From the proposals to a painted review window: the rows laid out, the window made,
+// shown and its list painted.
+void BM_AutoPairReviewOpen_5k(benchmark::State& state) {
+  if (!bench::StartToolkit()) return state.SkipWithError("no display");
+  const TProposals& p = Proposals();
+  if (p.Pairings.size() < k5k) return state.SkipWithError("fewer than 5,000 proposals");
+  OpenPainted(state, [&p] {
+    auto review = std::make_unique<TAutoPairReview>(p.Pairings, p.SourcePaths, p.TargetPaths,
+                                                    TAutoPairSettings{});
+    auto* window = new TfrmAutoPairReview(*review);
+    return std::pair{std::move(review), window};
+  });
+}
 BENCHMARK(BM_AutoPairReviewOpen_5k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The "Moved Channels" review of 5,000 pairings found again after a rescan, from its rows
+// (as Step 2 lays them out) to a painted window.
+void BM_MovedChannelsReviewOpen_5k(benchmark::State& state) {
+  if (!bench::StartToolkit()) return state.SkipWithError("no display");
+  const TProposals& p = Proposals();
+  if (p.Pairings.size() < k5k) return state.SkipWithError("fewer than 5,000 proposals");
+  OpenPainted(state, [&p] {
+    std::vector<TReviewRow> rows;
+    rows.reserve(k5k);
+    for (std::size_t i = 0; i < k5k; ++i) {
+      const TAutoPairing& pairing = p.Pairings[i];
+      const std::string& source = p.SourcePaths[pairing.Source];
+      const std::string& target = p.TargetPaths[pairing.Target];
+      rows.push_back({{i, 0, static_cast<int>(i % 3)},
+                      i % 3 == 0,
+                      RelinkFoundText(static_cast<TRelinkFound>(i % 3), 2),
+                      source + "  \u2192  " + target + "    (4295032833 \u2192 8590000129)",
+                      source + "  \u2192  " + target + "    (4295100001 \u2192 8590100002)"});
+    }
+    auto review = std::make_unique<TAutoPairReview>(std::move(rows));
+    auto* window = new TfrmAutoPairReview(*review, MovedChannelsTexts(true));
+    return std::pair{std::move(review), window};
+  });
+}
+BENCHMARK(BM_MovedChannelsReviewOpen_5k)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 // Sorting the 5,000 rows by the source column and drawing them again.
 void BM_AutoPairReviewSort_5k(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
+#include <wx/modalhook.h>
 #include <wx/utils.h>
 
 #include <memory>
@@ -80,10 +81,25 @@ class TStep2Bench {
     std::filesystem::create_directory(FDir.File("listed"));
     std::filesystem::create_directory(FDir.File("unlisted"));
     WritePairingList(GetPairingListPath(ListedFolder()), BuildPairingLines(pairings));
+
+    // The same list written before a rescan that moved 3,000 of its lines' channels: 1,000
+    // sources, 1,000 targets, 1,000 of both.
+    std::vector<std::string> moved;
+    for (int i = 0; i < k10k; ++i) {
+      TDVBVChannel source = *AllChannels->GetChannelByEPGID(SourceId(i));
+      TDVBVChannel target = *AllChannels->GetChannelByEPGID(TargetId(i));
+      if (i % 10 == 0 || i % 10 == 2) source.rEPGChannelID.SetTID(101);
+      if (i % 10 == 1 || i % 10 == 2) target.rEPGChannelID.SetTID(102);
+      const TDVBVChannel* targets[] = {&target};
+      moved.push_back(WrittenLine(source, targets));
+    }
+    std::filesystem::create_directory(FDir.File("moved"));
+    WritePairingList(GetPairingListPath(MovedFolder()), moved);
   }
 
   std::string ListedFolder() const { return FDir.File("listed") + "/"; }
   std::string UnlistedFolder() const { return FDir.File("unlisted") + "/"; }
+  std::string MovedFolder() const { return FDir.File("moved") + "/"; }
 
  private:
   testing::TempDir FDir;
@@ -142,6 +158,40 @@ void BM_PairingWindowOpen_10k(benchmark::State& state) {
   state.counters["list_lines"] = static_cast<double>(pairings);
 }
 BENCHMARK(BM_PairingWindowOpen_10k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Answers the notice a faulty list raises once the window is on screen.
+class TAnswerDialogs : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog*) override { return wxID_OK; }
+  void Exit(wxDialog*) override {}
+};
+
+// The same opening with a list of which 3,000 lines name channels that moved: the load
+// also finds the moved lines, and the window asks whether they propose anything.
+void BM_PairingWindowOpenMoved_10k(benchmark::State& state) {
+  TStep2Bench* step2 = Step2();
+  if (!step2) return state.SkipWithError("no display");
+  DVBViewerDataFolder = step2->MovedFolder();
+  bool relinkOffered = false;
+  TAnswerDialogs notices;
+  notices.Register();
+  for (auto _ : state) {
+    auto* window = new TfrmPairing;
+    const bool painted = ShowPainted(*window);
+    window->UpdatePairingActions();
+    state.PauseTiming();
+    if (!painted) state.SkipWithError("the window was not painted");
+    relinkOffered = window->actRelink.Enabled;
+    Close(window);
+    state.ResumeTiming();
+  }
+  notices.Unregister();
+  state.counters["relink_offered"] = relinkOffered ? 1 : 0;
+}
+BENCHMARK(BM_PairingWindowOpenMoved_10k)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 // Auto pair on a window opened without a pairing list, every criterion the dialog ticks,
 // no questions; then both trees expanded and painted, as Auto Pair ends.

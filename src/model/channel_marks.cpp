@@ -70,6 +70,16 @@ const TMarkStep* TChannelMarks::SetRoles(std::span<TDVBVChannel* const> channels
   return &Push(std::move(step));
 }
 
+const TMarkStep* TChannelMarks::SetEachRole(
+    std::string description, std::span<const std::pair<TDVBVChannel*, TSourceOrTarget>> roles) {
+  TMarkStep step{std::move(description), {}};
+  for (const auto& [channel, role] : roles)
+    if (channel->SourceOrTarget != role)
+      step.Changes.push_back({channel, channel->SourceOrTarget, role});
+  if (step.Changes.empty()) return nullptr;
+  return &Push(std::move(step));
+}
+
 const TMarkStep* TChannelMarks::ClearAll(const TChannelManager& channels) {
   TMarkStep step;
   channels.ForEachChannel([&step](TDVBVChannel& channel) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/channel.h"
@@ -36,6 +37,10 @@ class TChannelMarks {
   const TMarkStep& Toggle(TDVBVChannel& channel);
   // Gives every channel the role; nullptr (and no step) when none changed.
   const TMarkStep* SetRoles(std::span<TDVBVChannel* const> channels, TSourceOrTarget role);
+  // Gives each channel its own role, as one step with the description; channels that
+  // have their role already are left out. nullptr (and no step) when none changed.
+  const TMarkStep* SetEachRole(std::string description,
+                               std::span<const std::pair<TDVBVChannel*, TSourceOrTarget>> roles);
   // Takes every role of the manager's channels away; nullptr (and no step) when no
   // channel had one.
   const TMarkStep* ClearAll(const TChannelManager& channels);

@@ -33,6 +33,23 @@ TAutoPairReview::TAutoPairReview(std::vector<TAutoPairing> proposals,
   FRowOf = FOrder;
 }
 
+TAutoPairReview::TAutoPairReview(std::vector<TReviewRow> rows) {
+  FRows.reserve(rows.size());
+  for (TReviewRow& r : rows) {
+    Row row;
+    row.Pairing = r.Pairing;
+    row.Ticked = r.Ticked;
+    row.Texts[static_cast<int>(TReviewColumn::Type)] = std::move(r.Type);
+    row.Texts[static_cast<int>(TReviewColumn::Source)] = std::move(r.Source);
+    row.Texts[static_cast<int>(TReviewColumn::Target)] = std::move(r.Target);
+    FTicked += row.Ticked ? 1 : 0;
+    FRows.push_back(std::move(row));
+  }
+  FOrder.resize(FRows.size());
+  std::iota(FOrder.begin(), FOrder.end(), std::size_t{0});
+  FRowOf = FOrder;
+}
+
 const std::string& TAutoPairReview::CellText(std::size_t row, TReviewColumn column) const {
   return At(row).Texts[static_cast<int>(column)];
 }

@@ -15,8 +15,20 @@ namespace zentrano {
 enum class TReviewColumn { Ticked = 0, Type, Source, Target };
 inline constexpr int kReviewColumns = 4;
 
+// A row laid out by its caller: the proposal (its match type sorts the type column and
+// groups the rows "Tick all of this type" ticks), its tick and its three texts.
+struct TReviewRow {
+  TAutoPairing Pairing;
+  bool Ticked = false;
+  std::string Type;
+  std::string Source;
+  std::string Target;
+};
+
 class TAutoPairReview {
  public:
+  // Rows of other proposals reviewed the same way, in their order.
+  explicit TAutoPairReview(std::vector<TReviewRow> rows);
   // `proposals` in the run's order; the paths are indexed like the run's source and target
   // names. A proposal starts ticked when its type is not asked about in `settings`.
   TAutoPairReview(std::vector<TAutoPairing> proposals, const std::vector<std::string>& sourcePaths,

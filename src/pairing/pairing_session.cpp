@@ -176,6 +176,20 @@ std::vector<TPairingChange> TPairingSession::Move(std::size_t target, std::size_
                 std::move(changes));
 }
 
+std::vector<TPairingChange> TPairingSession::InsertPairings(
+    std::string description, std::span<const TPairingChange> inserts) {
+  std::vector<TPairingChange> changes;
+  changes.reserve(inserts.size());
+  for (const TPairingChange& insert : inserts) {
+    if (!insert.Insert || insert.Source >= FSources.size() || insert.Target >= FTargets.size() ||
+        IsPaired(insert.Target) || insert.Position > FTargetsOf[insert.Source].size())
+      continue;
+    changes.push_back(insert);
+    Apply(insert);
+  }
+  return Record(std::move(description), std::move(changes));
+}
+
 std::vector<TPairingChange> TPairingSession::RemoveAll() {
   std::vector<TPairingChange> changes;
   changes.reserve(FPairedCount);

@@ -128,6 +128,12 @@ class TPairingSession {
   // left alone.
   std::vector<TPairingChange> AutoPair(std::span<const std::pair<std::size_t, std::size_t>> pairs);
 
+  // Puts targets into sources' lists at the given places, in this order, as one step
+  // with the description; an insertion of a target paired by then, or at a place past
+  // its list's end, is left out.
+  std::vector<TPairingChange> InsertPairings(std::string description,
+                                             std::span<const TPairingChange> inserts);
+
   // ----- History
 
   bool CanUndo() const { return FHistory.CanUndo(); }

@@ -16,14 +16,14 @@ std::vector<std::string> UserInterfaceLanguages() {
     if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, buffer.data(), &size)) {
       // Names separated by nulls, ended by an empty one.
       for (const wchar_t* name = buffer.c_str(); *name; name += wcslen(name) + 1)
-        languages.push_back(FromUtf16(reinterpret_cast<const char16_t*>(name)));
+        languages.push_back(utf8::FromUtf16(reinterpret_cast<const char16_t*>(name)));
     }
   }
   if (languages.empty()) {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name,
                          LOCALE_NAME_MAX_LENGTH, 0) > 0)
-      languages.push_back(FromUtf16(reinterpret_cast<const char16_t*>(name)));
+      languages.push_back(utf8::FromUtf16(reinterpret_cast<const char16_t*>(name)));
   }
   return languages;
 }

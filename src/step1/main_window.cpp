@@ -1,5 +1,6 @@
 #include "step1/main_window.h"
 
+#include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
@@ -81,9 +82,10 @@ TfrmMain::TfrmMain(std::string exeFolder)
           alGeneral.Add(_("&Channel Pairing"), 0, 0, -1, [this] { actChannelPairingExecute(); })),
       actUndo(alGeneral.Add(_("&Undo"), wxACCEL_CTRL, 'Z', -1, [this] { actUndoExecute(); })),
       actRedo(alGeneral.Add(_("&Redo"), wxACCEL_CTRL, 'Y', -1, [this] { actRedoExecute(); })),
+      actRelink(alGeneral.Add(_("Re-l&ink..."), 0, 0, -1, [this] { actRelinkExecute(); })),
       FExeFolder(std::move(exeFolder)) {
   for (TAction* action :
-       {&actSaveSourceOrTarget, &actClearAll, &actChannelPairing, &actUndo, &actRedo})
+       {&actSaveSourceOrTarget, &actClearAll, &actChannelPairing, &actUndo, &actRedo, &actRelink})
     action->Enabled = false;
   alGeneral.OnUpdate = [this](TAction&) { UpdateVisuals(); };
 
@@ -141,6 +143,8 @@ TfrmMain::TfrmMain(std::string exeFolder)
   meOrphants = new wxTextCtrl(pnlRightBack, wxID_ANY, wxString(), wxDefaultPosition,
                               wxSize(-1, FromDIP(160)),
                               wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL | wxTE_WORDWRAP);
+  btnRelink = alGeneral.CreateButton(pnlRightBack, actRelink);
+  pnlRightBack->GetSizer()->Add(btnRelink, 0, wxALIGN_RIGHT | wxALL, FromDIP(4));
   pnlRightBack->GetSizer()->Add(meOrphants, 0, wxEXPAND);
 
   miFindAlike = pmLeft.Insert(0, wxID_ANY, _("Find alike..."));
@@ -157,6 +161,9 @@ TfrmMain::TfrmMain(std::string exeFolder)
     Bind(
         wxEVT_MENU, [this, role = role](wxCommandEvent&) { MarkAllBelow(role); }, item->GetId());
   miTryToLocate = pmRight.Insert(0, wxID_ANY, _("Try To Locate..."));
+  miRelink = pmRight.Insert(1, wxID_ANY, _("Re-link..."));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { actRelink.Execute(); }, miRelink->GetId());
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { miFindAlikeClick(); }, miFindAlike->GetId());
   Bind(
@@ -199,6 +206,10 @@ void TfrmMain::FormShow() {
       FChannelNodes.Build(*tvLeft, 2);
       CollectOrphans();
       IniToTreeView(*tvRight, *OrphansIni);
+      FOrphans = ReadOrphanEntries(*OrphansIni);
+      FShownOrphans = FOrphans;
+      FRelinker = std::make_unique<TOrphanRelinker>(*AllChannels);
+      FRelinkKnown = false;
       const std::string notePath = LocalizedFile(FExeFolder, kNoteFileName, CurrentLanguage());
       // A note edited with an old editor is shown as Windows-1252 rather than stopping
       // the program; the program never writes it back.
@@ -231,6 +242,7 @@ void TfrmMain::ShowStep(const TMarkStep& step) {
       ShowRole(FChannelNodes.MadeNodeOf(*change.Channel), *change.Channel);
   }
   ShowSaveState();
+  RelinkMarksChanged();
   UpdateVisuals();
 }
 
@@ -249,6 +261,7 @@ void TfrmMain::ToggleState(const wxTreeItemId& TN) {
   Marks.Toggle(*channel);
   ShowRole(TN, *channel);
   ShowSaveState();
+  RelinkMarksChanged();
   UpdateVisuals();
 }
 
@@ -258,6 +271,10 @@ void TfrmMain::UpdateVisuals() {
   actChannelPairing.Enabled = FSourceCount > 0 && FTargetCount > 0;
   actUndo.Enabled = Marks.CanUndo();
   actRedo.Enabled = Marks.CanRedo();
+  if (!FRelinkKnown && FRelinker) {
+    actRelink.Enabled = FRelinker->AnyProposal(FShownOrphans);
+    FRelinkKnown = true;
+  }
   ShowCount(*edtSourceCount, FSourceCount);
   ShowCount(*edtTargetCount, FTargetCount);
 }
@@ -398,6 +415,7 @@ void TfrmMain::tvRightContextPopup(const wxPoint& mousePos) {
   Tfrm2ChannelTrees::tvRightContextPopup(mousePos);
   const wxTreeItemId node = GetSelectedNode(*tvRight);
   if (node.IsOk()) miTryToLocate->Enable(GetNodeLevel(*tvRight, node) == 1);
+  miRelink->Enable(actRelink.Enabled);
 }
 
 }  // namespace zentrano

@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs/bevel_panel.h"
 #include "model/channel_marks.h"
+#include "model/relink.h"
 #include "trees/channel_node_order.h"
 #include "trees/channel_trees.h"
 
@@ -53,6 +56,10 @@ class TfrmMain : public Tfrm2ChannelTrees {
   wxTextCtrl* meOrphants;
   wxMenuItem* miFindAlike;
   wxMenuItem* miTryToLocate;
+  // Under the orphans tree and in its menu: the orphan entries found again among the
+  // channels after a rescan, reviewed in the "Moved Channels" window.
+  wxButton* btnRelink;
+  wxMenuItem* miRelink;
   // At the top of the channel tree's menu, naming the step they take.
   wxMenuItem* miUndo;
   wxMenuItem* miRedo;
@@ -64,8 +71,9 @@ class TfrmMain : public Tfrm2ChannelTrees {
   TAction& actSaveSourceOrTarget;
   TAction& actClearAll;
   TAction& actChannelPairing;
-  TAction& actUndo;  // Ctrl+Z
-  TAction& actRedo;  // Ctrl+Y
+  TAction& actUndo;    // Ctrl+Z
+  TAction& actRedo;    // Ctrl+Y
+  TAction& actRelink;  // Alt+I, by its button
 
   // The marks with their undo history; the tree's state pictures follow it.
   TChannelMarks Marks;
@@ -108,6 +116,9 @@ class TfrmMain : public Tfrm2ChannelTrees {
   void MarkChannelsBelow(const wxTreeItemId& node, TSourceOrTarget role);
   void actUndoExecute();
   void actRedoExecute();
+  // Reviews the proposals for the orphans shown and gives the ticked channels their
+  // entries' roles as one step.
+  void actRelinkExecute();
 
   // Opens the search with its three texts filled, searching at once.
   void OpenSearchPrefilled(const std::string& root, const std::string& category,
@@ -124,7 +135,16 @@ class TfrmMain : public Tfrm2ChannelTrees {
   // Save is offered exactly while the marks differ from the file.
   void ShowSaveState();
 
+  // After every change of roles: re-linked entries leave or rejoin the orphans tree, and
+  // whether anything can be re-linked is asked again.
+  void RelinkMarksChanged();
+  void ShowOrphans();
+
   TChannelNodeOrder FChannelNodes;
+  std::unique_ptr<TOrphanRelinker> FRelinker;
+  std::vector<TOrphanEntry> FOrphans;  // as collected
+  std::vector<TOrphanEntry> FShownOrphans;
+  bool FRelinkKnown = false;
 
   std::string FExeFolder;
   bool FFirstShowDone = false;

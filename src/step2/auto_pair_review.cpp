@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 #include "app/form_ini.h"
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/modal.h"
@@ -21,15 +23,23 @@ constexpr TReviewColumn kColumns[kReviewColumns] = {TReviewColumn::Ticked, TRevi
 
 }  // namespace
 
-TReviewListCtrl::TReviewListCtrl(wxWindow* parent, TAutoPairReview& review)
+TReviewTexts AutoPairReviewTexts() {
+  return {_("Auto Pair Proposals"),
+          {_("Pair"), _("Match type"), _("Source channel"), _("Target channel")},
+          _("&Pair ticked"),
+          "frmAutoPairReview"};
+}
+
+TReviewListCtrl::TReviewListCtrl(wxWindow* parent, TAutoPairReview& review,
+                                 const TReviewTexts& texts)
     : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxBORDER_SUNKEN),
       FReview(review) {
   EnableCheckBoxes();
-  AppendColumn(_("Pair"), wxLIST_FORMAT_LEFT, FromDIP(44));
-  AppendColumn(_("Match type"), wxLIST_FORMAT_LEFT, FromDIP(215));
-  AppendColumn(_("Source channel"), wxLIST_FORMAT_LEFT, FromDIP(320));
-  AppendColumn(_("Target channel"), wxLIST_FORMAT_LEFT, FromDIP(320));
+  for (int column = 0; column < kReviewColumns; ++column)
+    AppendColumn(texts.Columns[column], wxLIST_FORMAT_LEFT,
+                 std::max(FromDIP(texts.Widths[column]),
+                          GetTextExtent(texts.Columns[column]).x + FromDIP(24)));
   SetItemCount(static_cast<long>(review.RowCount()));
 }
 
@@ -57,15 +67,15 @@ void TReviewListCtrl::RefreshRows() {
   if (GetItemCount() > 0) RefreshItems(0, GetItemCount() - 1);
 }
 
-TfrmAutoPairReview::TfrmAutoPairReview(TAutoPairReview& review)
-    : wxDialog(nullptr, wxID_ANY, _("Auto Pair Proposals"), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "frmAutoPairReview"),
+TfrmAutoPairReview::TfrmAutoPairReview(TAutoPairReview& review, const TReviewTexts& texts)
+    : wxDialog(nullptr, wxID_ANY, texts.Title, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, texts.Name),
       FReview(review) {
   SetProgramIcon(*this);
   SetEscapeId(wxID_NONE);
-  lvProposals = new TReviewListCtrl(this, review);
+  lvProposals = new TReviewListCtrl(this, review, texts);
   lblCount = new wxStaticText(this, wxID_ANY, wxString());
-  btnPairTicked = new wxButton(this, wxID_ANY, _("&Pair ticked"));
+  btnPairTicked = new wxButton(this, wxID_ANY, texts.OkLabel);
   btnCancel = new wxButton(this, wxID_ANY, _("Cancel"));
   btnPairTicked->SetDefault();
 
@@ -79,7 +89,7 @@ TfrmAutoPairReview::TfrmAutoPairReview(TAutoPairReview& review)
   main->Add(lvProposals, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(12));
   main->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(12));
   SetSizer(main);
-  SetSize(FromDIP(wxSize(940, 560)));
+  SetSize(FromDIP(texts.Size));
   SetMinSize(FromDIP(wxSize(480, 240)));
   CentreOnScreen();
   UpdateCount();

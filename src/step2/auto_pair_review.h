@@ -14,11 +14,26 @@
 
 namespace zentrano {
 
+// What a review window says: its caption, the column headers, the default button's label,
+// and the name its position and size are kept under.
+struct TReviewTexts {
+  wxString Title;
+  wxString Columns[kReviewColumns];
+  wxString OkLabel;
+  wxString Name;
+  // At 100 %: the columns' widths and the window's first size.
+  int Widths[kReviewColumns] = {44, 215, 320, 320};
+  wxSize Size{940, 560};
+};
+// The auto-pair review's texts.
+TReviewTexts AutoPairReviewTexts();
+
 // The rows of a review, drawn on demand: a list of thousands of proposals opens and
 // scrolls as fast as one of ten.
 class TReviewListCtrl : public wxListCtrl {
  public:
-  TReviewListCtrl(wxWindow* parent, TAutoPairReview& review);
+  TReviewListCtrl(wxWindow* parent, TAutoPairReview& review,
+                  const TReviewTexts& texts = AutoPairReviewTexts());
 
   // The rows selected, top to bottom.
   std::vector<std::size_t> SelectedRows() const;
@@ -43,7 +58,8 @@ class TReviewListCtrl : public wxListCtrl {
 // the ticks from the review. The position and size are kept under frmAutoPairReview.
 class TfrmAutoPairReview : public wxDialog {
  public:
-  explicit TfrmAutoPairReview(TAutoPairReview& review);
+  explicit TfrmAutoPairReview(TAutoPairReview& review,
+                              const TReviewTexts& texts = AutoPairReviewTexts());
   ~TfrmAutoPairReview() override;
 
   TReviewListCtrl* lvProposals;

@@ -142,6 +142,7 @@ void TfrmPairing::ShowPairingsOf(std::size_t Source) {
 
 void TfrmPairing::ShowChanges(const std::vector<TPairingChange>& Changes) {
   if (Changes.empty()) return;
+  FRelinkKnown = false;
   std::vector<std::size_t> sources;
   std::vector<std::size_t> targets;
   sources.reserve(Changes.size());

@@ -1,6 +1,7 @@
 #include "step2/pairing_window.h"
 #include "step2/pairing_window_parts.h"
 
+#include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
@@ -72,14 +73,16 @@ TfrmPairing::TfrmPairing()
       actRedoShift(alGeneral.Add(_("&Redo"), wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', -1,
                                  [this] { actRedoExecute(); })),
       actGoToSuggestions(alGeneral.Add(_("Su&ggested sources"), wxACCEL_ALT, 'G', -1,
-                                       [this] { pnlSuggested->lvSuggested->SetFocus(); })) {
+                                       [this] { pnlSuggested->lvSuggested->SetFocus(); })),
+      actRelink(alGeneral.Add(_("Re-l&ink..."), 0, 0, -1, [this] { actRelinkExecute(); })) {
   for (TAction* action : {&actPairByTargetNode, &actUnpairByTargetNode, &actUnpairBySourceNode,
-                          &actSavePairings, &actUndo, &actRedo, &actRedoShift})
+                          &actSavePairings, &actUndo, &actRedo, &actRedoShift, &actRelink})
     action->Enabled = false;
   alGeneral.OnUpdate = [this](TAction&) { UpdatePairingActions(); };
 
   const int gap = FromDIP(8);
   btnAutoPair = new wxButton(pnlLeft, wxID_ANY, _("&Auto Pair..."));
+  btnRelink = alGeneral.CreateButton(pnlLeft, actRelink);
   btnRemoveAllPairings = alGeneral.CreateButton(pnlLeft, actRemoveAllPairings);
   btnSavePairings = alGeneral.CreateButton(pnlLeft, actSavePairings);
   auto* inspect = new wxStaticBoxSizer(wxVERTICAL, pnlLeft, _("Inspect"));
@@ -92,7 +95,7 @@ TfrmPairing::TfrmPairing()
        {btnInspectOriginal, btnInspectCurrent, btnInspectLoadErrors, btnInspectChanges})
     inspect->Add(button, 0, wxEXPAND | wxALL, FromDIP(4));
   auto* left = new wxBoxSizer(wxVERTICAL);
-  for (wxButton* button : {btnAutoPair, btnRemoveAllPairings, btnSavePairings})
+  for (wxButton* button : {btnAutoPair, btnRelink, btnRemoveAllPairings, btnSavePairings})
     left->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
   left->Add(inspect, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
   pnlLeft->SetSizer(left);
@@ -186,6 +189,7 @@ void TfrmPairing::FormHide() {
   FTargetChannelNodes.clear();
   FSourceChannelNodes.clear();
   FSession.reset();
+  FMovedLines.clear();
   FSuggester.reset();
   pnlSuggested->Clear();
   for (int side : {kLeft, kRight}) {
@@ -208,6 +212,11 @@ void TfrmPairing::LoadPairingList() {
     return;
   }
   if (FSession->LoadState() != TListLoadState::Read) return;
+  // Only a load with faults can name channels that moved.
+  if (!FDocument.ErrorReport().empty())
+    FMovedLines = CollectMovedLines(FDocument.Original(), LookupIn(*SourceChannels),
+                                    LookupIn(*TargetChannels));
+  FRelinkKnown = false;
   {
     wxWindowUpdateLocker noLeftUpdates(tvLeft);
     wxWindowUpdateLocker noRightUpdates(tvRight);
@@ -251,6 +260,10 @@ void TfrmPairing::UpdatePairingActions() {
   actRedo.Enabled = open && FSession->CanRedo();
   actRedoShift.Enabled = actRedo.Enabled;
   actInspectChanges.Enabled = open;
+  if (!FRelinkKnown) {
+    actRelink.Enabled = open && AnyPairingRelink(FMovedLines, *FSession);
+    FRelinkKnown = open;
+  }
 }
 
 void TfrmPairing::UpdateUndoLabels() {

@@ -17,6 +17,7 @@
 #include "pairing/pairing_document.h"
 #include "pairing/pairing_operations.h"
 #include "pairing/pairing_session.h"
+#include "pairing/relink_pairings.h"
 #include "pairing/source_suggester.h"
 #include "pairing/tree_filter.h"
 #include "pairing/ustrings.h"
@@ -39,6 +40,9 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   ~TfrmPairing() override;
 
   wxButton* btnAutoPair;
+  // The pairings of lines whose channels moved, found again by the paths in the lines'
+  // comments and reviewed in the "Moved Channels" window.
+  wxButton* btnRelink;
   wxButton* btnRemoveAllPairings;
   wxButton* btnSavePairings;
   wxStaticBox* gbInspect;
@@ -73,6 +77,7 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   TAction& actInspectChanges;
   TAction& actRedoShift;  // the other key of Redo, in no menu
   TAction& actGoToSuggestions;
+  TAction& actRelink;  // Alt+I, by its button
 
   std::vector<std::string> Current;
   // The file of this visit: its lines as read, the load report, how it is saved.
@@ -129,6 +134,8 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void btnInspectLoadErrorsClick();
   void btnAutoPairClick();
   void WMPairingListNotice();
+  // Reviews the pairings the moved lines propose and makes the ticked ones as one step.
+  void actRelinkExecute();
   void actUndoExecute();
   void actRedoExecute();
   void actFilterExecute();
@@ -211,6 +218,10 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void Apply(const std::vector<TPairingChange>& Changes);
 
   std::unique_ptr<TPairingSession> FSession;
+  // The lines of the load that name channels not found, with their comments' paths;
+  // whether they propose anything is asked again after each change.
+  std::vector<TMovedLine> FMovedLines;
+  bool FRelinkKnown = false;
   std::unique_ptr<TTreeFilter> FFilters[2];
   // The shape of each tree, in the session's numbering; filters show views of it.
   TChannelTreeShape FShapes[2];

@@ -1702,6 +1702,7 @@ def case_fs_settings_read_only(s):
     path = s.settings_file()
     with open(path, "wb") as f:
         f.write(settings)
+    installed = os.listdir(s.program)
     s.start_standin()
     s.start_zentrano()
     main = s.wait_window(STEP1_TITLE)
@@ -1712,8 +1713,7 @@ def case_fs_settings_read_only(s):
     code = s.zentrano_exit_code()
     expect(code == 1, f"Zentrano's exit code is {code} after the failed write, expected 1")
     expect(read_bytes(path) == settings, "the read-only settings file changed")
-    expect_only(s.program, [s.exe, "Orphants.txt", "Help", "Zentrano.ini"],
-                "after the failed write")
+    expect_only(s.program, installed, "after the failed write")
     unmount(path)
 
     s.start_zentrano()

@@ -14,11 +14,13 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/form_ini.h"
@@ -30,10 +32,13 @@
 #include "dialogs/translations.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/fake_dvbviewer.h"
+#include "model/channel_manager.h"
 #include "model/channel_node_images.h"
 #include "model/load_channels.h"
+#include "model/relink.h"
 #include "pairing/auto_pair_review.h"
 #include "pairing/channel_list_names.h"
+#include "pairing/relink_pairings.h"
 #include "platform/translate.h"
 #include "step1/import_progress.h"
 #include "step1/main_window.h"
@@ -41,6 +46,7 @@
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
+#include "step2/moved_channels.h"
 #include "step2/matching_rules_window.h"
 #include "step2/pairing_window.h"
 #include "step2/suggested_sources.h"
@@ -210,6 +216,87 @@ void FillLegend(wxTreeCtrl& tree) {
   FullExpandTree(tree);
 }
 
+// The "Moved Channels" review of both steps, over a real channel list after a rescan that
+// gave every channel another transport stream: Step 1's orphan entries, Step 2's lines.
+void ShootMovedChannels() {
+  // The list's names written twice as UTF-8 are left out.
+  std::vector<std::string> names;
+  for (std::string& name : testing::ReadChannelListNames("astra19e-a.conf"))
+    if (name.find("\xC3\x83") == std::string::npos) names.push_back(std::move(name));
+  std::vector<std::unique_ptr<TDVBVChannel>> owned;
+  const auto make = [&owned](std::int64_t id, const char* root, const char* category,
+                             const std::string& name) {
+    auto channel = std::make_unique<TDVBVChannel>();
+    channel->rEPGChannelID.ID = id;
+    channel->Root = root;
+    channel->Category = category;
+    channel->Name = name;
+    owned.push_back(std::move(channel));
+    return owned.back().get();
+  };
+  const char* categories[] = {"Public HDTV", "Private HDTV", "Regional"};
+  TChannelManager channels;
+  for (std::size_t i = 0; i < 40 && i < names.size(); ++i) {
+    auto channel =
+        std::make_unique<TDVBVChannel>(*make(kGalleryIdBase + 5000 + static_cast<std::int64_t>(i),
+                                             "Astra 19.2E", categories[i % 3], names[i]));
+    channels.Add(std::move(channel));
+  }
+  // A second channel of the same path, and one that moved to another category.
+  channels.Add(std::make_unique<TDVBVChannel>(
+      *make(kGalleryIdBase + 6001, "Astra 19.2E", categories[1], names[1])));
+  channels.SortChannels();
+  std::vector<TOrphanEntry> orphans;
+  for (std::size_t i = 0; i < 12 && i < names.size(); ++i)
+    orphans.push_back({i % 4 == 3 ? sotTarget : sotSource,
+                       std::to_string(kGalleryIdBase + 100 + static_cast<std::int64_t>(i)),
+                       std::string("Astra 19.2E\\") + (i == 5 ? "Old Bouquet" : categories[i % 3]) +
+                           "\\" + names[i]});
+  {
+    const TOrphanRelinker relinker(channels);
+    const std::vector<TOrphanRelink> relinks = relinker.Propose(orphans);
+    TAutoPairReview review(OrphanReviewRows(orphans, relinks));
+    TfrmAutoPairReview window(review, MovedChannelsTexts(false));
+    window.SetPosition(wxPoint(0, 0));
+    ShootWindow(window, "moved_channels_step1");
+  }
+
+  // Step 2: sources and targets now, and a list written before the rescan.
+  std::vector<const TDVBVChannel*> sources, targets;
+  for (std::size_t i = 0; i < 30 && i + 30 < names.size(); ++i) {
+    sources.push_back(make(kGalleryIdBase + 7000 + static_cast<std::int64_t>(i), "Astra 19.2E",
+                           "Public HDTV", names[i]));
+    targets.push_back(make(kGalleryIdBase + 8000 + static_cast<std::int64_t>(i), "Cable",
+                           "Vodafone", names[i + 30]));
+  }
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i + 1 < sources.size(); i += 3) {
+    TDVBVChannel oldSource = *sources[i], oldFirst = *targets[i], oldSecond = *targets[i + 1];
+    if (i % 2 == 0) oldSource.rEPGChannelID.ID += 100000;
+    oldSecond.rEPGChannelID.ID += 100000;
+    const TDVBVChannel* named[] = {&oldFirst, &oldSecond};
+    lines.push_back(WrittenLine(oldSource, named));
+  }
+  const auto exists = [](const std::vector<const TDVBVChannel*>& channels) {
+    return [&channels](std::int64_t id) {
+      return std::any_of(channels.begin(), channels.end(),
+                         [id](const TDVBVChannel* c) { return c->rEPGChannelID.ID == id; });
+    };
+  };
+  const TPairingListLoad load = LoadPairingLines(lines, exists(sources), exists(targets));
+  TPairingSession session(sources, targets);
+  session.ApplyLoad(load);
+  const std::vector<TMovedLine> moved =
+      CollectMovedLines(load.Original, exists(sources), exists(targets));
+  const std::vector<TPairingRelink> relinks = ProposePairingRelinks(moved, session);
+  TAutoPairReview review(PairingReviewRows(moved, relinks, session));
+  TfrmAutoPairReview window(review, MovedChannelsTexts(true));
+  window.SetPosition(wxPoint(0, 0));
+  window.lvProposals->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED,
+                                   wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+  ShootWindow(window, "moved_channels_step2");
+}
+
 // The pairing window over the Step 1 window's marks, with a pairing list that has a
 // faulty line (so the notice comes up), and the two dialogs of Step 2.
 void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
@@ -346,6 +433,7 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
     window.ToggleSelectedTicks();
     ShootWindow(window, "auto_pair_review");
   }
+  ShootMovedChannels();
   for (const bool autoPair : {false, true}) {
     TfrmAskPair ask;
     ask.SetPosition(wxPoint(0, 0));

@@ -432,9 +432,11 @@ TEST_F(PairingWindow, SaveAsksBeforeOverwritingAnotherProgramsChange) {
 
   TSeenBox box;
   wxTEST_DIALOG(window.actSavePairingsExecute(), TExpectBox(wxID_NO, box));
-  EXPECT_EQ(box.Message, ListFile() +
-                             " was changed by another program since Zentrano read it. "
-                             "Overwrite it with your changes?");
+  // The question names the file as the program reaches it: the data folder it was given.
+  EXPECT_EQ(box.Message.utf8_string(),
+            DVBViewerDataFolder + "VORUzozingList.txt" +
+                " was changed by another program since Zentrano read it. "
+                "Overwrite it with your changes?");
   EXPECT_TRUE(box.Style & wxNO_DEFAULT);
   EXPECT_EQ(ReadBytes(ListFile()), theirs);
   EXPECT_TRUE(window.FChanged);

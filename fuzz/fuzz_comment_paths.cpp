@@ -1,0 +1,70 @@
+// The paths in a pairing-list line's comment, on any bytes: no crash, no undefined
+// behaviour, an answer that gives one non-empty path per target, and the paths of every
+// line the program writes read back exactly.
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pairing/pairing_list.h"
+#include "pairing/relink_pairings.h"
+
+namespace {
+
+using namespace zentrano;
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::size_t targets = data[0] % 6;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+  // The input as a comment.
+  if (const auto paths = ParseCommentPaths(text, targets)) {
+    Check(paths->Targets.size() == targets && targets > 0);
+    for (const std::string& path : paths->Targets) Check(!path.empty());
+    Check(!paths->Source.empty());
+    Check(text.substr(0, paths->Source.size()) == paths->Source);
+    Check(text.substr(paths->Source.size(), 4) == " -> ");
+  }
+
+  // The input as the roots of a source and its targets, split at line feeds: the comment
+  // the writer makes gives every path back. A source path holding the arrow, or a NUL,
+  // which ends a line's text, cannot be told apart and is left out.
+  std::vector<std::string> roots;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size() && roots.size() <= targets; ++i)
+    if (i == text.size() || text[i] == '\n') {
+      roots.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  if (targets == 0 || roots.size() != targets + 1) return 0;
+  std::vector<std::unique_ptr<TDVBVChannel>> channels;
+  for (const std::string& root : roots) {
+    if (root.find('\0') != std::string::npos) return 0;
+    auto channel = std::make_unique<TDVBVChannel>();
+    channel->Root = root;
+    channel->Category = "C";
+    channel->Name = "N";
+    channels.push_back(std::move(channel));
+  }
+  if (channels[0]->GetNamePath().find(" -> ") != std::string::npos) return 0;
+  std::vector<const TDVBVChannel*> named;
+  for (std::size_t i = 1; i < channels.size(); ++i) named.push_back(channels[i].get());
+  const std::string line = WrittenLine(*channels[0], named);
+  const std::size_t slashes = line.find("//");
+  Check(slashes != std::string::npos);
+  const auto paths = ParseCommentPaths(std::string_view(line).substr(slashes + 2), targets);
+  Check(paths.has_value());
+  Check(paths->Source == channels[0]->GetNamePath());
+  for (std::size_t i = 0; i < targets; ++i) Check(paths->Targets[i] == named[i]->GetNamePath());
+  return 0;
+}

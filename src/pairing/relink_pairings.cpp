@@ -1,0 +1,268 @@
+#include "pairing/relink_pairings.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/blanks.h"
+
+namespace zentrano {
+
+namespace {
+
+constexpr std::string_view kArrow = " -> ";
+
+std::string_view TrimControls(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+  return s;
+}
+
+bool NamesMissingChannel(const TFileLineRec& rec) {
+  if (rec.SourceEpgIdError == eeNotFoundInSource) return true;
+  return std::find(rec.TargetEpgIdsErrors.begin(), rec.TargetEpgIdsErrors.end(),
+                   eeNotFoundInTarget) != rec.TargetEpgIdsErrors.end();
+}
+
+std::vector<const TDVBVChannel*> SourcesOf(const TPairingSession& session) {
+  std::vector<const TDVBVChannel*> channels(session.SourceCount());
+  for (std::size_t s = 0; s < channels.size(); ++s) channels[s] = &session.SourceChannel(s);
+  return channels;
+}
+
+std::vector<const TDVBVChannel*> TargetsOf(const TPairingSession& session) {
+  std::vector<const TDVBVChannel*> channels(session.TargetCount());
+  for (std::size_t t = 0; t < channels.size(); ++t) channels[t] = &session.TargetChannel(t);
+  return channels;
+}
+
+// The source of each line and the target of each item, found directly or by path.
+struct TResolved {
+  std::optional<TRelinkProposal> Source;  // by path, when the source moved
+  std::size_t SourceNumber = kNoChannel;
+  std::vector<std::optional<TRelinkProposal>> Targets;  // by path, per moved item
+  std::vector<std::size_t> TargetNumbers;               // per item, kNoChannel when none
+};
+
+std::vector<TResolved> Resolve(std::span<const TMovedLine> lines, const TPairingSession& session) {
+  const TRelinkMatcher sources(SourcesOf(session));
+  const TRelinkMatcher targets(TargetsOf(session));
+  const auto anySource = [](std::size_t) { return true; };
+  const auto freeTarget = [&session](std::size_t t) { return !session.IsPaired(t); };
+
+  std::vector<TResolved> resolved(lines.size());
+  // The proposals of all lines side by side, to find the contested ones.
+  std::vector<std::optional<TRelinkProposal>> sourceProposals(lines.size());
+  std::vector<std::optional<TRelinkProposal>> targetProposals;
+  std::vector<std::pair<std::size_t, std::size_t>> targetItems;  // line, item
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const TFileLineRec& rec = lines[l].Rec;
+    TResolved& r = resolved[l];
+    if (rec.SourceEpgIdError == eeOK)
+      r.SourceNumber = session.SourceById(rec.SourceEpgId);
+    else if (rec.SourceEpgIdError == eeNotFoundInSource)
+      sourceProposals[l] = sources.Find(lines[l].Paths.Source, anySource);
+    const std::size_t items = rec.TargetEpgIds.size();
+    r.Targets.resize(items);
+    r.TargetNumbers.assign(items, kNoChannel);
+    for (std::size_t i = 0; i < items; ++i) {
+      if (rec.TargetEpgIdsErrors[i] == eeOK) {
+        r.TargetNumbers[i] = session.TargetById(rec.TargetEpgIds[i]);
+      } else if (rec.TargetEpgIdsErrors[i] == eeNotFoundInTarget &&
+                 i < lines[l].Paths.Targets.size()) {
+        targetProposals.push_back(targets.Find(lines[l].Paths.Targets[i], freeTarget));
+        targetItems.emplace_back(l, i);
+      }
+    }
+  }
+  ResolveContestedProposals(sourceProposals);
+  ResolveContestedProposals(targetProposals);
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    resolved[l].Source = sourceProposals[l];
+    if (sourceProposals[l]) resolved[l].SourceNumber = sourceProposals[l]->Channel;
+  }
+  for (std::size_t p = 0; p < targetProposals.size(); ++p) {
+    const auto [l, i] = targetItems[p];
+    resolved[l].Targets[i] = targetProposals[p];
+    if (targetProposals[p]) resolved[l].TargetNumbers[i] = targetProposals[p]->Channel;
+  }
+  return resolved;
+}
+
+std::vector<TPairingRelink> Relinks(std::span<const TMovedLine> lines,
+                                    const TPairingSession& session, bool firstOnly) {
+  const std::vector<TResolved> resolved = Resolve(lines, session);
+  std::vector<TPairingRelink> relinks;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const TResolved& r = resolved[l];
+    if (r.SourceNumber == kNoChannel) continue;
+    for (std::size_t i = 0; i < r.TargetNumbers.size(); ++i) {
+      const std::size_t target = r.TargetNumbers[i];
+      if (target == kNoChannel || (!r.Source && !r.Targets[i])) continue;
+      // Named directly on a line whose source moved: left alone when paired already.
+      if (!r.Targets[i] && session.IsPaired(target)) continue;
+      TPairingRelink relink;
+      relink.Line = l;
+      relink.Item = i;
+      relink.Source = r.SourceNumber;
+      relink.Target = target;
+      relink.SourceMoved = r.Source.has_value();
+      relink.TargetMoved = r.Targets[i].has_value();
+      relink.Ticked = true;
+      for (const std::optional<TRelinkProposal>& proposal : {r.Source, r.Targets[i]}) {
+        if (!proposal) continue;
+        relink.Ticked = relink.Ticked && proposal->Ticked;
+        if (proposal->Found >= relink.Found) {
+          relink.Count = proposal->Found == relink.Found ? std::max(relink.Count, proposal->Count)
+                                                         : proposal->Count;
+          relink.Found = proposal->Found;
+        }
+      }
+      relinks.push_back(relink);
+      if (firstOnly) return relinks;
+    }
+  }
+  // A target two pairings would take (one naming it directly, one finding it by its
+  // path) is ticked in neither.
+  std::unordered_map<std::size_t, std::size_t> takers;
+  for (const TPairingRelink& relink : relinks) ++takers[relink.Target];
+  for (TPairingRelink& relink : relinks)
+    if (takers[relink.Target] > 1) relink.Ticked = false;
+  return relinks;
+}
+
+}  // namespace
+
+std::optional<TCommentPaths> ParseCommentPaths(std::string_view comment, std::size_t targetCount) {
+  if (targetCount == 0) return std::nullopt;
+  // The text ends at a NUL, as a line read from the file does.
+  comment = comment.substr(0, std::min(comment.find('\0'), comment.size()));
+  std::vector<std::string> items;
+  for (std::size_t arrow = comment.find(kArrow); arrow != std::string_view::npos;
+       arrow = comment.find(kArrow, arrow + 1)) {
+    if (arrow == 0) continue;
+    SplitItems(comment.substr(arrow + kArrow.size()), items);
+    if (items.size() != targetCount) continue;
+    if (std::any_of(items.begin(), items.end(), [](const std::string& p) { return p.empty(); }))
+      continue;
+    return TCommentPaths{std::string(comment.substr(0, arrow)), std::move(items)};
+  }
+  return std::nullopt;
+}
+
+std::vector<TMovedLine> CollectMovedLines(std::span<const std::string> original,
+                                          const TEPGIDLookup& sourceExists,
+                                          const TEPGIDLookup& targetExists) {
+  std::vector<TMovedLine> moved;
+  TPairingListReader reader(sourceExists, targetExists);
+  for (const std::string& line : original) {
+    if (!reader.ReadLine(line) || !NamesMissingChannel(reader.Rec())) continue;
+    const std::string_view trimmed = TrimControls(line);
+    const std::size_t slashes = trimmed.find("//");
+    if (slashes == std::string_view::npos) continue;
+    std::optional<TCommentPaths> paths =
+        ParseCommentPaths(trimmed.substr(slashes + 2), reader.Rec().TargetEpgIds.size());
+    if (!paths) continue;
+    moved.push_back({reader.Rec(), std::move(*paths)});
+  }
+  return moved;
+}
+
+std::vector<TPairingRelink> ProposePairingRelinks(std::span<const TMovedLine> lines,
+                                                  const TPairingSession& session) {
+  return Relinks(lines, session, false);
+}
+
+bool AnyPairingRelink(std::span<const TMovedLine> lines, const TPairingSession& session) {
+  return !lines.empty() && !Relinks(lines, session, true).empty();
+}
+
+std::vector<TPairingChange> RelinkInsertions(std::span<const TMovedLine> lines,
+                                             std::span<const TPairingRelink> ticked,
+                                             const TPairingSession& session) {
+  // Each line's targets by item, as the proposals resolve them: the order to keep.
+  std::unordered_map<std::size_t, std::vector<std::size_t>> lineTargets;
+  for (const TPairingRelink& relink : ticked) {
+    if (relink.Line >= lines.size()) continue;
+    auto [at, added] = lineTargets.try_emplace(relink.Line);
+    if (!added) continue;
+    const TFileLineRec& rec = lines[relink.Line].Rec;
+    at->second.assign(rec.TargetEpgIds.size(), kNoChannel);
+    for (std::size_t i = 0; i < rec.TargetEpgIds.size(); ++i)
+      if (rec.TargetEpgIdsErrors[i] == eeOK)
+        at->second[i] = session.TargetById(rec.TargetEpgIds[i]);
+  }
+  for (const TPairingRelink& relink : ticked)
+    if (relink.Line < lines.size() && relink.Item < lineTargets[relink.Line].size())
+      lineTargets[relink.Line][relink.Item] = relink.Target;
+
+  // The lists as the insertions leave them, copied when first touched.
+  std::unordered_map<std::size_t, std::vector<std::uint32_t>> lists;
+  std::vector<bool> paired(session.TargetCount(), false);
+  std::vector<TPairingChange> inserts;
+  for (const TPairingRelink& relink : ticked) {
+    if (relink.Source >= session.SourceCount() || relink.Target >= session.TargetCount() ||
+        relink.Line >= lines.size())
+      continue;
+    if (session.IsPaired(relink.Target) || paired[relink.Target]) continue;
+    auto [list, added] = lists.try_emplace(relink.Source);
+    if (added) list->second = session.TargetsOf(relink.Source);
+    std::vector<std::uint32_t>& targets = list->second;
+    const std::vector<std::size_t>& order = lineTargets[relink.Line];
+    const auto itemOf = [&order](std::uint32_t target) {
+      const auto at = std::find(order.begin(), order.end(), target);
+      return at == order.end() ? std::optional<std::size_t>()
+                               : std::optional<std::size_t>(at - order.begin());
+    };
+    // After the last target the line names before this item; else before the first it
+    // names after; a line not in the list yet goes to its end.
+    std::optional<std::size_t> position;
+    for (std::size_t p = 0; p < targets.size(); ++p)
+      if (const auto item = itemOf(targets[p]); item && *item < relink.Item) position = p + 1;
+    if (!position)
+      for (std::size_t p = 0; p < targets.size() && !position; ++p)
+        if (const auto item = itemOf(targets[p]); item && *item > relink.Item) position = p;
+    const std::size_t at = position.value_or(targets.size());
+    targets.insert(targets.begin() + static_cast<std::ptrdiff_t>(at),
+                   static_cast<std::uint32_t>(relink.Target));
+    paired[relink.Target] = true;
+    inserts.push_back({true, static_cast<std::uint32_t>(relink.Source),
+                       static_cast<std::uint32_t>(relink.Target), static_cast<std::uint32_t>(at)});
+  }
+  return inserts;
+}
+
+std::vector<TPairingChange> ApplyPairingRelinks(std::span<const TMovedLine> lines,
+                                                std::span<const TPairingRelink> ticked,
+                                                TPairingSession& session) {
+  const std::vector<TPairingChange> inserts = RelinkInsertions(lines, ticked, session);
+  return session.InsertPairings(RelinkPairingsDescription(inserts.size()), inserts);
+}
+
+namespace {
+
+// "source path → target path  (source ID → target ID)": the paths first, which tell the
+// channels apart at a glance; the IDs after them.
+std::string PairingText(const std::string& sourcePath, const std::string& targetPath,
+                        const std::string& sourceId, const std::string& targetId) {
+  return sourcePath + "  \u2192  " + targetPath + "    (" + sourceId + " \u2192 " + targetId + ")";
+}
+
+}  // namespace
+
+std::string OldPairingText(const TMovedLine& line, std::size_t item) {
+  const TFileLineRec& rec = line.Rec;
+  if (item >= rec.TargetEpgIds.size() || item >= line.Paths.Targets.size()) return std::string();
+  return PairingText(line.Paths.Source, line.Paths.Targets[item], EPGIDToStr(rec.SourceEpgId),
+                     EPGIDToStr(rec.TargetEpgIds[item]));
+}
+
+std::string ProposedPairingText(const TPairingRelink& relink, const TPairingSession& session) {
+  if (relink.Source >= session.SourceCount() || relink.Target >= session.TargetCount())
+    return std::string();
+  const TDVBVChannel& source = session.SourceChannel(relink.Source);
+  const TDVBVChannel& target = session.TargetChannel(relink.Target);
+  return PairingText(source.GetNamePath(), target.GetNamePath(), source.GetEPGIDStr(),
+                     target.GetEPGIDStr());
+}
+
+}  // namespace zentrano

@@ -1,0 +1,340 @@
+// Re-linking after a rescan, by keys: the buttons of both steps, the "Moved Channels"
+// review (Space, Ctrl+A, Enter, Escape) and what the windows show afterwards.
+
+#include <wx/app.h>
+
+#include "dialogs/message.h"
+#include "main_window_fixture.h"
+#include "model/channel_manager.h"
+#include "model/channel_node_images.h"
+#include "model/model_fixtures.h"
+#include "step2/moved_channels.h"
+#include "step2/pairing_window.h"
+#include "trees/channel_tree.h"
+#include "trees/two_trees.h"
+
+namespace zentrano {
+namespace {
+
+using namespace zentrano::testing;
+
+// What the review showed when it opened: its caption, headers, rows and count.
+struct TSeenReview {
+  wxString Title, Headers, Count, OkLabel;
+  std::vector<std::string> Rows;
+  bool OkIsDefault = false;
+};
+
+std::string RowText(const TfrmAutoPairReview& window, long row) {
+  std::string text = window.lvProposals->ShowsTicked(row) ? "[x]" : "[ ]";
+  for (int column = 1; column < kReviewColumns; ++column)
+    text += " | " + window.lvProposals->GetItemText(row, column).utf8_string();
+  return text;
+}
+
+// Plays the user in the "Moved Channels" window once it is on screen: `keys` go to its
+// list (a key and its modifiers each), then the window is read.
+void PlayReview(TSeenReview& seen, std::vector<std::pair<int, int>> keys) {
+  wxTheApp->CallAfter([&seen, keys] {
+    TfrmAutoPairReview* window = nullptr;
+    PumpUntil([&window] {
+      window = dynamic_cast<TfrmAutoPairReview*>(wxWindow::FindWindowByName("frmMovedChannels"));
+      return window && window->IsShownOnScreen();
+    });
+    if (!window) {
+      ADD_FAILURE() << "no Moved Channels window";
+      return;
+    }
+    seen.Title = window->GetTitle();
+    seen.OkLabel = window->btnPairTicked->GetLabel();
+    seen.OkIsDefault = window->GetDefaultItem() == window->btnPairTicked;
+    for (int column = 0; column < kReviewColumns; ++column) {
+      wxListItem header;
+      header.SetMask(wxLIST_MASK_TEXT);
+      window->lvProposals->GetColumn(column, header);
+      seen.Headers += (column ? "|" : "") + header.GetText();
+    }
+    for (long row = 0; row < window->lvProposals->GetItemCount(); ++row)
+      seen.Rows.push_back(RowText(*window, row));
+    seen.Count = window->lblCount->GetLabel();
+    EXPECT_TRUE(FocusAndWait(*window->lvProposals));
+    for (const auto& [key, modifiers] : keys) SendCharHook(*window, key, modifiers);
+  });
+}
+
+// ---------------------------------------------------------------------------------------
+// Step 1
+
+// The demo channels after a rescan: the file was written when four of them had other IDs.
+class Step1Relink : public MainWindowTest {
+ protected:
+  std::string ChannelsFileText() const override {
+    return "[Sources]\r\n"
+           "5000101=Astra\\ARD\\Das Erste\r\n"
+           "999=Gone\\Old\\Lost Channel\r\n"
+           "[Targets]\r\n"
+           "5000105=Astra\\Sky\\Sky Cinema\r\n"
+           "5000106=Hotbird\\RAI\\Rai News 24\r\n"
+           "5000107=Kabel\\Italia\\Rai 1\r\n";
+  }
+  std::vector<std::string> Orphans() const {
+    std::vector<std::string> texts;
+    for (const wxTreeItemId& section : Children(*Window->tvRight, Window->tvRight->GetRootItem()))
+      for (const wxTreeItemId& entry : Children(*Window->tvRight, section))
+        texts.push_back(Window->tvRight->GetItemText(entry).utf8_string());
+    return texts;
+  }
+};
+
+TEST_F(Step1Relink, AltIEnterGivesTheMovedChannelsTheirRolesAsOneStep) {
+  TfrmMain& window = Open();
+  UpdateActions();
+  EXPECT_EQ(window.btnRelink->GetLabel(), "Re-l&ink...");
+  EXPECT_EQ(window.miRelink->GetItemLabelText(), "Re-link...");
+  ASSERT_TRUE(window.btnRelink->IsEnabled());
+  const std::vector<std::string> before = Orphans();
+  ASSERT_EQ(before.size(), 5u);
+
+  TSeenReview seen;
+  {
+    TRealDialogs real;
+    PlayReview(seen, {{WXK_RETURN, wxMOD_NONE}});
+    window.actRelink.Execute();
+  }
+  EXPECT_EQ(seen.Title, "Moved Channels");
+  EXPECT_EQ(seen.Headers, "Re-link|Found by|Old entry|Proposed channel");
+  EXPECT_EQ(seen.OkLabel, "&Re-link ticked");
+  EXPECT_TRUE(seen.OkIsDefault);
+  const std::string id101 = std::to_string(DemoId(101)), id105 = std::to_string(DemoId(105)),
+                    id106 = std::to_string(DemoId(106)), id107 = std::to_string(DemoId(107));
+  EXPECT_EQ(seen.Rows, (std::vector<std::string>{
+                           "[x] | same name path | 5000101  Astra\\ARD\\Das Erste  (Source) | "
+                           "Astra\\ARD\\Das Erste  " +
+                               id101,
+                           "[x] | same name path | 5000105  Astra\\Sky\\Sky Cinema  (Target) | "
+                           "Astra\\Sky\\Sky Cinema  " +
+                               id105,
+                           "[x] | same name path | 5000106  Hotbird\\RAI\\Rai News 24  (Target) | "
+                           "Hotbird\\RAI\\Rai News 24  " +
+                               id106,
+                           "[ ] | same name elsewhere | 5000107  Kabel\\Italia\\Rai 1  (Target) | "
+                           "Hotbird\\RAI\\Rai 1  " +
+                               id107}));
+  EXPECT_EQ(seen.Count, "3 of 4 ticked");
+
+  // Enter re-linked the ticked three: the roles, the counts, Save, the orphans.
+  EXPECT_EQ(Channel(101).SourceOrTarget, sotSource);
+  EXPECT_EQ(Channel(105).SourceOrTarget, sotTarget);
+  EXPECT_EQ(Channel(106).SourceOrTarget, sotTarget);
+  EXPECT_EQ(Channel(107).SourceOrTarget, sotNot);
+  UpdateActions();
+  EXPECT_EQ(window.edtSourceCount->GetValue(), "1");
+  EXPECT_EQ(window.edtTargetCount->GetValue(), "2");
+  EXPECT_TRUE(window.btnSaveSourceOrTarget->IsEnabled());
+  EXPECT_EQ(Orphans(), (std::vector<std::string>{"999=Gone\\Old\\Lost Channel",
+                                                 "5000107=Kabel\\Italia\\Rai 1"}));
+  EXPECT_TRUE(window.btnRelink->IsEnabled());  // Rai 1, unticked, is still proposed
+  EXPECT_EQ(window.Marks.UndoDescription(), "Re-link: 3 channels");
+
+  // Undo brings the entries back, redo takes them away again.
+  window.actUndo.Execute();
+  EXPECT_EQ(Orphans(), before);
+  EXPECT_EQ(Channel(101).SourceOrTarget, sotNot);
+  UpdateActions();
+  EXPECT_FALSE(window.btnSaveSourceOrTarget->IsEnabled());
+  window.actRedo.Execute();
+  EXPECT_EQ(Orphans().size(), 2u);
+  EXPECT_EQ(Channel(105).SourceOrTarget, sotTarget);
+
+  // Saving writes the roles under their new IDs; the orphans left are dropped as ever.
+  window.actSaveSourceOrTarget.Execute();
+  EXPECT_EQ(ReadBytes(ChannelsFile()), "\xEF\xBB\xBF[Sources]\r\n" + id101 +
+                                           "=Astra\\ARD\\Das Erste\r\n\r\n[Targets]\r\n" + id105 +
+                                           "=Astra\\Sky\\Sky Cinema\r\n" + id106 +
+                                           "=Hotbird\\RAI\\Rai News 24\r\n\r\n");
+}
+
+TEST_F(Step1Relink, CtrlASpaceTicksEveryRowAndEscapeChangesNothing) {
+  TfrmMain& window = Open();
+  UpdateActions();
+  TSeenReview cancelled;
+  {
+    TRealDialogs real;
+    PlayReview(cancelled,
+               {{'A', wxMOD_CONTROL}, {WXK_SPACE, wxMOD_NONE}, {WXK_ESCAPE, wxMOD_NONE}});
+    window.actRelink.Execute();
+  }
+  EXPECT_EQ(cancelled.Rows.size(), 4u);
+  EXPECT_EQ(Channel(101).SourceOrTarget, sotNot);
+  EXPECT_FALSE(window.Marks.CanUndo());
+  EXPECT_EQ(Orphans().size(), 5u);
+
+  // Ctrl+A and Space tick the unsure row too; Enter re-links all four.
+  TSeenReview all;
+  {
+    TRealDialogs real;
+    PlayReview(all, {{'A', wxMOD_CONTROL}, {WXK_SPACE, wxMOD_NONE}, {WXK_RETURN, wxMOD_NONE}});
+    window.btnRelink->SetFocus();
+    ClickButton(*window.btnRelink);
+  }
+  EXPECT_EQ(Channel(107).SourceOrTarget, sotTarget);
+  EXPECT_EQ(window.Marks.UndoDescription(), "Re-link: 4 channels");
+  EXPECT_EQ(Orphans(), (std::vector<std::string>{"999=Gone\\Old\\Lost Channel"}));
+  UpdateActions();
+  EXPECT_FALSE(window.btnRelink->IsEnabled());  // nothing left to propose
+}
+
+class Step1NothingMoved : public MainWindowTest {};
+
+TEST_F(Step1NothingMoved, TheButtonStaysOffWithoutAProposal) {
+  TfrmMain& window = Open();  // the default file: one orphan naming no channel
+  UpdateActions();
+  EXPECT_FALSE(window.btnRelink->IsEnabled());
+  EXPECT_FALSE(window.actRelink.Execute());
+}
+
+// ---------------------------------------------------------------------------------------
+// Step 2
+
+class TExpectNotice : public wxExpectModalBase<TfrmMessageInfo, TExpectNotice> {
+ public:
+  explicit TExpectNotice(int& shown) : FShown(&shown) {}
+
+ protected:
+  int OnInvoked(TfrmMessageInfo*) const override {
+    ++*FShown;
+    return wxID_OK;
+  }
+
+ private:
+  int* FShown;
+};
+
+// Sources and targets after a rescan that moved a source, two targets (one with its
+// source) and renamed a target; the list was written before it.
+class Step2Relink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartChannelModel(Dir.File("Zentrano.channels"));
+    StartFormIni();
+    DVBViewerDataFolder = Dir.path().string() + "/";
+    const auto add = [](std::int64_t id, const char* root, const char* category, const char* name,
+                        TSourceOrTarget role) {
+      AllChannels->Add(MakeChannel(id, root, category, name, role));
+    };
+    add(1, "Astra", "ARD", "Das Erste", sotSource);
+    add(102, "Astra", "ZDF", "ZDF", sotSource);           // was 2
+    add(111, "Kabel", "ARD", "Das Erste HD", sotTarget);  // was 11
+    add(12, "Kabel", "ZDF", "ZDF HD", sotTarget);
+    add(113, "Kabel", "ZDF", "ZDF neo, HD", sotTarget);  // was 13
+    add(114, "Kabel", "ZDF", "3sat HD", sotTarget);      // was 14 "3sat"
+    AllChannels->SortChannels();
+    WriteBytes(ListFile(),
+               "1,11  //Astra\\ARD\\Das Erste -> \"Kabel\\ARD\\Das Erste HD\"\r\n"
+               "2,12,13,14  //Astra\\ZDF\\ZDF -> \"Kabel\\ZDF\\ZDF HD\",\"Kabel\\ZDF\\ZDF neo, "
+               "HD\",Kabel\\ZDF\\3sat\r\n");
+  }
+  void TearDown() override {
+    if (Window) {
+      Window->FormHide();
+      Window->Destroy();
+    }
+    Pump(20);
+    StopFormIni();
+    StopChannelModel();
+  }
+  std::string ListFile() const { return Dir.File("VORUzozingList.txt"); }
+
+  TempDir Dir;
+  TfrmPairing* Window = nullptr;
+};
+
+TEST_F(Step2Relink, AfterTheNoticeAltIEnterPairsTheMovedChannelsAsOneStep) {
+  int notices = 0;
+  Window = new TfrmPairing;
+  wxTEST_DIALOG(
+      {
+        Window->FormShow();
+        Window->Show();
+        PumpUntil([&notices] { return notices > 0; });
+      },
+      TExpectNotice(notices));
+  TfrmPairing& window = *Window;
+  EXPECT_EQ(notices, 1);
+  window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_EQ(window.btnRelink->GetLabel(), "Re-l&ink...");
+  ASSERT_TRUE(window.btnRelink->IsEnabled());
+  EXPECT_EQ(window.lblCounts->GetLabel(), "Paired: 0 of 4 targets");
+
+  TSeenReview seen;
+  {
+    TRealDialogs real;
+    PlayReview(seen, {{WXK_RETURN, wxMOD_NONE}});
+    window.actRelink.Execute();
+  }
+  EXPECT_EQ(seen.Headers, "Re-link|Found by|Old pairing|Proposed pairing");
+  // One row per pairing; "3sat" was renamed and has none.
+  EXPECT_EQ(
+      seen.Rows,
+      (std::vector<std::string>{
+          "[x] | same name path | Astra\\ARD\\Das Erste  \u2192  Kabel\\ARD\\Das Erste HD    "
+          "(1 \u2192 11) | Astra\\ARD\\Das Erste  \u2192  Kabel\\ARD\\Das Erste HD    (1 \u2192 "
+          "111)",
+          "[x] | same name path | Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF HD    (2 \u2192 12) | "
+          "Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF HD    (102 \u2192 12)",
+          "[x] | same name path | Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF neo, HD    (2 \u2192 "
+          "13) | "
+          "Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF neo, HD    (102 \u2192 113)"}));
+  EXPECT_EQ(seen.Count, "3 of 3 ticked");
+
+  // The trees, the counts and the Changes view follow; Save is on.
+  EXPECT_EQ(window.lblCounts->GetLabel(), "Paired: 3 of 4 targets");
+  EXPECT_EQ(GetNodeStateIndex(*window.tvRight, FindNode(*window.tvRight, "ZDF neo, HD")),
+            kStatePaired);
+  const wxTreeItemId zdf = window.FSourceChannelNodes[window.Session()->SourceById(102)];
+  const std::vector<wxTreeItemId> zdfTargets = Children(*window.tvLeft, zdf);
+  ASSERT_EQ(zdfTargets.size(), 2u);
+  EXPECT_EQ(window.tvLeft->GetItemText(zdfTargets[0]), "Kabel\\ZDF\\ZDF HD");
+  EXPECT_EQ(window.tvLeft->GetItemText(zdfTargets[1]), "Kabel\\ZDF\\ZDF neo, HD");
+  window.BuildCurrent();
+  EXPECT_EQ(
+      window.Current,
+      (std::vector<std::string>{
+          "1,111  //Astra\\ARD\\Das Erste -> \"Kabel\\ARD\\Das Erste HD\"",
+          "102,12,113  //Astra\\ZDF\\ZDF -> \"Kabel\\ZDF\\ZDF HD\",\"Kabel\\ZDF\\ZDF neo, HD\""}));
+  window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_TRUE(window.actSavePairings.Enabled);
+  EXPECT_FALSE(window.btnRelink->IsEnabled());
+  EXPECT_EQ(window.Session()->UndoDescription(), "Re-link: 3 pairings");
+
+  // Undo takes the three back at once.
+  window.actUndo.Execute();
+  EXPECT_EQ(window.lblCounts->GetLabel(), "Paired: 0 of 4 targets");
+  window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_TRUE(window.btnRelink->IsEnabled());
+}
+
+TEST_F(Step2Relink, EscapeInTheReviewChangesNothing) {
+  int notices = 0;
+  Window = new TfrmPairing;
+  wxTEST_DIALOG(
+      {
+        Window->FormShow();
+        Window->Show();
+        PumpUntil([&notices] { return notices > 0; });
+      },
+      TExpectNotice(notices));
+  Window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  TSeenReview seen;
+  {
+    TRealDialogs real;
+    PlayReview(seen, {{WXK_ESCAPE, wxMOD_NONE}});
+    Window->actRelink.Execute();
+  }
+  EXPECT_EQ(seen.Rows.size(), 3u);
+  EXPECT_EQ(Window->Session()->PairedCount(), 0u);
+  EXPECT_FALSE(Window->Session()->CanUndo());
+}
+
+}  // namespace
+}  // namespace zentrano

@@ -32,6 +32,15 @@ std::string TChannelMarks::SetRolesDescription(std::size_t count, TSourceOrTarge
                 {Channels(count)});
 }
 
+TRoleCounts TChannelMarks::Count(const TChannelManager& channels) {
+  TRoleCounts counts;
+  channels.ForEachChannel([&counts](const TDVBVChannel& channel) {
+    counts.Sources += channel.SourceOrTarget == sotSource;
+    counts.Targets += channel.SourceOrTarget == sotTarget;
+  });
+  return counts;
+}
+
 void TChannelMarks::SetRole(TDVBVChannel& channel, TSourceOrTarget role) {
   const TSourceOrTarget saved =
       FSavedRoles.try_emplace(&channel, channel.SourceOrTarget).first->second;

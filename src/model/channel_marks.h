@@ -31,6 +31,14 @@ std::string GroupedNumber(std::size_t count);
 // "1 channel", "1,032 channels".
 std::string CountText(std::size_t count, const std::string& noun);
 
+struct TRoleCounts {
+  std::size_t Sources = 0;
+  std::size_t Targets = 0;
+  // Clear All needs a mark; the pairing needs a source and a target.
+  bool CanClearAll() const { return Sources > 0 || Targets > 0; }
+  bool CanPair() const { return Sources > 0 && Targets > 0; }
+};
+
 class TChannelMarks {
  public:
   // Cycles the channel's role (none, source, target, none).
@@ -61,6 +69,11 @@ class TChannelMarks {
   void MarkSaved();
   // Counts as unsaved until the next save, whatever is undone or redone.
   void MarkUnsaved() { FHistory.MarkUnsaved(); }
+
+  // How many sources and targets the channels have now.
+  static TRoleCounts Count(const TChannelManager& channels);
+  // Closing asks first while the marks are not saved.
+  bool MustAskBeforeClosing() const { return IsModified(); }
 
   // The questions the window asks before marking many channels at once.
   static std::string SetRolesQuestion(std::size_t count, TSourceOrTarget role);

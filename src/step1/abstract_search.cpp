@@ -88,6 +88,16 @@ void TfrmAbstractSearch::DetachEditsChange() {
     edit->Unbind(wxEVT_TEXT, &TfrmAbstractSearch::OnEditsChange, this);
 }
 
+void TfrmAbstractSearch::Prefill(const std::string& root, const std::string& category,
+                                 const std::string& name) {
+  DetachEditsChange();
+  edtRoot->SetValue(ToWx(root));
+  edtCategory->SetValue(ToWx(category));
+  edtChannelName->SetValue(ToWx(name));
+  AttachEditsChange();
+  ForceSearch = true;
+}
+
 void TfrmAbstractSearch::OnEditsChange(wxCommandEvent&) {
   EditsChange();
 }

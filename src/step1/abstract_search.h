@@ -10,6 +10,7 @@
 #include <wx/treectrl.h>
 
 #include <cstdint>
+#include <string>
 
 #include "trees/channel_node_order.h"
 
@@ -58,6 +59,10 @@ class TfrmAbstractSearch : public wxDialog {
   // detach it while they fill the boxes.
   void DetachEditsChange();
   void AttachEditsChange();
+
+  // Fills the three boxes without searching on each; the dialog searches for them as
+  // it opens.
+  void Prefill(const std::string& root, const std::string& category, const std::string& name);
 
   // Runs the show steps before the dialog appears.
   int ShowModal() override;

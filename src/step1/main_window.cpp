@@ -266,9 +266,11 @@ void TfrmMain::ToggleState(const wxTreeItemId& TN) {
 }
 
 void TfrmMain::UpdateVisuals() {
-  if (AllChannels) AllChannels->GetSourceAndTargetCounts(FSourceCount, FTargetCount);
-  actClearAll.Enabled = FSourceCount > 0 || FTargetCount > 0;
-  actChannelPairing.Enabled = FSourceCount > 0 && FTargetCount > 0;
+  const TRoleCounts counts = AllChannels ? TChannelMarks::Count(*AllChannels) : TRoleCounts();
+  FSourceCount = static_cast<std::int32_t>(counts.Sources);
+  FTargetCount = static_cast<std::int32_t>(counts.Targets);
+  actClearAll.Enabled = counts.CanClearAll();
+  actChannelPairing.Enabled = counts.CanPair();
   actUndo.Enabled = Marks.CanUndo();
   actRedo.Enabled = Marks.CanRedo();
   if (!FRelinkKnown && FRelinker) {
@@ -365,7 +367,7 @@ void TfrmMain::btnExitClick() {
 }
 
 bool TfrmMain::FormCloseQuery() {
-  if (!actSaveSourceOrTarget.Enabled) return true;
+  if (!Marks.MustAskBeforeClosing()) return true;
   return QuickExitAnyway(Tr("Source and Target settings not saved"), "");
 }
 
@@ -377,12 +379,7 @@ void TfrmMain::btnSearchClick() {
 void TfrmMain::OpenSearchPrefilled(const std::string& root, const std::string& category,
                                    const std::string& name) {
   TfrmSearch search(*this);
-  search.DetachEditsChange();
-  search.edtRoot->SetValue(ToWx(root));
-  search.edtCategory->SetValue(ToWx(category));
-  search.edtChannelName->SetValue(ToWx(name));
-  search.AttachEditsChange();
-  search.ForceSearch = true;
+  search.Prefill(root, category, name);
   search.ShowModal();
 }
 

@@ -49,10 +49,9 @@ class ChannelMarks : public ::testing::Test {
 
  public:  // for the step table's functions
   TDVBVChannel& At(std::int64_t id) { return *AllChannels->GetChannelByEPGID(id); }
-
- protected:
   std::vector<TDVBVChannel*> HD() { return {&At(100), &At(101), &At(102), &At(103)}; }
 
+ protected:
   std::string Saved() {
     SaveChannelsFile(testing::UnexpectedQuestion);
     return testing::ReadBytes(file_);
@@ -153,6 +152,48 @@ TEST_F(ChannelMarks, ModifiedFollowsTheSavedPositionInTheHistory) {
   for (const Step& step : steps) {
     step.act(marks_, *this);
     EXPECT_EQ(marks_.IsModified(), step.modified) << step.what;
+  }
+}
+
+TEST_F(ChannelMarks, CountsFollowEveryChangeAndGateClearAllAndPairing) {
+  struct Step {
+    const char* what;
+    void (*act)(TChannelMarks&, ChannelMarks&);
+    std::size_t sources, targets;
+    bool canClear, canPair;
+  } steps[] = {
+      {"as loaded", [](TChannelMarks&, ChannelMarks&) {}, 1, 0, true, false},
+      {"toggle to source", [](TChannelMarks& m, ChannelMarks& f) { m.Toggle(f.At(100)); }, 2, 0,
+       true, false},
+      {"toggle on to target", [](TChannelMarks& m, ChannelMarks& f) { m.Toggle(f.At(100)); }, 1, 1,
+       true, true},
+      {"all HD targets", [](TChannelMarks& m, ChannelMarks& f) { m.SetRoles(f.HD(), sotTarget); },
+       1, 4, true, true},
+      {"clear all", [](TChannelMarks& m, ChannelMarks&) { m.ClearAll(*AllChannels); }, 0, 0, false,
+       false},
+      {"undo", [](TChannelMarks& m, ChannelMarks&) { m.Undo(); }, 1, 4, true, true},
+      {"undo twice",
+       [](TChannelMarks& m, ChannelMarks&) {
+         m.Undo();
+         m.Undo();
+       },
+       2, 0, true, false},
+      {"redo", [](TChannelMarks& m, ChannelMarks&) { m.Redo(); }, 1, 1, true, true},
+      {"each its own role",
+       [](TChannelMarks& m, ChannelMarks& f) {
+         const std::pair<TDVBVChannel*, TSourceOrTarget> roles[] = {{&f.At(104), sotTarget},
+                                                                    {&f.At(101), sotSource}};
+         m.SetEachRole("re-link", roles);
+       },
+       1, 2, true, true},
+  };
+  for (const Step& step : steps) {
+    step.act(marks_, *this);
+    const TRoleCounts counts = TChannelMarks::Count(*AllChannels);
+    EXPECT_EQ(counts.Sources, step.sources) << step.what;
+    EXPECT_EQ(counts.Targets, step.targets) << step.what;
+    EXPECT_EQ(counts.CanClearAll(), step.canClear) << step.what;
+    EXPECT_EQ(counts.CanPair(), step.canPair) << step.what;
   }
 }
 

@@ -157,6 +157,15 @@ std::vector<wxTreeItemId> Children(const wxTreeCtrl& tree, const wxTreeItemId& p
   return children;
 }
 
+std::size_t MadeChildCount(const wxTreeCtrl& tree, const wxTreeItemId& parent) {
+  std::size_t count = 0;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId n = tree.wxTreeCtrl::GetFirstChild(parent, cookie); n.IsOk();
+       n = tree.GetNextChild(parent, cookie))
+    ++count;
+  return count;
+}
+
 wxTreeItemId FindNode(const wxTreeCtrl& tree, const wxString& text, wxTreeItemId from) {
   if (!from.IsOk()) from = tree.GetRootItem();
   for (const wxTreeItemId& child : Children(tree, from)) {

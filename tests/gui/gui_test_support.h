@@ -109,6 +109,9 @@ class TExpectViewerText : public wxExpectModalBase<TfrmTextViewer, TExpectViewer
 
 // The children of a tree node, in order.
 std::vector<wxTreeItemId> Children(const wxTreeCtrl& tree, const wxTreeItemId& parent);
+// How many children of the node are made, without making any: wxWidgets' own count
+// walks the children through the virtual GetFirstChild on Windows, which makes them.
+std::size_t MadeChildCount(const wxTreeCtrl& tree, const wxTreeItemId& parent);
 // The first node (depth first) below `from` (default: the whole tree) with that text.
 wxTreeItemId FindNode(const wxTreeCtrl& tree, const wxString& text,
                       wxTreeItemId from = wxTreeItemId());

@@ -1004,8 +1004,8 @@ TEST_F(PairingWindow, BranchesNeverOpenedGetTheirNodesWhenDroppedOnOrFiltered) {
   TChannelTreeCtrl& right = *window.tvRight;
   const wxTreeItemId hotbirdLeft = Children(left, left.GetRootItem())[1];
   const wxTreeItemId hotbirdRight = Children(right, right.GetRootItem())[1];
-  ASSERT_EQ(left.wxTreeCtrl::GetChildrenCount(hotbirdLeft, false), 0u);
-  ASSERT_EQ(right.wxTreeCtrl::GetChildrenCount(hotbirdRight, false), 0u);
+  ASSERT_EQ(MadeChildCount(left, hotbirdLeft), 0u);
+  ASSERT_EQ(MadeChildCount(right, hotbirdRight), 0u);
   EXPECT_FALSE(window.FSourceChannelNodes[4].IsOk());
 
   // A drop on a source whose branch was never opened.

@@ -281,7 +281,7 @@ TEST_F(Search, ASearchIntoABranchNeverOpenedMakesItsNodesAndShowsTheirPictures) 
   TChannelTreeCtrl& tree = *Window->tvLeft;
   const wxTreeItemId hotbird = Children(tree, tree.GetRootItem())[1];
   ASSERT_EQ(tree.GetItemText(hotbird), "Hotbird");
-  ASSERT_EQ(tree.wxTreeCtrl::GetChildrenCount(hotbird, false), 0u);  // nothing made yet
+  ASSERT_EQ(MadeChildCount(tree, hotbird), 0u);  // nothing made yet
   EXPECT_TRUE(tree.ItemHasChildren(hotbird));
   EXPECT_FALSE(tree.IsExpanded(hotbird));
 
@@ -309,7 +309,7 @@ TEST_F(Search, TryToLocateIntoABranchNeverOpenedSelectsTheChannel) {
   Dialog = nullptr;
   TChannelTreeCtrl& tree = *Window->tvLeft;
   const wxTreeItemId hotbird = Children(tree, tree.GetRootItem())[1];
-  ASSERT_EQ(tree.wxTreeCtrl::GetChildrenCount(hotbird, false), 0u);
+  ASSERT_EQ(MadeChildCount(tree, hotbird), 0u);
   TSeenSearch seen;
   wxTEST_DIALOG(Window->TryToLocate("999=Hotbird\\RAI\\Rai News 24"), TExpectSearch(seen));
   EXPECT_EQ(seen.Selected, "Rai News 24");

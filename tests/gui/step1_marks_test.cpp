@@ -212,7 +212,7 @@ TEST_F(Step1Marks, BranchesNeverOpenedShowTheRolesOfStepsDoneAndUndoneMeanwhile)
   TfrmMain& window = Open();
   TChannelTreeCtrl& tree = *window.tvLeft;
   const wxTreeItemId hotbird = Children(tree, tree.GetRootItem())[1];
-  ASSERT_EQ(tree.wxTreeCtrl::GetChildrenCount(hotbird, false), 0u);
+  ASSERT_EQ(MadeChildCount(tree, hotbird), 0u);
   tree.SelectItem(hotbird);
   wxTEST_DIALOG(Choose(window, window.miMarkAllTarget), wxExpectModal<wxMessageDialog>(wxID_YES));
   EXPECT_EQ(Roles({106, 107}), (std::vector<TSourceOrTarget>{sotTarget, sotTarget}));
@@ -221,7 +221,7 @@ TEST_F(Step1Marks, BranchesNeverOpenedShowTheRolesOfStepsDoneAndUndoneMeanwhile)
   window.actUndoExecute();
   EXPECT_EQ(Roles({106, 107}), (std::vector<TSourceOrTarget>{sotNot, sotNot}));
   // Still nothing made below the root.
-  EXPECT_EQ(tree.wxTreeCtrl::GetChildrenCount(hotbird, false), 0u);
+  EXPECT_EQ(MadeChildCount(tree, hotbird), 0u);
   window.ToggleState(Node("Das Erste"));  // a step elsewhere: Das Erste a target
   window.actUndoExecute();
   window.actRedoExecute();

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "dialogs/ask_line.h"
 #include "dialogs/ask_to_launch_dvbviewer.h"
 #include "dialogs/message.h"
 #include "dialogs/text_viewer.h"
@@ -93,6 +94,22 @@ std::string SharedMnemonics(wxWindow& window) {
   return shared;
 }
 
+// "Label shown as ..." for every button of the window whose drawn text is not its label,
+// as when the toolkit draws a standard button in a language of its own.
+std::string ButtonsNotShowingTheirLabels(wxWindow& window) {
+  std::string wrong;
+  for (wxWindow* child : window.GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    if (auto* button = dynamic_cast<wxAnyButton*>(child); button && !button->GetLabel().empty()) {
+      const wxString label = wxControl::RemoveMnemonics(button->GetLabel());
+      const wxString shown = testing::ShownButtonText(*button);
+      if (shown != label) wrong += (label + " shown as \"" + shown + "\"; ").utf8_string();
+    }
+    wrong += ButtonsNotShowingTheirLabels(*child);
+  }
+  return wrong;
+}
+
 class MnemonicsInGerman : public testing::MainWindowTest {
  protected:
   void SetUp() override {
@@ -110,6 +127,7 @@ TEST_F(MnemonicsInGerman, EveryWindowSpeaksGermanWithOneControlPerLetter) {
   ASSERT_TRUE(Window);
   EXPECT_EQ(main.GetTitle(), wxString::FromUTF8("EPG-Quell- und Zielkanäle festlegen – Schritt 1"));
   EXPECT_EQ(SharedMnemonics(main), "") << "Step 1";
+  EXPECT_EQ(ButtonsNotShowingTheirLabels(main), "") << "Step 1";
 
   SetMatchingRulesPath(Dir.File("Zentrano.matching"));
   TAutoPairReview review({}, {}, {}, TAutoPairSettings{});
@@ -124,12 +142,15 @@ TEST_F(MnemonicsInGerman, EveryWindowSpeaksGermanWithOneControlPerLetter) {
       {"Information", [] { return new TfrmMessageInfo; }},
       {"Textanzeige", [] { return new TfrmTextViewer(*SizesIni); }},
       {"Vergleichsregeln", [] { return new TfrmMatchingRules(MatchingRulesFile()); }},
+      {"Gruppe gleichwertiger Namen",
+       [] { return new TfrmAskLine(_("Alias Group"), _("Two or more channel names"), "ARD"); }},
   };
   for (const auto& [title, make] : windows) {
     SCOPED_TRACE(title);
     wxTopLevelWindow* window = make();
     EXPECT_EQ(window->GetTitle(), wxString::FromUTF8(title));
     EXPECT_EQ(SharedMnemonics(*window), "");
+    EXPECT_EQ(ButtonsNotShowingTheirLabels(*window), "");
     window->Destroy();
     testing::Pump(10);
   }

@@ -156,5 +156,44 @@ TEST_F(MnemonicsInGerman, EveryWindowSpeaksGermanWithOneControlPerLetter) {
   }
 }
 
+// Step 1 over more than a thousand channels.
+class CountsInEachLanguage : public testing::MainWindowTest {
+ protected:
+  static constexpr std::int64_t kFirstSid = 1000, kMany = 1204;
+  void SetUp() override {
+    testing::MainWindowTest::SetUp();
+    for (std::int64_t sid = kFirstSid; sid < kFirstSid + kMany; ++sid)
+      Fake->Rows.push_back(testing::Row({.Root = "Kabel",
+                                         .Name = "Kanal " + std::to_string(sid),
+                                         .Category = "Viele",
+                                         .TID = std::int64_t{1},
+                                         .NID = std::int64_t{1},
+                                         .SID = sid}));
+  }
+  void TearDown() override {
+    StopTranslations();
+    testing::MainWindowTest::TearDown();
+  }
+};
+
+TEST_F(CountsInEachLanguage, TheCountBoxesGroupThousandsTheGermanWayOnly) {
+  TfrmMain& window = Open();
+  ASSERT_TRUE(Window);
+  for (std::int64_t sid = kFirstSid; sid < kFirstSid + kMany; ++sid)
+    Channel(sid).SourceOrTarget = sid < kFirstSid + 2 ? sotTarget : sotSource;
+  // With "Das Erste" from the file: 1203 sources, 2 targets.
+  const struct {
+    const char* language;
+    const char* sources;
+  } cases[] = {{"en", "1203"}, {"de", "1.203"}, {"en", "1203"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    StartTranslations(c.language, ZENTRANO_CATALOG_DIR);
+    UpdateActions();
+    EXPECT_EQ(window.edtSourceCount->GetValue().utf8_string(), c.sources);
+    EXPECT_EQ(window.edtTargetCount->GetValue().utf8_string(), "2");
+  }
+}
+
 }  // namespace
 }  // namespace zentrano

@@ -51,7 +51,7 @@ ENGLISH = {
     "close": "alt+c", "exit": "alt+x",
 }
 GERMAN = dict(
-    ENGLISH, language="de",
+    ENGLISH, language="de", locale="de_DE.UTF-8",
     step1_title="EPG-Quell- und Zielkanäle festlegen – Schritt 1", search_title="Suche",
     pairing_title="Kanalzuordnung – Schritt 2",
     criteria_title="Automatisch zuordnen – Such- und Vergleichskriterien",
@@ -301,6 +301,9 @@ class Session:
             if name.startswith("Orphants.") and name != "Orphants.txt":
                 shutil.copy2(os.path.join(args.program_dir, name), self.program)
         self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, LANGUAGE=UI["language"])
+        if args.wine and UI["language"] != "en":
+            # Wine takes the user's interface language from the Unix locale of its process.
+            self.env.update(windows_locale_env(self.tmp, UI["locale"]))
         self.openbox = None
         self.standin = None
         self.zentrano = None
@@ -486,6 +489,20 @@ class Session:
         return os.path.join(self.program, "Zentrano.ini")
 
 
+def windows_locale_env(folder, name):
+    """The environment that gives Wine's programs the locale `name` (de_DE.UTF-8) as the
+    user's interface language, its data compiled into `folder`: the system need not have it."""
+    locales = os.path.join(folder, "locales")
+    os.makedirs(locales, exist_ok=True)
+    language, _, charset = name.partition(".")
+    result = subprocess.run(["localedef", "-i", language, "-f", charset,
+                             os.path.join(locales, name)], capture_output=True, text=True)
+    # localedef answers 1 for warnings alone; what counts is that the locale was made.
+    if not os.path.isdir(os.path.join(locales, name)):
+        raise Failure(f"localedef could not make {name}: {result.stderr.strip()}")
+    return {"LOCPATH": locales, "LC_ALL": name, "LANG": name}
+
+
 def wine_path(path):
     """A Linux path as Wine's programs see it."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
@@ -546,14 +563,14 @@ def case_main_road(s):
 
     s.start_standin()
     s.start_zentrano()
-    main = s.wait_window(STEP1_TITLE)
+    main = s.wait_window(UI["step1_title"])
     print("Step 1 window:", s.screenshot("step1"))
     # The first root is selected: Down to its first category, Down to its first channel.
     s.keys(main, "Down", "Down", "space", "Down", "space", "space")
     s.settle(main)
     print("marked:", s.screenshot("marked"))
     s.save_channels(main)
-    s.keys(main, "alt+x")
+    s.keys(main, UI["exit"])
     code = s.zentrano_exit_code()
     expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
 
@@ -1794,6 +1811,13 @@ def case_second_writer_pairings(s):
     close_pairing_and_exit(s, main, pairing)
 
 
+def case_main_road_de(s):
+    """The main road in German: the German Step 1 title and Exit key, and the same channel
+    and settings files, byte for byte, as the English road. Under Wine the language comes
+    from the Windows user's interface language, here German."""
+    case_main_road(s)
+
+
 def case_pairing_road_de(s):
     """The pairing road in German (LANGUAGE=de): German titles, German mnemonics, and the
     same files, byte for byte, as the English road."""
@@ -1801,6 +1825,7 @@ def case_pairing_road_de(s):
 
 
 CASES.update({
+    "main_road_de": case_main_road_de,
     "pairing_road_de": case_pairing_road_de,
     "second_writer_channels": case_second_writer_channels,
     "second_writer_pairings": case_second_writer_pairings,
@@ -2100,7 +2125,11 @@ def main():
 
     if args.case in FS_CASES:
         enter_mount_namespace()
-    s = Session(args, args.case)
+    try:
+        s = Session(args, args.case)
+    except Failure as e:
+        print(f"FAILED {args.case}: {e}", file=sys.stderr)
+        return 1
     passed = False
     try:
         s.start_openbox()

@@ -88,7 +88,10 @@ std::string SharedMnemonics(wxWindow& window) {
   for (const auto& [letter, labels] : letters) {
     if (labels.size() < 2) continue;
     shared += (letter + ":").utf8_string();
-    for (const wxString& label : labels) shared += " " + label.utf8_string();
+    for (const wxString& label : labels) {
+      shared += ' ';
+      shared += label.utf8_string();
+    }
     shared += "; ";
   }
   return shared;

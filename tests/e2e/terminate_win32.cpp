@@ -1,7 +1,7 @@
 // Ends processes the way Windows ends a program without asking it: TerminateProcess. Run
 // under Wine by the e2e driver, it answers one line per command on its standard input:
 //   pids NAME   the ids of the running processes of the program file NAME ("pids 12 40")
-//   kill NAME   TerminateProcess on each of them, waited for ("killed 12 40")
+//   kill NAME   TerminateProcess on each of them; those it ended ("killed 12 40")
 //   ended       the id of a process of its own that has ended ("ended 52")
 //   quit        ends it
 // It says "ready <its own id>" first. Started with --exit it ends at once (for "ended").
@@ -12,10 +12,13 @@
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr UINT kCode = 9;
 
 std::vector<DWORD> ProcessesOf(const std::string& name) {
   std::vector<DWORD> found;
@@ -29,22 +32,29 @@ std::vector<DWORD> ProcessesOf(const std::string& name) {
   return found;
 }
 
-void Answer(const std::string& word, const std::vector<DWORD>& ids) {
-  std::string line = word;
-  for (DWORD id : ids) line += " " + std::to_string(id);
-  std::printf("%s\n", line.c_str());
+void Answer(const char* word, const std::vector<DWORD>& ids) {
+  std::printf("%s", word);
+  for (DWORD id : ids) std::printf(" %lu", static_cast<unsigned long>(id));
+  std::printf("\n");
   std::fflush(stdout);
 }
 
 std::vector<DWORD> Terminate(const std::string& name) {
   std::vector<DWORD> killed;
   for (DWORD id : ProcessesOf(name)) {
-    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+    HANDLE process =
+        OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
     if (!process) continue;
-    if (TerminateProcess(process, 9)) {
-      WaitForSingleObject(process, 10000);
+    // Counted only when it ended, and by this call: with its exit code.
+    DWORD code = 0;
+    if (TerminateProcess(process, kCode) && WaitForSingleObject(process, 10000) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process, &code) && code == kCode)
       killed.push_back(id);
-    }
+    else
+      std::fprintf(stderr,
+                   "process %lu: not ended by TerminateProcess (exit code %lu, error %lu)\n",
+                   static_cast<unsigned long>(id), static_cast<unsigned long>(code),
+                   static_cast<unsigned long>(GetLastError()));
     CloseHandle(process);
   }
   return killed;
@@ -57,8 +67,8 @@ DWORD EndedProcess() {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info))
+  if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info))
     return 0;
   WaitForSingleObject(info.hProcess, INFINITE);
   CloseHandle(info.hThread);
@@ -73,9 +83,9 @@ int main(int argc, char** argv) {
   Answer("ready", {GetCurrentProcessId()});
   std::string line;
   while (std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string command = line.substr(0, line.find(' '));
-    const std::string name = line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
+    std::istringstream words(line);
+    std::string command, name;
+    words >> command >> name;
     if (command == "pids") {
       Answer("pids", ProcessesOf(name));
     } else if (command == "kill") {

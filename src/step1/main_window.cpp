@@ -63,7 +63,8 @@ wxTextCtrl* MakeCountBox(wxWindow* parent) {
 }
 
 void ShowCount(wxTextCtrl& box, std::int32_t count) {
-  const wxString text = wxString::Format("%d", count);
+  // English writes the count without separators; German groups it ("1.204").
+  const wxString text = ToWx(PlainNumberText(count));
   if (box.GetValue() != text) box.ChangeValue(text);
 }
 

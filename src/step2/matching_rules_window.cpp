@@ -1,12 +1,12 @@
 #include "step2/matching_rules_window.h"
 
 #include <wx/sizer.h>
-#include <wx/textdlg.h>
 #include <wx/translation.h>
 
 #include <system_error>
 
 #include "app/form_ini.h"
+#include "dialogs/ask_line.h"
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/label_accelerator.h"
 #include "dialogs/modal.h"
@@ -17,22 +17,10 @@
 
 namespace zentrano {
 
-namespace {
-
-std::optional<std::string> AskWithTextEntry(const wxString& caption, const wxString& prompt,
-                                            const std::string& start) {
-  wxTextEntryDialog dialog(nullptr, prompt, caption, ToWx(start));
-  dialog.SetSize(wxSize(dialog.FromDIP(560), -1));
-  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-  return FromWx(dialog.GetValue());
-}
-
-}  // namespace
-
 TfrmMatchingRules::TfrmMatchingRules(TMatchingRulesFile& file)
     : wxDialog(nullptr, wxID_ANY, _("Matching Rules"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "frmMatchingRules"),
-      AskLine(AskWithTextEntry),
+      AskLine(AskLineOfText),
       FFile(file),
       FRules(file.Rules()) {
   SetProgramIcon(*this);
@@ -66,8 +54,9 @@ TfrmMatchingRules::TfrmMatchingRules(TMatchingRulesFile& file)
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
   lvFaulty->AppendColumn(_("Line"), wxLIST_FORMAT_RIGHT, FromDIP(60));
   lvFaulty->AppendColumn(_("Text"), wxLIST_FORMAT_LEFT, FromDIP(440));
-  btnOK = new wxButton(this, wxID_OK, _("OK"));
-  btnCancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
+  // The program's own labels: GTK draws standard buttons in its own language.
+  btnOK = new wxButton(this, wxID_ANY, _("&OK"));
+  btnCancel = new wxButton(this, wxID_ANY, _("&Cancel"));
   btnOK->SetDefault();
 
   const int gap = FromDIP(8), border = FromDIP(12);

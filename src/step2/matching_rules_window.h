@@ -47,7 +47,7 @@ class TfrmMatchingRules : public wxDialog {
   bool btnOKClick();
 
   // Asks for a rule line (caption, prompt, the text to start from); nothing when the user
-  // cancels. A wxTextEntryDialog unless a test puts something else here.
+  // cancels. A TfrmAskLine unless a test puts something else here.
   std::function<std::optional<std::string>(const wxString&, const wxString&, const std::string&)>
       AskLine;
 

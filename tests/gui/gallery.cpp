@@ -46,8 +46,8 @@
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
-#include "step2/moved_channels.h"
 #include "step2/matching_rules_window.h"
+#include "step2/moved_channels.h"
 #include "step2/pairing_window.h"
 #include "step2/suggested_sources.h"
 #include "trees/channel_tree.h"
@@ -410,6 +410,8 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
     window.SetPosition(wxPoint(0, 0));
     window.lbNever->SetSelection(1);
     ShootWindow(window, "matching_rules");
+    // Editing the selected alias group: the line to change, under its prompt.
+    ShootDuringModal("matching_rules_alias", [&] { window.EditRule(true); });
   }
   {
     // The review of a run over two real channel lists, sorted by type, a few rows selected.

@@ -1,11 +1,16 @@
 #include "gui_test_support.h"
 
 #include <wx/app.h>
+#include <wx/control.h>
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
 
 wxIMPLEMENT_APP_NO_MAIN(wxApp);
 
@@ -146,6 +151,70 @@ void ClickButton(wxWindow& button) {
   wxCommandEvent event(wxEVT_BUTTON, button.GetId());
   event.SetEventObject(&button);
   button.GetEventHandler()->ProcessEvent(event);
+}
+
+#ifdef __WXGTK__
+namespace {
+
+// GTK's functions looked up at run time, as the program does: its headers are not needed.
+struct TGtk {
+  struct TList {
+    void* Data;
+    TList* Next;
+    TList* Prev;
+  };
+  using TypeFn = unsigned long (*)();
+  int (*IsA)(void*, unsigned long) = nullptr;
+  TypeFn LabelType = nullptr;
+  TypeFn ContainerType = nullptr;
+  const char* (*LabelText)(void*) = nullptr;
+  TList* (*Children)(void*) = nullptr;
+  void (*FreeList)(TList*) = nullptr;
+
+  TGtk() {
+    Load(IsA, "g_type_check_instance_is_a");
+    Load(LabelType, "gtk_label_get_type");
+    Load(ContainerType, "gtk_container_get_type");
+    Load(LabelText, "gtk_label_get_text");
+    Load(Children, "gtk_container_get_children");
+    Load(FreeList, "g_list_free");
+  }
+  template <typename F>
+  static void Load(F& f, const char* name) {
+    f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+  }
+  bool Complete() const {
+    return IsA && LabelType && ContainerType && LabelText && Children && FreeList;
+  }
+
+  // The first label in the widget or below it.
+  const char* FirstLabel(void* widget) const {
+    if (IsA(widget, LabelType())) return LabelText(widget);
+    if (!IsA(widget, ContainerType())) return nullptr;
+    TList* children = Children(widget);
+    const char* found = nullptr;
+    for (TList* c = children; c && !found; c = c->Next) found = FirstLabel(c->Data);
+    FreeList(children);
+    return found;
+  }
+};
+
+}  // namespace
+#endif
+
+wxString ShownButtonText(wxWindow& button) {
+#ifdef __WXGTK__
+  static const TGtk gtk;
+  if (!gtk.Complete()) {
+    ADD_FAILURE() << "GTK's label functions were not found";
+    return wxString();
+  }
+  const char* shown = button.GetHandle() ? gtk.FirstLabel(button.GetHandle()) : nullptr;
+  return shown ? wxString::FromUTF8(shown) : wxString();
+#else
+  // Elsewhere the label is read back from the native control.
+  return wxControl::RemoveMnemonics(button.GetLabel());
+#endif
 }
 
 std::vector<wxTreeItemId> Children(const wxTreeCtrl& tree, const wxTreeItemId& parent) {

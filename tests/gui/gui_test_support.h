@@ -66,6 +66,9 @@ bool FocusAndWait(wxWindow& window);
 void SendCharHook(wxWindow& window, int keyCode, int modifiers = wxMOD_NONE);
 // Clicks a button through its own event.
 void ClickButton(wxWindow& button);
+// The text the platform draws on a button, without mnemonic marks: under GTK read from
+// the toolkit's own label, which is not the wx label when GTK draws a standard button.
+wxString ShownButtonText(wxWindow& button);
 
 // What a message box showed.
 struct TSeenBox {

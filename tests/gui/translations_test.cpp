@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "dialogs/ask_line.h"
 #include "dialogs/ask_to_launch_dvbviewer.h"
 #include "dialogs/message.h"
 #include "dialogs/text_viewer.h"
@@ -87,10 +88,29 @@ std::string SharedMnemonics(wxWindow& window) {
   for (const auto& [letter, labels] : letters) {
     if (labels.size() < 2) continue;
     shared += (letter + ":").utf8_string();
-    for (const wxString& label : labels) shared += " " + label.utf8_string();
+    for (const wxString& label : labels) {
+      shared += ' ';
+      shared += label.utf8_string();
+    }
     shared += "; ";
   }
   return shared;
+}
+
+// "Label shown as ..." for every button of the window whose drawn text is not its label,
+// as when the toolkit draws a standard button in a language of its own.
+std::string ButtonsNotShowingTheirLabels(wxWindow& window) {
+  std::string wrong;
+  for (wxWindow* child : window.GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    if (auto* button = dynamic_cast<wxAnyButton*>(child); button && !button->GetLabel().empty()) {
+      const wxString label = wxControl::RemoveMnemonics(button->GetLabel());
+      const wxString shown = testing::ShownButtonText(*button);
+      if (shown != label) wrong += (label + " shown as \"" + shown + "\"; ").utf8_string();
+    }
+    wrong += ButtonsNotShowingTheirLabels(*child);
+  }
+  return wrong;
 }
 
 class MnemonicsInGerman : public testing::MainWindowTest {
@@ -110,6 +130,7 @@ TEST_F(MnemonicsInGerman, EveryWindowSpeaksGermanWithOneControlPerLetter) {
   ASSERT_TRUE(Window);
   EXPECT_EQ(main.GetTitle(), wxString::FromUTF8("EPG-Quell- und Zielkanäle festlegen – Schritt 1"));
   EXPECT_EQ(SharedMnemonics(main), "") << "Step 1";
+  EXPECT_EQ(ButtonsNotShowingTheirLabels(main), "") << "Step 1";
 
   SetMatchingRulesPath(Dir.File("Zentrano.matching"));
   TAutoPairReview review({}, {}, {}, TAutoPairSettings{});
@@ -124,14 +145,56 @@ TEST_F(MnemonicsInGerman, EveryWindowSpeaksGermanWithOneControlPerLetter) {
       {"Information", [] { return new TfrmMessageInfo; }},
       {"Textanzeige", [] { return new TfrmTextViewer(*SizesIni); }},
       {"Vergleichsregeln", [] { return new TfrmMatchingRules(MatchingRulesFile()); }},
+      {"Gruppe gleichwertiger Namen",
+       [] { return new TfrmAskLine(_("Alias Group"), _("Two or more channel names"), "ARD"); }},
   };
   for (const auto& [title, make] : windows) {
     SCOPED_TRACE(title);
     wxTopLevelWindow* window = make();
     EXPECT_EQ(window->GetTitle(), wxString::FromUTF8(title));
     EXPECT_EQ(SharedMnemonics(*window), "");
+    EXPECT_EQ(ButtonsNotShowingTheirLabels(*window), "");
     window->Destroy();
     testing::Pump(10);
+  }
+}
+
+// Step 1 over more than a thousand channels.
+class CountsInEachLanguage : public testing::MainWindowTest {
+ protected:
+  static constexpr std::int64_t kFirstSid = 1000, kMany = 1204;
+  void SetUp() override {
+    testing::MainWindowTest::SetUp();
+    for (std::int64_t sid = kFirstSid; sid < kFirstSid + kMany; ++sid)
+      Fake->Rows.push_back(testing::Row({.Root = "Kabel",
+                                         .Name = "Kanal " + std::to_string(sid),
+                                         .Category = "Viele",
+                                         .TID = std::int64_t{1},
+                                         .NID = std::int64_t{1},
+                                         .SID = sid}));
+  }
+  void TearDown() override {
+    StopTranslations();
+    testing::MainWindowTest::TearDown();
+  }
+};
+
+TEST_F(CountsInEachLanguage, TheCountBoxesGroupThousandsTheGermanWayOnly) {
+  TfrmMain& window = Open();
+  ASSERT_TRUE(Window);
+  for (std::int64_t sid = kFirstSid; sid < kFirstSid + kMany; ++sid)
+    Channel(sid).SourceOrTarget = sid < kFirstSid + 2 ? sotTarget : sotSource;
+  // With "Das Erste" from the file: 1203 sources, 2 targets.
+  const struct {
+    const char* language;
+    const char* sources;
+  } cases[] = {{"en", "1203"}, {"de", "1.203"}, {"en", "1203"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    StartTranslations(c.language, ZENTRANO_CATALOG_DIR);
+    UpdateActions();
+    EXPECT_EQ(window.edtSourceCount->GetValue().utf8_string(), c.sources);
+    EXPECT_EQ(window.edtTargetCount->GetValue().utf8_string(), "2");
   }
 }
 

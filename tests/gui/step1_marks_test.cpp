@@ -1,6 +1,9 @@
 // Marking many channels at once, undo and redo in the Step 1 window, and its note file.
 
 #include <wx/uiaction.h>
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+#endif
 
 #include <filesystem>
 
@@ -227,12 +230,17 @@ TEST_F(Step1Marks, BranchesNeverOpenedShowTheRolesOfStepsDoneAndUndoneMeanwhile)
   window.actRedoExecute();
 
   tree.SelectItem(hotbird);
-  // "*" as the tree gets it from the keyboard.
+  // "*" as the tree gets it from the keyboard: the native tree of Windows reads the key
+  // itself, the generic tree through its char events.
+#ifdef __WXMSW__
+  ::SendMessage(static_cast<HWND>(tree.GetHWND()), WM_KEYDOWN, VK_MULTIPLY, 1);
+#else
   wxKeyEvent star(wxEVT_CHAR);
   star.m_keyCode = '*';
   star.m_uniChar = '*';
   star.SetEventObject(&tree);
   tree.GetEventHandler()->ProcessEvent(star);
+#endif
   EXPECT_TRUE(PumpUntil([&] { return tree.IsExpanded(hotbird); }));
   const wxTreeItemId rai = Node("RAI");
   EXPECT_TRUE(tree.IsExpanded(rai));

@@ -2102,7 +2102,8 @@ def active_window():
 def case_single_instance(s):
     """A second copy on the same working folder brings the first copy's window to the front
     (it was minimised) and ends with 0, without a second import; --new-instance starts a
-    second copy anyway; a killed copy does not stop the next start."""
+    second copy anyway; a killed copy (under Wine: by TerminateProcess) does not stop the
+    next start."""
     s.start_standin()
     s.start_zentrano()
     main = s.wait_window(STEP1_TITLE)
@@ -2150,8 +2151,12 @@ def case_single_instance(s):
             extra.kill()
     expect(first.poll() is None, "the first copy ended")
 
-    first.kill()
-    first.wait()
+    # Killed: SIGKILL on Linux, TerminateProcess under Wine.
+    killer = Killer(s)
+    try:
+        killer.kill(killer.pid())
+    finally:
+        killer.close()
     s.start_zentrano()
     main = s.wait_window(STEP1_TITLE)
     s.settle(main)

@@ -1857,7 +1857,8 @@ def ended_process_id():
 
 class KilledSaves:
     """The files of the kill case: a channel file of 50,000 channels (10,000 sources and
-    40,000 targets) and a pairing list of 10,000 lines (each source with four targets) plus
+    40,000 targets; --kill-channels chooses another size, a fifth of them sources) and a
+    pairing list of 10,000 lines (each source with four targets) plus
     one faulty line, so that Save Pairings is on once the list is read. A save of the
     channel file after the first channel's mark is toggled (source to target) and a save of
     the list (the faulty line dropped) each have one right result, built here."""
@@ -1865,11 +1866,12 @@ class KilledSaves:
     def __init__(self, s):
         global DEMO_CHANNELS
         DEMO_CHANNELS = s.args.channels
+        count = s.args.kill_channels
         self.json = os.path.join(s.tmp, "large.json")
-        large_channel_file(self.json, rows=52000)
-        walk = tree_walk(channel_tree(self.json))[:50000]
-        expect(len(walk) == 50000, f"the large list has {len(walk)} channels, not 50,000")
-        sources, targets = walk[:10000], walk[10000:]
+        large_channel_file(self.json, rows=count * 26 // 25 + 100)
+        walk = tree_walk(channel_tree(self.json))[:count]
+        expect(len(walk) == count, f"the large list has {len(walk)} channels, not {count}")
+        sources, targets = walk[:count // 5], walk[count // 5:]
         self.channels = s.work_file("Zentrano.channels")
         self.pairing_list = os.path.join(s.data, PAIRING_LIST)
         self.channels_old = channels_file_bytes(sources, targets)
@@ -1885,6 +1887,56 @@ class KilledSaves:
                            (self.pairing_list, self.list_old)):
             with open(path, "wb") as f:
                 f.write(data)
+
+
+class Killer:
+    """How the kill case ends the program and names processes: on Linux SIGKILL and the
+    process ids; under Wine TerminateProcess, by the helper tests/e2e/terminate_win32.cpp,
+    and Windows's process ids (those the temporary files' names carry)."""
+
+    def __init__(self, s):
+        self.s = s
+        self.helper = None
+        if s.args.wine:
+            self.helper = subprocess.Popen(s.command(s.args.terminator), stdin=subprocess.PIPE,
+                                           stdout=subprocess.PIPE, env=s.env, text=True)
+            self.own = self.ask(None, "ready")[0]
+
+    def ask(self, command, answer):
+        if command:
+            self.helper.stdin.write(command + "\n")
+            self.helper.stdin.flush()
+        words = self.helper.stdout.readline().split()
+        expect(words[:1] == [answer], f"the terminate helper answered {words} to {command!r}")
+        return [int(w) for w in words[1:]]
+
+    def pid(self):
+        """The id of the running Zentrano."""
+        if not self.helper:
+            return self.s.zentrano.pid
+        ids = self.ask(f"pids {self.s.exe}", "pids")
+        expect(len(ids) == 1, f"{len(ids)} copies of {self.s.exe} run, not one")
+        return ids[0]
+
+    def kill(self, pid):
+        if self.helper:
+            killed = self.ask(f"kill {self.s.exe}", "killed")
+            expect(killed == [pid], f"TerminateProcess ended {killed}, not {pid}")
+        else:
+            self.s.zentrano.kill()
+        self.s.zentrano.wait(30)
+
+    def running_pid(self):
+        """The id of a process that runs throughout the case."""
+        return self.own if self.helper else 1
+
+    def ended_pid(self):
+        return self.ask("ended", "ended")[0] if self.helper else ended_process_id()
+
+    def close(self):
+        if self.helper and self.helper.poll() is None:
+            self.helper.stdin.close()
+            self.helper.wait(15)
 
 
 def start_with_large_list(s, files):
@@ -1914,7 +1966,8 @@ def save_in_pairing(s, files, main):
 
 
 def case_kill_saves(s):
-    """Saves started by keys, each ended by SIGKILL at a random moment (turns between the
+    """Saves started by keys, each ended by SIGKILL (under Wine: TerminateProcess) at a
+    random moment (turns between the
     channel file and the pairing list; --kills of them; half of them at a random moment of
     the whole save, half soon after its temporary file appears): after every kill each file holds
     either its old bytes or the new ones, and only temporary files of the killed process
@@ -1925,12 +1978,20 @@ def case_kill_saves(s):
     rng = random.Random(int(os.environ.get("ZENTRANO_KILL_SEED", "26")))
     files = KilledSaves(s)
     s.start_standin(files.json)
-    # Temporary files the saves must leave alone: one of a process that runs (init), and
-    # one of the other file's, whose own save has not come yet.
-    live_decoy = "Zentrano.channels.1-live00.tmp"
+    killer = Killer(s)
+    try:
+        kill_saves(s, rng, files, killer)
+    finally:
+        killer.close()
+
+
+def kill_saves(s, rng, files, killer):
+    # Temporary files the saves must leave alone: one of a process that runs (init; under
+    # Wine the helper), and one of the other file's, whose own save has not come yet.
+    live_decoy = f"Zentrano.channels.{killer.running_pid()}-live00.tmp"
     with open(s.work_file(live_decoy), "wb") as f:
         f.write(b"a save in progress elsewhere")
-    ended_list_decoy = f"{PAIRING_LIST}.{ended_process_id()}-ended0.tmp"
+    ended_list_decoy = f"{PAIRING_LIST}.{killer.ended_pid()}-ended0.tmp"
     with open(os.path.join(s.data, ended_list_decoy), "wb") as f:
         f.write(b"half a l")
 
@@ -1945,6 +2006,7 @@ def case_kill_saves(s):
         what, save, path, old, new = kinds[i % 2]
         files.reset()
         main = start_with_large_list(s, files)
+        pid = killer.pid()
         folder = os.path.dirname(path)
         name = os.path.basename(path)
         save(s, files, main)
@@ -1959,14 +2021,12 @@ def case_kill_saves(s):
         else:
             # Every other kill aims at the write itself: soon after its temporary file
             # appears (the file is written, flushed and renamed within milliseconds).
-            mine = lambda: any(p == s.zentrano.pid for p in temp_files(folder, name).values())
+            mine = lambda: any(p == pid for p in temp_files(folder, name).values())
             deadline = pressed + 1.5 * duration[what]
             while not mine() and time.monotonic() < deadline:
                 time.sleep(0.001)
             time.sleep(rng.uniform(0, 0.03))
-        pid = s.zentrano.pid
-        s.zentrano.kill()
-        s.zentrano.wait()
+        killer.kill(pid)
         data = read_bytes(path)
         expect(data in (old, new), f"kill {i}: the {what} is torn ({len(data)} bytes; old "
                                    f"{len(old)}, new {len(new)})")
@@ -1987,7 +2047,7 @@ def case_kill_saves(s):
     channel_temps = set(temp_files(s.work, "Zentrano.channels")) - {live_decoy}
     list_temps = set(temp_files(s.data, PAIRING_LIST))
     print(f"left by killed saves: {len(channel_temps)} of the channel file, "
-          f"{len(list_temps) - 1} of the pairing list")
+          f"{len(list_temps - {ended_list_decoy})} of the pairing list")
     main = start_with_large_list(s, files)
     save_in_step1(s, files, main)
     s.wait_file_change(files.channels, files.channels_old, "Save Channels", timeout=120.0)
@@ -1997,8 +2057,7 @@ def case_kill_saves(s):
            f"expected only {live_decoy}")
     expect(set(temp_files(s.data, PAIRING_LIST)) == list_temps,
            "Save Channels touched the pairing list's temporary files")
-    s.zentrano.kill()
-    s.zentrano.wait()
+    killer.kill(killer.pid())
     files.reset()
     main = start_with_large_list(s, files)
     save_in_pairing(s, files, main)
@@ -2007,8 +2066,7 @@ def case_kill_saves(s):
     expect(not temp_files(s.data, PAIRING_LIST),
            f"after Save Pairings: {sorted(temp_files(s.data, PAIRING_LIST))} left")
     expect(os.path.exists(s.work_file(live_decoy)), "a running process's file was removed")
-    s.zentrano.kill()
-    s.zentrano.wait()
+    killer.kill(killer.pid())
 
 
 def previous_temps(s, folder):
@@ -2113,9 +2171,18 @@ def main():
     parser.add_argument("--channels", required=True)
     parser.add_argument("--kills", type=int, default=20,
                         help="kill_saves: how many saves to kill")
+    parser.add_argument("--kill-channels", type=int, default=50000,
+                        help="kill_saves: the channels of the list (a fifth of them sources, "
+                             "each with a line in the pairing list)")
     parser.add_argument("--wine", action="store_true",
                         help="the Windows program and stand-in, run with wine")
+    parser.add_argument("--terminator",
+                        help="kill_saves under Wine: zentrano_terminate.exe (default: beside "
+                             "the program folder's build, tests/e2e/)")
     args = parser.parse_args()
+    if args.wine and not args.terminator:
+        args.terminator = os.path.join(args.program_dir, os.pardir, "tests", "e2e",
+                                       "zentrano_terminate.exe")
     global WINE, UI
     WINE = args.wine
     if args.case.endswith("_de"):

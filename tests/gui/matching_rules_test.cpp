@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/form_ini.h"
+#include "dialogs/ask_line.h"
 #include "gui_test_support.h"
 #include "model/channel_node_images.h"
 #include "model/load_channels.h"
@@ -365,6 +366,59 @@ TEST_F(MatchingRulesWindows, TheCriteriaDialogOpensTheRulesWindow) {
                   return wxID_CANCEL;
                 }));
   EXPECT_EQ(opened, 1);
+}
+
+// Types a line into the rule line dialog and ends it with `result`.
+class TExpectLine : public wxExpectModalBase<TfrmAskLine, TExpectLine> {
+ public:
+  TExpectLine(const char* text, int result) : FText(text), FResult(result) {}
+
+ protected:
+  int OnInvoked(TfrmAskLine* dialog) const override {
+    EXPECT_EQ(dialog->edLine->GetValue(), "ARD = Das Erste");
+    dialog->edLine->ChangeValue(wxString::FromUTF8(FText));
+    return FResult;
+  }
+
+ private:
+  const char* FText;
+  int FResult;
+};
+
+TEST(RuleLineDialog, OKEnterCancelAndEscapeEndItAsTheySay) {
+  TfrmAskLine dialog("Alias Group", "Two or more channel names", "ARD = Das Erste");
+  EXPECT_EQ(dialog.edLine->GetValue(), "ARD = Das Erste");
+  EXPECT_EQ(dialog.btnOK->GetLabel(), "&OK");
+  EXPECT_EQ(dialog.btnCancel->GetLabel(), "&Cancel");
+  const auto enter = [&] {
+    wxCommandEvent event(wxEVT_TEXT_ENTER, dialog.edLine->GetId());
+    event.SetEventObject(dialog.edLine);
+    dialog.edLine->GetEventHandler()->ProcessEvent(event);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> press;
+    int result;
+  } cases[] = {
+      {"OK", [&] { ClickButton(*dialog.btnOK); }, wxID_OK},
+      {"Enter in the line", enter, wxID_OK},
+      {"Cancel", [&] { ClickButton(*dialog.btnCancel); }, wxID_CANCEL},
+      {"Escape", [&] { SendCharHook(dialog, WXK_ESCAPE); }, wxID_CANCEL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ShowModalWhile(dialog, c.press), c.result);
+  }
+}
+
+TEST(RuleLineDialog, AnswersTheLineOnOKAndNothingOnCancel) {
+  std::optional<std::string> line;
+  wxTEST_DIALOG(line = AskLineOfText("Alias Group", "Two or more channel names", "ARD = Das Erste"),
+                TExpectLine("ARD = Das Erste = Erstes Deutsches Fernsehen", wxID_OK));
+  EXPECT_EQ(line, "ARD = Das Erste = Erstes Deutsches Fernsehen");
+  wxTEST_DIALOG(line = AskLineOfText("Alias Group", "Two or more channel names", "ARD = Das Erste"),
+                TExpectLine("changed", wxID_CANCEL));
+  EXPECT_EQ(line, std::nullopt);
 }
 
 }  // namespace

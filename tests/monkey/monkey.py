@@ -16,8 +16,12 @@ or the program's own folder (where only the settings file may appear), and at th
 question) and Exit end it within 30 s with exit code 0. On a failure it prints the seed
 and the last 50 events.
 
+With --wine the program, the stand-in and the checker are the Windows ones, run with `wine`
+in the WINEPREFIX of the environment; Wine's crash dialog or its report of an unhandled
+exception fails the run too.
+
     monkey.py --events N --seed S --program-dir DIR --standin FILE --checker FILE
-              --channels FILE.json
+              --channels FILE.json [--wine]
 """
 
 import argparse
@@ -37,6 +41,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from zentrano_e2e import PAIRING_LIST, STEP1_TITLE, Failure, epg_id, start_openbox  # noqa: E402
 from zentrano_e2e import wait_until as _wait_until  # noqa: E402
+from zentrano_e2e import wine_path  # noqa: E402
 
 
 def wait_until(what, condition, timeout=20.0, interval=0.05):
@@ -49,6 +54,10 @@ ASSERT_TITLES = ("Debug Alert", "Assert")
 ASSERT_LOG = re.compile(r"\): assert .* failed in ")
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer",
                    "runtime error:")
+# Wine: what it writes of a crash (whatever WINEDEBUG says), and its crash dialog's title.
+WINE_CRASH_MARKS = ("Unhandled exception", "Unhandled page fault", "Unhandled stack overflow",
+                    "Unhandled illegal instruction", "Unhandled privileged instruction")
+WINE_CRASH_TITLE = "Program Error"
 
 # Keys: navigation, Space, Return, Escape, F-keys, the windows' accelerators and
 # mnemonics, letters. Never keys of the window manager that leave the program's windows
@@ -109,7 +118,8 @@ class Monkey:
         self.opener = os.path.join(self.tmp, "opener")
         for d in (os.path.join(self.program, "Help"), self.work, self.data, self.opener):
             os.makedirs(d)
-        for f in ("Zentrano", "Orphants.txt", os.path.join("Help", "Zentrano.html")):
+        self.exe = "Zentrano.exe" if args.wine else "Zentrano"
+        for f in (self.exe, "Orphants.txt", os.path.join("Help", "Zentrano.html")):
             shutil.copy2(os.path.join(args.program_dir, f), os.path.join(self.program, f))
         # The program's own folder as installed: later only the settings file may join it.
         self.program_files = self.program_listing() | {"Zentrano.ini"}
@@ -133,6 +143,13 @@ class Monkey:
         self.log_path = os.path.join(self.tmp, "zentrano.log")
         self.log_offset = 0
         self.titles = {}
+        self.began = time.monotonic()
+
+    def command(self, program, *args):
+        """The command line of a program: under Wine, paths become Wine's (drive Z: is /)."""
+        if not self.args.wine:
+            return [program, *args]
+        return ["wine", program, *(wine_path(a) if a.startswith("/") else a for a in args)]
 
     def program_listing(self):
         """Every file and folder under the program's folder, by its relative path."""
@@ -152,8 +169,9 @@ class Monkey:
             f.write(self.pairing_seed)
         standin_log = os.path.join(self.tmp, "standin.log")
         with open(standin_log, "w") as log:
+            data = wine_path(self.data) + "\\" if self.args.wine else self.data + "/"
             self.standin = subprocess.Popen(
-                [self.args.standin, self.args.channels, "--data-folder", self.data + "/"],
+                self.command(self.args.standin, self.args.channels, "--data-folder", data),
                 stdin=subprocess.PIPE, stdout=log, stderr=subprocess.STDOUT, env=self.env)
         wait_until("the stand-in", lambda: "ready" in open(standin_log).read().split())
         self.start_zentrano()
@@ -161,7 +179,7 @@ class Monkey:
     def start_zentrano(self):
         self.starts += 1
         log = open(self.log_path, "a")
-        self.zentrano = subprocess.Popen([os.path.join(self.program, "Zentrano")],
+        self.zentrano = subprocess.Popen(self.command(os.path.join(self.program, self.exe)),
                                          cwd=self.work, stdout=log, stderr=subprocess.STDOUT,
                                          env=self.env)
         log.close()
@@ -188,6 +206,9 @@ class Monkey:
         for mark in SANITIZER_MARKS:
             if mark in text:
                 raise Failure(f"a sanitizer report ({mark}):\n{text[-6000:]}")
+        for mark in WINE_CRASH_MARKS if self.args.wine else ():
+            if mark in text:
+                raise Failure(f"a crash ({mark}):\n{text[-6000:]}")
         if found := ASSERT_LOG.search(text):
             line = text[text.rfind("\n", 0, found.start()) + 1:text.find("\n", found.end())]
             raise Failure(f"a wxWidgets assertion: {line}")
@@ -207,8 +228,8 @@ class Monkey:
                 if f.read() == seed:
                     continue  # the seeded file, not written by the program
             self.written[kind] += 1
-            result = subprocess.run([self.args.checker, kind, path], capture_output=True,
-                                    text=True)
+            result = subprocess.run(self.command(self.args.checker, kind, path),
+                                    capture_output=True, text=True, env=self.env)
             if result.returncode != 0:
                 raise Failure(f"{when}: {path} does not parse back: "
                               f"{(result.stdout + result.stderr).strip()}")
@@ -260,6 +281,10 @@ class Monkey:
         for title in windows.values():
             if any(t in title for t in ASSERT_TITLES):
                 raise Failure(f"a wxWidgets assertion box: {title!r}")
+        # Wine's crash dialog belongs to its debugger, not to the program.
+        if self.args.wine and run("xdotool", "search", "--onlyvisible", "--name",
+                                  f"^{WINE_CRASH_TITLE}$").split():
+            raise Failure(f"Wine's crash dialog ({WINE_CRASH_TITLE!r})")
 
     def note(self, title, what):
         self.events.append(f"{len(self.events_total)}: [{title}] {what}")
@@ -365,7 +390,8 @@ class Monkey:
 
     def report(self):
         print(f"monkey: seed {self.args.seed}, {len(self.events_total)} events, "
-              f"{self.starts} start(s) of Zentrano")
+              f"{self.starts} start(s) of Zentrano{' (Windows, under Wine)' if self.args.wine else ''}"
+              f", {time.monotonic() - self.began:.0f} s")
         for title, count in self.per_window.most_common():
             print(f"  {count:6d}  {title}")
         if self.written:
@@ -383,6 +409,8 @@ def main():
     parser.add_argument("--standin", required=True)
     parser.add_argument("--checker", required=True)
     parser.add_argument("--channels", required=True)
+    parser.add_argument("--wine", action="store_true",
+                        help="the Windows program, stand-in and checker, run with wine")
     args = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         sys.exit("monkey: no DISPLAY; run it under xvfb-run (scripts/monkey does)")
@@ -407,7 +435,8 @@ def main():
         passed = True
     except Failure as e:
         print(f"monkey FAILED: {e}", file=sys.stderr)
-        print(f"repeat with: scripts/monkey {args.events} {args.seed}", file=sys.stderr)
+        windows = "--windows " if args.wine else ""
+        print(f"repeat with: scripts/monkey {windows}{args.events} {args.seed}", file=sys.stderr)
         print("the last 50 events:", file=sys.stderr)
         for line in m.events:
             print("  " + line, file=sys.stderr)

@@ -20,6 +20,13 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// A comment holds no line break: the writer puts a space for a carriage return.
+std::string AsWritten(std::string path) {
+  for (char& c : path)
+    if (c == '\r') c = ' ';
+  return path;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The input as the roots of a source and its targets, split at line feeds: the comment
-  // the writer makes gives every path back. A source path holding the arrow, or a NUL,
-  // which ends a line's text, cannot be told apart and is left out.
+  // the writer makes gives every path back, with a space for a carriage return. A source
+  // path holding the arrow, or a NUL, which ends a line's text, cannot be told apart and
+  // is left out.
   std::vector<std::string> roots;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size() && roots.size() <= targets; ++i)
@@ -56,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     channel->Name = "N";
     channels.push_back(std::move(channel));
   }
-  if (channels[0]->GetNamePath().find(" -> ") != std::string::npos) return 0;
+  if (AsWritten(channels[0]->GetNamePath()).find(" -> ") != std::string::npos) return 0;
   std::vector<const TDVBVChannel*> named;
   for (std::size_t i = 1; i < channels.size(); ++i) named.push_back(channels[i].get());
   const std::string line = WrittenLine(*channels[0], named);
@@ -64,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(slashes != std::string::npos);
   const auto paths = ParseCommentPaths(std::string_view(line).substr(slashes + 2), targets);
   Check(paths.has_value());
-  Check(paths->Source == channels[0]->GetNamePath());
-  for (std::size_t i = 0; i < targets; ++i) Check(paths->Targets[i] == named[i]->GetNamePath());
+  Check(paths->Source == AsWritten(channels[0]->GetNamePath()));
+  for (std::size_t i = 0; i < targets; ++i)
+    Check(paths->Targets[i] == AsWritten(named[i]->GetNamePath()));
   return 0;
 }

@@ -27,4 +27,8 @@ wxString ToWxLines(std::string_view text);
 // Selects the whole text of the box and puts it on the clipboard; the selection stays.
 void CopyAllToClipboard(wxTextCtrl& text);
 
+// Before the toolkit shuts down: what this program left on the clipboard is handed to the
+// system, so that it outlives the program and nothing of the program's is called later.
+void HandOverClipboard();
+
 }  // namespace zentrano

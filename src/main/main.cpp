@@ -10,6 +10,7 @@
 
 #include "dialogs/quick_box.h"
 #include "dialogs/translations.h"
+#include "dialogs/wx_text.h"
 #include "dvbviewer/zentrano_instance.h"
 #include "main/startup.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     zentrano::StartTranslations(zentrano::ProgramLanguage(environment.SettingsFileName, catalogs),
                                 catalogs);
     exitCode = zentrano::RunZentrano(environment);
+    zentrano::HandOverClipboard();
     wxTheApp->OnExit();
     zentrano::StopTranslations();
   }

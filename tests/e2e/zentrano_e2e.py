@@ -2110,7 +2110,8 @@ def active_window():
 def case_single_instance(s):
     """A second copy on the same working folder brings the first copy's window to the front
     (it was minimised) and ends with 0, without a second import; --new-instance starts a
-    second copy anyway; a killed copy does not stop the next start."""
+    second copy anyway; a killed copy (under Wine: by TerminateProcess) does not stop the
+    next start."""
     s.start_standin()
     s.start_zentrano()
     main = s.wait_window(STEP1_TITLE)
@@ -2158,8 +2159,12 @@ def case_single_instance(s):
             extra.kill()
     expect(first.poll() is None, "the first copy ended")
 
-    first.kill()
-    first.wait()
+    # Killed: SIGKILL on Linux, TerminateProcess under Wine.
+    killer = Killer(s)
+    try:
+        killer.kill(killer.pid())
+    finally:
+        killer.close()
     s.start_zentrano()
     main = s.wait_window(STEP1_TITLE)
     s.settle(main)
@@ -2169,6 +2174,47 @@ def case_single_instance(s):
 
 
 CASES["single_instance"] = case_single_instance
+
+
+def case_copy_then_exit(s):
+    """Text copied by the keys of a read-only text box (Preview's viewer) and the program
+    ended: it ends with 0, and on Windows the text stays on the clipboard. (There the box's
+    own copy puts a data object of its library on the clipboard; the program unloads that
+    library before it leaves COM, which then calls the object.)"""
+    s.start_standin()
+    s.start_zentrano()
+    main = s.wait_window(STEP1_TITLE)
+    s.settle(main)
+    # A channel marked as a source: the preview shows a line.
+    s.keys(main, "Down", "Down", "space")
+    s.settle(main)
+    before = s.windows()
+    s.keys(main, "alt+p")
+    viewer, title = s.wait_new_window(before)
+    expect(title == "Zentrano.channels", f"Preview opened {title!r}")
+    s.settle(viewer)
+    run("xdotool", "windowactivate", "--sync", viewer)
+    run("xdotool", "mousemove", "--window", viewer, "60", "40", "click", "1")
+    s.keys(viewer, "ctrl+a", "ctrl+c")
+    wait_until("the copied text on the clipboard",
+               lambda: "[Sources]" in (clipboard_text() or ""))
+    s.keys(viewer, "Escape")
+    s.wait_gone(viewer)
+    # Exit, and Yes to leaving the mark unsaved.
+    before = s.windows()
+    s.keys(main, "alt+x")
+    question, title = s.wait_new_window(before)
+    s.settle(question)
+    s.keys(question, "alt+y")
+    code = s.zentrano_exit_code(30.0)
+    expect(code == 0, f"Zentrano ended with {code} after the copy, expected 0")
+    # Windows keeps the text; on X it leaves with its owner where no clipboard manager runs.
+    if s.args.wine:
+        text = clipboard_text() or ""
+        expect("[Sources]" in text, f"after the end the clipboard holds {text!r}")
+
+
+CASES["copy_then_exit"] = case_copy_then_exit
 
 
 def main():

@@ -1,5 +1,5 @@
 // Reads a file the program wrote back with the program's own readers and checks that it
-// holds what the program writes:  zentrano_file_check channels|pairing|settings PATH
+// holds what the program writes:  zentrano_file_check channels|pairing|settings|matching PATH
 // Exit code 0 when it does, 1 (with the reason) when not.
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "app/ini_document.h"
 #include "model/channel.h"
 #include "model/channels_file.h"
+#include "pairing/matching_rules.h"
 #include "pairing/pairing_list.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
@@ -76,11 +77,21 @@ void CheckPairing(const std::string& path, const std::string& bytes) {
   Require(load->Pairings.size() == load->Original.size(), "a line pairs nothing");
 }
 
+// A rules file the program made: byte-order mark, CR LF, no faulty line, and written
+// again the same.
+void CheckMatching(const std::string& bytes) {
+  Require(bytes.starts_with(utf8::kBom), "no byte-order mark");
+  RequireCrLf(std::string_view(bytes).substr(utf8::kBom.size()));
+  const TMatchingRules rules = TMatchingRules::Parse(bytes);
+  Require(rules.FaultyLines().empty(), "a faulty rule line");
+  Require(rules.Write() == bytes, "read and written again, the rules file differs");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: zentrano_file_check channels|pairing|settings PATH\n");
+    std::fprintf(stderr, "usage: zentrano_file_check channels|pairing|settings|matching PATH\n");
     return 2;
   }
   const std::string kind = argv[1];
@@ -93,6 +104,8 @@ int main(int argc, char** argv) {
       CheckSettings(bytes);
     else if (kind == "pairing")
       CheckPairing(path, bytes);
+    else if (kind == "matching")
+      CheckMatching(bytes);
     else
       throw Error("unknown kind \"" + kind + "\"");
   } catch (const std::exception& e) {

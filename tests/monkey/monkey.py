@@ -11,8 +11,9 @@ first on the PATH.
 It holds when the program never ends abnormally (a clean end through Exit is restarted,
 with the seeded channel-definition file put back), no wxWidgets assertion box and no
 sanitizer report appears, every file the program wrote parses back with the program's
-own readers (the checker), no file is left behind in the working folder, the data folder
-or the program's own folder (where only the settings file may appear), and at the end a drain (close every dialog, answer every
+own readers (the checker), no file is left behind in the working folder (where the channel
+file and the matching rules file belong), the data folder or the program's own folder
+(where only the settings file may appear), and at the end a drain (close every dialog, answer every
 question) and Exit end it within 30 s with exit code 0. On a failure it prints the seed
 and the last 50 events.
 
@@ -39,7 +40,8 @@ import time
 
 # The end-to-end driver's readings of the channel list and its waiting.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from zentrano_e2e import PAIRING_LIST, STEP1_TITLE, Failure, epg_id, start_openbox  # noqa: E402
+from zentrano_e2e import MATCHING_RULES, PAIRING_LIST, STEP1_TITLE, Failure, epg_id  # noqa: E402
+from zentrano_e2e import start_openbox  # noqa: E402
 from zentrano_e2e import wait_until as _wait_until  # noqa: E402
 from zentrano_e2e import wine_path  # noqa: E402
 
@@ -220,7 +222,8 @@ class Monkey:
     def check_files(self, when):
         files = [("channels", self.work_file("Zentrano.channels"), self.channels_seed),
                  ("pairing", os.path.join(self.data, PAIRING_LIST), self.pairing_seed),
-                 ("settings", os.path.join(self.program, "Zentrano.ini"), None)]
+                 ("settings", os.path.join(self.program, "Zentrano.ini"), None),
+                 ("matching", self.work_file(MATCHING_RULES), None)]
         for kind, path, seed in files:
             if not os.path.exists(path):
                 continue
@@ -234,7 +237,7 @@ class Monkey:
                 raise Failure(f"{when}: {path} does not parse back: "
                               f"{(result.stdout + result.stderr).strip()}")
         strays = [n for d in (self.work, self.data) for n in os.listdir(d)
-                  if n not in ("Zentrano.channels", PAIRING_LIST)]
+                  if n not in ("Zentrano.channels", MATCHING_RULES, PAIRING_LIST)]
         strays += sorted(self.program_listing() - self.program_files)
         if strays:
             raise Failure(f"{when}: files left behind: {strays}")

@@ -67,4 +67,16 @@ std::size_t RemoveTempFilesOfEndedSaves(const std::string& path);
 // Whether a process with this id runs now (on this machine).
 bool ProcessRuns(std::uint64_t pid);
 
+// When the process with this id started, in TFileStamp::Modified's units; nothing when it
+// does not run or the system does not tell.
+std::optional<std::int64_t> ProcessStartTime(std::uint64_t pid);
+
+// TFileStamp::Modified's units in a second.
+extern const std::int64_t kStampUnitsPerSecond;
+
+// Whether the save that wrote a temporary file last changed at `modified` (TFileStamp
+// units) by process `pid` may still be running. Systems give the ids of ended processes
+// anew, so an id that runs counts only when its process started before that change.
+bool SaveMayRun(std::uint64_t pid, std::int64_t modified);
+
 }  // namespace zentrano::fileio

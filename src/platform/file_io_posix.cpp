@@ -4,15 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/error.h"
 #include "platform/file_io.h"
+#include "platform/int_parse.h"
 #include "platform/translate.h"
 
 namespace zentrano::fileio {
+
+const std::int64_t kStampUnitsPerSecond = 1000000000;
 
 namespace {
 
@@ -129,6 +136,39 @@ bool ProcessRuns(std::uint64_t pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+std::optional<std::int64_t> ProcessStartTime(std::uint64_t pid) {
+  if (pid == 0 || pid > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
+  // Field 22 of /proc/<pid>/stat: clock ticks from boot to the start. The name in field 2
+  // may hold spaces and parentheses, so the fields are counted after its last ')'.
+  std::string stat;
+  try {
+    stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  } catch (const std::system_error&) {
+    return std::nullopt;
+  }
+  const std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos) return std::nullopt;
+  std::size_t at = nameEnd + 1;
+  std::string_view field;
+  for (int index = 3; index <= 22; ++index) {
+    at = stat.find_first_not_of(' ', at);
+    if (at == std::string::npos) return std::nullopt;
+    const std::size_t end = std::min(stat.find(' ', at), stat.size());
+    field = std::string_view(stat).substr(at, end - at);
+    at = end;
+  }
+  const std::optional<std::int64_t> ticks = ParseInt64(field);
+  const long perSecond = ::sysconf(_SC_CLK_TCK);
+  timespec now{}, sinceBoot{};
+  if (!ticks || *ticks < 0 || perSecond <= 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0 ||
+      ::clock_gettime(CLOCK_BOOTTIME, &sinceBoot) != 0)
+    return std::nullopt;
+  const std::int64_t boot =
+      (now.tv_sec - sinceBoot.tv_sec) * kStampUnitsPerSecond + (now.tv_nsec - sinceBoot.tv_nsec);
+  return boot + *ticks / perSecond * kStampUnitsPerSecond +
+         *ticks % perSecond * kStampUnitsPerSecond / perSecond;
+}
+
 std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
   const std::string folder = FolderOf(path);
   const std::string name = NameOf(path);
@@ -137,11 +177,11 @@ std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
   std::size_t removed = 0;
   while (const dirent* entry = ::readdir(dir)) {
     const std::optional<std::uint64_t> owner = TempFileOwner(name, entry->d_name);
-    if (!owner || ProcessRuns(*owner)) continue;
+    if (!owner) continue;
     const std::string leftover = folder + "/" + entry->d_name;
     struct stat st;
     if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::unlink(leftover.c_str()) == 0)
+        !SaveMayRun(*owner, StampOf(st).Modified) && ::unlink(leftover.c_str()) == 0)
       ++removed;
   }
   ::closedir(dir);

@@ -11,6 +11,8 @@
 
 namespace zentrano::fileio {
 
+const std::int64_t kStampUnitsPerSecond = 10000000;
+
 namespace {
 
 std::wstring Wide(const std::string& path) {
@@ -133,6 +135,17 @@ bool ProcessRuns(std::uint64_t pid) {
   return runs;
 }
 
+std::optional<std::int64_t> ProcessStartTime(std::uint64_t pid) {
+  if (pid == 0 || pid > 0xFFFFFFFFull) return std::nullopt;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!process) return std::nullopt;
+  FILETIME created{}, ended{}, kernel{}, user{};
+  const bool known = GetProcessTimes(process, &created, &ended, &kernel, &user);
+  CloseHandle(process);
+  if (!known) return std::nullopt;
+  return Ticks(created);
+}
+
 std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
   const std::string folder = FolderOf(path);
   const std::string name = NameOf(path);
@@ -145,7 +158,7 @@ std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
       continue;
     const std::string candidate = Narrow(found.cFileName);
     const std::optional<std::uint64_t> owner = TempFileOwner(name, candidate);
-    if (!owner || ProcessRuns(*owner)) continue;
+    if (!owner || SaveMayRun(*owner, Ticks(found.ftLastWriteTime))) continue;
     if (DeleteFileW(Wide(folder + "\\" + candidate).c_str())) ++removed;
   } while (FindNextFileW(search, &found));
   FindClose(search);

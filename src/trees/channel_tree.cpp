@@ -110,6 +110,28 @@ void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateI
   SetNodeStateIndex(tree, Node, StateIndex);
 }
 
+namespace {
+
+wxTreeItemId FirstRoot(const wxTreeCtrl& tree) {
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId hidden = tree.GetRootItem();
+  return hidden.IsOk() ? tree.GetFirstChild(hidden, cookie) : wxTreeItemId();
+}
+
+void ExpandFirstRoot(wxTreeCtrl& tree) {
+  if (const wxTreeItemId first = FirstRoot(tree); first.IsOk()) tree.ExpandAllChildren(first);
+}
+
+// Once the tree may paint again, so that it scrolls to the node.
+void SelectFirstRoot(wxTreeCtrl& tree) {
+  if (const wxTreeItemId first = FirstRoot(tree); first.IsOk()) {
+    tree.SelectItem(first);
+    tree.EnsureVisible(first);
+  }
+}
+
+}  // namespace
+
 void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
   if (auto* lazy = dynamic_cast<TChannelTreeCtrl*>(&TreeView)) {
     TChannelTreeShape shape = TChannelTreeShape::FromManager(manager);
@@ -136,16 +158,9 @@ void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
         }
       }
     }
-    wxTreeItemIdValue cookie;
-    const wxTreeItemId first = TreeView.GetFirstChild(root, cookie);
-    if (first.IsOk()) TreeView.ExpandAllChildren(first);
+    ExpandFirstRoot(TreeView);
   }
-  wxTreeItemIdValue cookie;
-  const wxTreeItemId first = TreeView.GetFirstChild(TreeView.GetRootItem(), cookie);
-  if (first.IsOk()) {
-    TreeView.SelectItem(first);
-    TreeView.EnsureVisible(first);
-  }
+  SelectFirstRoot(TreeView);
 }
 
 void DisplayShape(TChannelTreeCtrl& TreeView, TChannelTreeShape shape,
@@ -153,16 +168,9 @@ void DisplayShape(TChannelTreeCtrl& TreeView, TChannelTreeShape shape,
   {
     wxWindowUpdateLocker noUpdates(&TreeView);
     TreeView.ShowShape(std::move(shape), std::move(stateOf), std::move(made));
-    wxTreeItemIdValue cookie;
-    const wxTreeItemId first = TreeView.GetFirstChild(TreeView.GetRootItem(), cookie);
-    if (first.IsOk()) TreeView.ExpandAllChildren(first);
+    ExpandFirstRoot(TreeView);
   }
-  wxTreeItemIdValue cookie;
-  const wxTreeItemId first = TreeView.GetFirstChild(TreeView.GetRootItem(), cookie);
-  if (first.IsOk()) {
-    TreeView.SelectItem(first);
-    TreeView.EnsureVisible(first);
-  }
+  SelectFirstRoot(TreeView);
 }
 
 void IniToTreeView(wxTreeCtrl& TreeView, const TMemIniFile& MemIniFile) {

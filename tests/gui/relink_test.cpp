@@ -244,23 +244,27 @@ class Step2Relink : public ::testing::Test {
     StopChannelModel();
   }
   std::string ListFile() const { return Dir.File("VORUzozingList.txt"); }
+  // Opens the window; the list's notice of the moved lines comes once and is closed.
+  TfrmPairing& OpenPastTheNotice() {
+    int notices = 0;
+    Window = new TfrmPairing;
+    wxTEST_DIALOG(
+        {
+          Window->FormShow();
+          Window->Show();
+          PumpUntil([&notices] { return notices > 0; });
+        },
+        TExpectNotice(notices));
+    EXPECT_EQ(notices, 1);
+    return *Window;
+  }
 
   TempDir Dir;
   TfrmPairing* Window = nullptr;
 };
 
 TEST_F(Step2Relink, AfterTheNoticeAltIEnterPairsTheMovedChannelsAsOneStep) {
-  int notices = 0;
-  Window = new TfrmPairing;
-  wxTEST_DIALOG(
-      {
-        Window->FormShow();
-        Window->Show();
-        PumpUntil([&notices] { return notices > 0; });
-      },
-      TExpectNotice(notices));
-  TfrmPairing& window = *Window;
-  EXPECT_EQ(notices, 1);
+  TfrmPairing& window = OpenPastTheNotice();
   window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
   EXPECT_EQ(window.btnRelink->GetLabel(), "Re-l&ink...");
   ASSERT_TRUE(window.btnRelink->IsEnabled());
@@ -315,15 +319,7 @@ TEST_F(Step2Relink, AfterTheNoticeAltIEnterPairsTheMovedChannelsAsOneStep) {
 }
 
 TEST_F(Step2Relink, EscapeInTheReviewChangesNothing) {
-  int notices = 0;
-  Window = new TfrmPairing;
-  wxTEST_DIALOG(
-      {
-        Window->FormShow();
-        Window->Show();
-        PumpUntil([&notices] { return notices > 0; });
-      },
-      TExpectNotice(notices));
+  OpenPastTheNotice();
   Window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
   TSeenReview seen;
   {

@@ -67,6 +67,9 @@ std::size_t RemoveTempFilesOfEndedSaves(const std::string& path);
 // Whether a process with this id runs now (on this machine).
 bool ProcessRuns(std::uint64_t pid);
 
+// This process's id, as the names of its temporary files give it.
+std::uint64_t CurrentProcessId();
+
 // When the process with this id started, in TFileStamp::Modified's units; nothing when it
 // does not run or the system does not tell.
 std::optional<std::int64_t> ProcessStartTime(std::uint64_t pid);

@@ -130,6 +130,10 @@ TFileStamp StatFile(const std::string& path) {
   return StampOf(st);
 }
 
+std::uint64_t CurrentProcessId() {
+  return static_cast<std::uint64_t>(::getpid());
+}
+
 bool ProcessRuns(std::uint64_t pid) {
   if (pid == 0 || pid > static_cast<std::uint64_t>(INT32_MAX)) return false;
   // EPERM: it runs, under another user.
@@ -215,8 +219,7 @@ TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view b
     mode = st.st_mode & 07777;
   }
 
-  std::string tmp = FolderOf(path) + "/" +
-                    TempFileName(NameOf(path), static_cast<std::uint64_t>(::getpid()), "XXXXXX");
+  std::string tmp = FolderOf(path) + "/" + TempFileName(NameOf(path), CurrentProcessId(), "XXXXXX");
   Fd fd(::mkstemps(tmp.data(), 4));
   if (fd.get() < 0) ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
   TFileStamp stamp;

@@ -125,6 +125,10 @@ TFileStamp StatFile(const std::string& path) {
   return StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
 }
 
+std::uint64_t CurrentProcessId() {
+  return GetCurrentProcessId();
+}
+
 bool ProcessRuns(std::uint64_t pid) {
   if (pid == 0 || pid > 0xFFFFFFFFull) return false;
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
@@ -176,8 +180,8 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
   std::wstring tmp;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int attempt = 0; h == INVALID_HANDLE_VALUE; ++attempt) {
-    tmp = Wide(FolderOf(path) + "\\" +
-               TempFileName(NameOf(path), GetCurrentProcessId(), UniquePart()));
+    tmp =
+        Wide(FolderOf(path) + "\\" + TempFileName(NameOf(path), CurrentProcessId(), UniquePart()));
     h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                     nullptr);
     if (h == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || attempt == 100))

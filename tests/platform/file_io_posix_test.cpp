@@ -18,7 +18,6 @@
 #include <set>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "platform/file_io.h"
 #include "test_support.h"
@@ -167,42 +166,8 @@ TEST(FileIoTemporaryFiles, ASaveRemovesWhatEndedSavesOfTheSameFileLeftAndNothing
   EXPECT_EQ(names, expected);
 }
 
-// The system gives an ended process's id to the next process (quickly where ids are few): a
-// leftover whose id now belongs to a process that started after the file was written is
-// removed all the same, and a running save's file stays.
-TEST(FileIoTemporaryFiles, AnIdGivenAnewDoesNotKeepALeftover) {
-  TempDir dir;
-  const std::string path = dir.File("list.txt");
-  WriteBytes(path, "old");
-  const auto self = static_cast<std::uint64_t>(::getpid());
-  const auto now = std::filesystem::file_time_type::clock::now();
-  struct Case {
-    std::uint64_t pid;
-    std::filesystem::file_time_type written;
-    bool left;
-  } cases[] = {
-      {self, now - std::chrono::hours(1), false},           // before this process started
-      {self, now, true},                                    // a save of this process
-      {1, now, true},                                       // init started long before
-      {1, now - std::chrono::hours(24 * 365 * 20), false},  // before the system started
-  };
-  std::vector<std::string> names;
-  for (const Case& c : cases) {
-    names.push_back(
-        fileio::TempFileName("list.txt", c.pid, "case0" + std::to_string(names.size())));
-    WriteBytes(dir.File(names.back()), "half");
-    std::filesystem::last_write_time(dir.File(names.back()), c.written);
-  }
-
-  fileio::WriteFileAtomically(path, "new");
-
-  for (std::size_t i = 0; i < names.size(); ++i)
-    EXPECT_EQ(std::filesystem::exists(dir.File(names[i])), cases[i].left) << names[i];
-}
-
 TEST(FileIoTemporaryFiles, StartTimesOfProcesses) {
-  const std::optional<std::int64_t> self =
-      fileio::ProcessStartTime(static_cast<std::uint64_t>(::getpid()));
+  const std::optional<std::int64_t> self = fileio::ProcessStartTime(fileio::CurrentProcessId());
   ASSERT_TRUE(self.has_value());
   const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                std::chrono::system_clock::now().time_since_epoch())

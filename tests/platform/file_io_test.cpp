@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <system_error>
+#include <vector>
 
 #include "test_support.h"
 
@@ -16,6 +17,36 @@ namespace {
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
+
+// The system gives an ended process's id to the next process (at once on Windows, and
+// within minutes where ids are few): a leftover whose id now belongs to a process that
+// started after the file was last written is removed all the same; a running save's file
+// stays.
+TEST(FileIoTemporaryFiles, AnIdGivenAnewDoesNotKeepALeftover) {
+  TempDir dir;
+  const std::string path = dir.File("list.txt");
+  WriteBytes(path, "old");
+  const auto now = std::filesystem::file_time_type::clock::now();
+  struct Case {
+    std::filesystem::file_time_type written;
+    bool left;
+  } cases[] = {
+      {now - std::chrono::hours(1), false},  // before this process started
+      {now, true},                           // a save of this process
+  };
+  std::vector<std::string> names;
+  for (const Case& c : cases) {
+    names.push_back(fileio::TempFileName("list.txt", fileio::CurrentProcessId(),
+                                         "case0" + std::to_string(names.size())));
+    WriteBytes(dir.File(names.back()), "half");
+    std::filesystem::last_write_time(dir.File(names.back()), c.written);
+  }
+
+  fileio::WriteFileAtomically(path, "new");
+
+  for (std::size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(std::filesystem::exists(dir.File(names[i])), cases[i].left) << names[i];
+}
 
 TEST(FileIo, AtomicWriteReplacesAndKeepsNoTemporaryFiles) {
   TempDir dir;

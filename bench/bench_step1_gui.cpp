@@ -126,7 +126,7 @@ BENCHMARK(BM_SearchKeystroke_50k)->Unit(benchmark::kMillisecond);
 wxTreeItemId NodeOfAtLeast5000(const TfrmMain& main, std::size_t& channels) {
   wxTreeItemId best;
   channels = 0;
-  const wxTreeCtrl& tree = *main.tvLeft;
+  const wxTreeCtrlBase& tree = *main.tvLeft;
   wxTreeItemIdValue rootCookie;
   for (wxTreeItemId root = tree.GetFirstChild(tree.GetRootItem(), rootCookie); root.IsOk();
        root = tree.GetNextChild(tree.GetRootItem(), rootCookie)) {

@@ -46,7 +46,7 @@ class TreeBench {
     window->Destroy();
     wxTheApp->ProcessIdle();
   }
-  wxTreeCtrl& tree() { return *window->tvLeft; }
+  wxTreeCtrlBase& tree() { return *window->tvLeft; }
 
   TChannelManager manager;
   Tfrm2ChannelTrees* window;

@@ -27,7 +27,7 @@ class TfrmAbstractSearch : public wxDialog {
   bool ValidSearch = false;
   bool ForceSearch = false;
   std::int32_t SearchLevel = 0;
-  wxTreeCtrl* Tree = nullptr;  // not owned
+  wxTreeCtrlBase* Tree = nullptr;  // not owned
   // The channel nodes of Tree at SearchLevel, if the opener keeps them (not owned);
   // otherwise the dialog lists them once, at its first search.
   const TChannelNodeOrder* Order = nullptr;

@@ -35,17 +35,17 @@ namespace zentrano {
 
 using namespace pairing_window;
 
-bool TfrmPairing::IsChannelNode(const wxTreeCtrl& Tree, const wxTreeItemId& Node) {
+bool TfrmPairing::IsChannelNode(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) {
   return GetNodeLevel(Tree, Node) == 2;
 }
 
-std::string TfrmPairing::GetNodeNamePath(const wxTreeCtrl& Tree, const wxTreeItemId& Node) {
+std::string TfrmPairing::GetNodeNamePath(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) {
   const int level = GetNodeLevel(Tree, Node);
   const TDVBVChannel* channel = GetNodeChannel(Tree, Node);
   return (level == 2 || level == 3) && channel ? channel->GetNamePath() : std::string();
 }
 
-std::int64_t TfrmPairing::GetNodeEPGID(const wxTreeCtrl& Tree, const wxTreeItemId& Node) {
+std::int64_t TfrmPairing::GetNodeEPGID(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) {
   const int level = GetNodeLevel(Tree, Node);
   const TDVBVChannel* channel = GetNodeChannel(Tree, Node);
   return (level == 2 || level == 3) && channel ? channel->rEPGChannelID.ID : -1;
@@ -56,7 +56,7 @@ std::size_t TfrmPairing::SourceNumber(const wxTreeItemId& Node) const {
   return FSession && channel ? FSession->SourceById(channel->rEPGChannelID.ID) : kNoChannel;
 }
 
-std::size_t TfrmPairing::TargetNumber(const wxTreeCtrl& Tree, const wxTreeItemId& Node) const {
+std::size_t TfrmPairing::TargetNumber(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) const {
   // Pairing nodes (left) carry the target's channel as well.
   const TDVBVChannel* channel = GetNodeChannel(Tree, Node);
   return FSession && channel ? FSession->TargetById(channel->rEPGChannelID.ID) : kNoChannel;
@@ -64,7 +64,7 @@ std::size_t TfrmPairing::TargetNumber(const wxTreeCtrl& Tree, const wxTreeItemId
 
 TSelectedNode TfrmPairing::DescribeNode(bool Left, const wxTreeItemId& Node) const {
   if (!Node.IsOk() || !FSession) return {};
-  const wxTreeCtrl& tree = Left ? *tvLeft : *tvRight;
+  const wxTreeCtrlBase& tree = Left ? *tvLeft : *tvRight;
   const int level = GetNodeLevel(tree, Node);
   const TDVBVChannel* channel = GetNodeChannel(tree, Node);
   if ((level != 2 && level != 3) || !channel) return {TSelectedNode::Other};

@@ -108,7 +108,7 @@ TfrmPairing::TfrmPairing()
 
   pnlLeftTop->SetCaption(_("Source Channels"));
   pnlRightTop->SetCaption(_("Target Channels"));
-  for (wxTreeCtrl* tree : {tvLeft, tvRight}) tree->SetBackgroundColour(*wxWHITE);
+  for (wxTreeCtrlBase* tree : {tvLeft, tvRight}) tree->SetBackgroundColour(*wxWHITE);
   CreateFilterControls();
 
   miUndoRight = alGeneral.InsertMenuEntry(pmRight, 0, actUndo);

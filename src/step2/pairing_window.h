@@ -107,9 +107,9 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   bool FormCloseQuery() override;
 
   // Nodes are asked about with the tree they belong to.
-  static bool IsChannelNode(const wxTreeCtrl& Tree, const wxTreeItemId& Node);
-  static std::string GetNodeNamePath(const wxTreeCtrl& Tree, const wxTreeItemId& Node);
-  static std::int64_t GetNodeEPGID(const wxTreeCtrl& Tree, const wxTreeItemId& Node);
+  static bool IsChannelNode(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node);
+  static std::string GetNodeNamePath(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node);
+  static std::int64_t GetNodeEPGID(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node);
   // The source channel node of a source's ID, the pairing node (level 3) of a paired
   // target's ID, or none.
   wxTreeItemId GetLeftNodeByEPGID(std::int64_t ID) const;
@@ -188,7 +188,7 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   // What a node of a tree stands for in the session.
   TSelectedNode DescribeNode(bool Left, const wxTreeItemId& Node) const;
   std::size_t SourceNumber(const wxTreeItemId& Node) const;
-  std::size_t TargetNumber(const wxTreeCtrl& Tree, const wxTreeItemId& Node) const;
+  std::size_t TargetNumber(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) const;
   // The node of a described selection, if it is shown.
   wxTreeItemId NodeOf(bool Left, const TSelectedNode& What) const;
   wxTreeItemId PairingNodeOf(std::size_t Target) const;

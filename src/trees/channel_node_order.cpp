@@ -5,7 +5,7 @@
 
 namespace zentrano {
 
-void TChannelNodeOrder::Build(wxTreeCtrl& tree, int level) {
+void TChannelNodeOrder::Build(wxTreeCtrlBase& tree, int level) {
   FOrder.Clear();
   FIndexOf.clear();
   FShown.clear();
@@ -31,7 +31,7 @@ void TChannelNodeOrder::Build(wxTreeCtrl& tree, int level) {
 
 // Children are walked with the tree's cookies: asking a node for its next sibling costs a
 // search among its siblings in some tree implementations.
-void TChannelNodeOrder::List(const wxTreeCtrl& tree, const wxTreeItemId& parent, int depth,
+void TChannelNodeOrder::List(const wxTreeCtrlBase& tree, const wxTreeItemId& parent, int depth,
                              int level) {
   wxTreeItemIdValue cookie;
   for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();

@@ -22,7 +22,7 @@ class TChannelTreeCtrl;
 class TChannelNodeOrder {
  public:
   // Lists the nodes at `level` that carry a channel record.
-  void Build(wxTreeCtrl& tree, int level);
+  void Build(wxTreeCtrlBase& tree, int level);
   bool IsBuilt() const { return FBuilt; }
 
   const TChannelOrder& Channels() const { return FOrder; }
@@ -45,7 +45,7 @@ class TChannelNodeOrder {
     std::size_t End;    // after the last channel below it
     bool OnChannel;
   };
-  void List(const wxTreeCtrl& tree, const wxTreeItemId& parent, int depth, int level);
+  void List(const wxTreeCtrlBase& tree, const wxTreeItemId& parent, int depth, int level);
   std::optional<TPlace> PlaceOf(const wxTreeItemId& node) const;
 
   TChannelOrder FOrder;

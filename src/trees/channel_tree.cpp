@@ -13,7 +13,7 @@ namespace zentrano {
 namespace {
 
 template <typename Visit>
-void ForEachTopLevel(wxTreeCtrl& tree, Visit visit) {
+void ForEachTopLevel(wxTreeCtrlBase& tree, Visit visit) {
   const wxTreeItemId root = tree.GetRootItem();
   if (!root.IsOk()) return;
   wxTreeItemIdValue cookie;
@@ -22,14 +22,14 @@ void ForEachTopLevel(wxTreeCtrl& tree, Visit visit) {
     visit(node);
 }
 
-TChannelNodeData* GetChannelNodeData(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+TChannelNodeData* GetChannelNodeData(const wxTreeCtrlBase& tree, const wxTreeItemId& node) {
   return node.IsOk() ? dynamic_cast<TChannelNodeData*>(tree.GetItemData(node)) : nullptr;
 }
 
 // A branch opens: its channel nodes get the state pictures that wait for it.
 void ShowPendingStates(wxTreeEvent& event) {
   event.Skip();
-  auto* tree = dynamic_cast<wxTreeCtrl*>(event.GetEventObject());
+  auto* tree = dynamic_cast<wxTreeCtrlBase*>(event.GetEventObject());
   if (!tree || !event.GetItem().IsOk()) return;
   wxTreeItemIdValue cookie;
   for (wxTreeItemId node = tree->GetFirstChild(event.GetItem(), cookie); node.IsOk();
@@ -44,7 +44,7 @@ void ShowPendingStates(wxTreeEvent& event) {
 
 }  // namespace
 
-wxTreeItemId GetTreeRoot(wxTreeCtrl& tree) {
+wxTreeItemId GetTreeRoot(wxTreeCtrlBase& tree) {
   if (const wxTreeItemId root = tree.GetRootItem(); root.IsOk()) return root;
   // Bound once however often the tree is filled.
   tree.Unbind(wxEVT_TREE_ITEM_EXPANDING, &ShowPendingStates);
@@ -55,12 +55,12 @@ wxTreeItemId GetTreeRoot(wxTreeCtrl& tree) {
   return root;
 }
 
-wxTreeItemId GetSelectedNode(const wxTreeCtrl& tree) {
+wxTreeItemId GetSelectedNode(const wxTreeCtrlBase& tree) {
   const wxTreeItemId node = tree.GetSelection();
   return node.IsOk() && node != tree.GetRootItem() ? node : wxTreeItemId();
 }
 
-int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+int GetNodeLevel(const wxTreeCtrlBase& tree, const wxTreeItemId& node) {
   if (!node.IsOk()) return -1;
   int level = -1;
   for (wxTreeItemId n = node; n.IsOk() && n != tree.GetRootItem(); n = tree.GetItemParent(n))
@@ -68,24 +68,24 @@ int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
   return level;
 }
 
-const TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+const TDVBVChannel* GetNodeChannel(const wxTreeCtrlBase& tree, const wxTreeItemId& node) {
   const TChannelNodeData* data = GetChannelNodeData(tree, node);
   return data ? data->Channel : nullptr;
 }
 
-void SetNodeStateIndex(wxTreeCtrl& tree, const wxTreeItemId& node, int stateIndex) {
+void SetNodeStateIndex(wxTreeCtrlBase& tree, const wxTreeItemId& node, int stateIndex) {
   if (TChannelNodeData* data = GetChannelNodeData(tree, node)) data->PendingState = 0;
   tree.SetItemState(node, stateIndex > 0 ? stateIndex : wxTREE_ITEMSTATE_NONE);
 }
 
-int GetNodeStateIndex(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+int GetNodeStateIndex(const wxTreeCtrlBase& tree, const wxTreeItemId& node) {
   if (const TChannelNodeData* data = GetChannelNodeData(tree, node); data && data->PendingState > 0)
     return data->PendingState;
   const int state = tree.GetItemState(node);
   return state > 0 ? state : kStateNone;
 }
 
-wxTreeItemId AppendChannelNode(wxTreeCtrl& tree, const wxTreeItemId& Parent,
+wxTreeItemId AppendChannelNode(wxTreeCtrlBase& tree, const wxTreeItemId& Parent,
                                const TDVBVChannel& channel, const wxString& text, int StateIndex) {
   // The pictures are given as the node is made: each change of a node afterwards makes the
   // tree measure it again (a third of a second for 50,000 channels). A node under a closed
@@ -99,7 +99,7 @@ wxTreeItemId AppendChannelNode(wxTreeCtrl& tree, const wxTreeItemId& Parent,
   return node;
 }
 
-void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateIndex) {
+void SetChannelNodeImages(wxTreeCtrlBase& tree, const wxTreeItemId& Node, int StateIndex) {
   const int level = GetNodeLevel(tree, Node);
   if (level != 2 && level != 3) return;
   const TDVBVChannel* channel = GetNodeChannel(tree, Node);
@@ -112,18 +112,18 @@ void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateI
 
 namespace {
 
-wxTreeItemId FirstRoot(const wxTreeCtrl& tree) {
+wxTreeItemId FirstRoot(const wxTreeCtrlBase& tree) {
   wxTreeItemIdValue cookie;
   const wxTreeItemId hidden = tree.GetRootItem();
   return hidden.IsOk() ? tree.GetFirstChild(hidden, cookie) : wxTreeItemId();
 }
 
-void ExpandFirstRoot(wxTreeCtrl& tree) {
+void ExpandFirstRoot(wxTreeCtrlBase& tree) {
   if (const wxTreeItemId first = FirstRoot(tree); first.IsOk()) tree.ExpandAllChildren(first);
 }
 
 // Once the tree may paint again, so that it scrolls to the node.
-void SelectFirstRoot(wxTreeCtrl& tree) {
+void SelectFirstRoot(wxTreeCtrlBase& tree) {
   if (const wxTreeItemId first = FirstRoot(tree); first.IsOk()) {
     tree.SelectItem(first);
     tree.EnsureVisible(first);
@@ -132,7 +132,7 @@ void SelectFirstRoot(wxTreeCtrl& tree) {
 
 }  // namespace
 
-void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView) {
+void DisplayTreeView(const TChannelManager& manager, wxTreeCtrlBase& TreeView) {
   if (auto* lazy = dynamic_cast<TChannelTreeCtrl*>(&TreeView)) {
     TChannelTreeShape shape = TChannelTreeShape::FromManager(manager);
     // The manager outlives the tree's nodes; the shape's channels are its records.
@@ -173,7 +173,7 @@ void DisplayShape(TChannelTreeCtrl& TreeView, TChannelTreeShape shape,
   SelectFirstRoot(TreeView);
 }
 
-void IniToTreeView(wxTreeCtrl& TreeView, const TMemIniFile& MemIniFile) {
+void IniToTreeView(wxTreeCtrlBase& TreeView, const TMemIniFile& MemIniFile) {
   wxWindowUpdateLocker noUpdates(&TreeView);
   TreeView.DeleteAllItems();
   const wxTreeItemId root = GetTreeRoot(TreeView);
@@ -185,12 +185,12 @@ void IniToTreeView(wxTreeCtrl& TreeView, const TMemIniFile& MemIniFile) {
   FullExpandTree(TreeView);
 }
 
-void FullExpandTree(wxTreeCtrl& tree) {
+void FullExpandTree(wxTreeCtrlBase& tree) {
   wxWindowUpdateLocker noUpdates(&tree);
   ForEachTopLevel(tree, [&tree](const wxTreeItemId& node) { tree.ExpandAllChildren(node); });
 }
 
-void FullCollapseTree(wxTreeCtrl& tree) {
+void FullCollapseTree(wxTreeCtrlBase& tree) {
   wxWindowUpdateLocker noUpdates(&tree);
   // Closing makes no node: branches never opened have nothing open below them.
   if (auto* lazy = dynamic_cast<TChannelTreeCtrl*>(&tree)) {
@@ -200,7 +200,7 @@ void FullCollapseTree(wxTreeCtrl& tree) {
   ForEachTopLevel(tree, [&tree](const wxTreeItemId& node) { tree.CollapseAllChildren(node); });
 }
 
-void SelectNodeAtPoint(wxTreeCtrl& tree, const wxPoint& point) {
+void SelectNodeAtPoint(wxTreeCtrlBase& tree, const wxPoint& point) {
   int flags = 0;
   const wxTreeItemId node = tree.HitTest(point, flags);
   if (node.IsOk() && node != tree.GetRootItem()) tree.SelectItem(node);

@@ -30,42 +30,42 @@ class TChannelNodeData : public wxTreeItemData {
 };
 
 // The hidden root above the top-level nodes; made when the tree has none.
-wxTreeItemId GetTreeRoot(wxTreeCtrl& tree);
+wxTreeItemId GetTreeRoot(wxTreeCtrlBase& tree);
 // The selected node, or none (never the hidden root).
-wxTreeItemId GetSelectedNode(const wxTreeCtrl& tree);
+wxTreeItemId GetSelectedNode(const wxTreeCtrlBase& tree);
 // 0 for a top-level node, 1 for its children, ...; -1 for the hidden root or no node.
-int GetNodeLevel(const wxTreeCtrl& tree, const wxTreeItemId& node);
+int GetNodeLevel(const wxTreeCtrlBase& tree, const wxTreeItemId& node);
 // The channel record a node refers to, or nullptr.
-const TDVBVChannel* GetNodeChannel(const wxTreeCtrl& tree, const wxTreeItemId& node);
+const TDVBVChannel* GetNodeChannel(const wxTreeCtrlBase& tree, const wxTreeItemId& node);
 // The state picture of a node: -1 (or 0) for none, else an index of the state images.
 // Reading gives the picture a node shows, or will show once its branch is opened.
-void SetNodeStateIndex(wxTreeCtrl& tree, const wxTreeItemId& node, int stateIndex);
-int GetNodeStateIndex(const wxTreeCtrl& tree, const wxTreeItemId& node);
+void SetNodeStateIndex(wxTreeCtrlBase& tree, const wxTreeItemId& node, int stateIndex);
+int GetNodeStateIndex(const wxTreeCtrlBase& tree, const wxTreeItemId& node);
 
 // Appends a node of a channel under Parent with the pictures of its flags and the state
 // picture StateIndex; under a closed parent the state picture waits until it opens.
-wxTreeItemId AppendChannelNode(wxTreeCtrl& tree, const wxTreeItemId& Parent,
+wxTreeItemId AppendChannelNode(wxTreeCtrlBase& tree, const wxTreeItemId& Parent,
                                const TDVBVChannel& channel, const wxString& text, int StateIndex);
 // Gives a channel node (level 2 or 3) the pictures of its channel's flags and the state.
-void SetChannelNodeImages(wxTreeCtrl& tree, const wxTreeItemId& Node, int StateIndex);
+void SetChannelNodeImages(wxTreeCtrlBase& tree, const wxTreeItemId& Node, int StateIndex);
 // Rebuilds the tree from the manager: roots, categories, channels in the manager's order;
 // the first root is opened with its categories and selected. In the program's trees the
 // nodes of closed branches are made when the branch first opens, or when asked for;
 // channel nodes of closed branches get their state pictures when their branch is opened
 // (GetNodeStateIndex answers for them all along).
-void DisplayTreeView(const TChannelManager& manager, wxTreeCtrl& TreeView);
+void DisplayTreeView(const TChannelManager& manager, wxTreeCtrlBase& TreeView);
 // DisplayTreeView over a shape: the first root opened with its categories and selected;
 // `made` hears of each channel node as it is made.
 void DisplayShape(TChannelTreeCtrl& TreeView, TChannelTreeShape shape,
                   TChannelTreeCtrl::TStateOf stateOf, TChannelTreeCtrl::TNodeMade made = {});
 // Shows an INI document: one top-level node per section with its entries as key=value
 // below it, all opened.
-void IniToTreeView(wxTreeCtrl& TreeView, const TMemIniFile& MemIniFile);
+void IniToTreeView(wxTreeCtrlBase& TreeView, const TMemIniFile& MemIniFile);
 
 // Open, respectively close, every node of the tree; the tree repaints once.
-void FullExpandTree(wxTreeCtrl& tree);
-void FullCollapseTree(wxTreeCtrl& tree);
+void FullExpandTree(wxTreeCtrlBase& tree);
+void FullCollapseTree(wxTreeCtrlBase& tree);
 // Selects the node at a point in the tree's client coordinates, if any.
-void SelectNodeAtPoint(wxTreeCtrl& tree, const wxPoint& point);
+void SelectNodeAtPoint(wxTreeCtrlBase& tree, const wxPoint& point);
 
 }  // namespace zentrano

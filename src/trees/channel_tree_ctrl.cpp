@@ -10,14 +10,14 @@ namespace zentrano {
 
 namespace {
 
-TBranchNodeData* BranchData(const wxTreeCtrl& tree, const wxTreeItemId& node) {
+TBranchNodeData* BranchData(const wxTreeCtrlBase& tree, const wxTreeItemId& node) {
   return node.IsOk() ? dynamic_cast<TBranchNodeData*>(tree.GetItemData(node)) : nullptr;
 }
 
 }  // namespace
 
 TChannelTreeCtrl::TChannelTreeCtrl(wxWindow* parent, long style)
-    : wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style) {}
+    : TTreeBase(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style) {}
 
 void TChannelTreeCtrl::Reset() {
   FRootNodes.clear();
@@ -77,7 +77,7 @@ void TChannelTreeCtrl::Fill(const wxTreeItemId& node) const {
 void TChannelTreeCtrl::FillBelow(const wxTreeItemId& node) const {
   Fill(node);
   wxTreeItemIdValue cookie;
-  for (wxTreeItemId child = wxTreeCtrl::GetFirstChild(node, cookie); child.IsOk();
+  for (wxTreeItemId child = TTreeBase::GetFirstChild(node, cookie); child.IsOk();
        child = GetNextChild(node, cookie))
     if (BranchData(*this, child)) FillBelow(child);
 }
@@ -114,7 +114,7 @@ void TChannelTreeCtrl::CollapseMade() {
   // Only open branches have children made; closed ones stay as they are.
   std::vector<wxTreeItemId> open;
   wxTreeItemIdValue cookie;
-  for (wxTreeItemId top = wxTreeCtrl::GetFirstChild(hidden, cookie); top.IsOk();
+  for (wxTreeItemId top = TTreeBase::GetFirstChild(hidden, cookie); top.IsOk();
        top = GetNextChild(hidden, cookie))
     open.push_back(top);
   while (!open.empty()) {
@@ -122,7 +122,7 @@ void TChannelTreeCtrl::CollapseMade() {
     open.pop_back();
     if (IsExpanded(node)) Collapse(node);
     wxTreeItemIdValue childCookie;
-    for (wxTreeItemId child = wxTreeCtrl::GetFirstChild(node, childCookie); child.IsOk();
+    for (wxTreeItemId child = TTreeBase::GetFirstChild(node, childCookie); child.IsOk();
          child = GetNextChild(node, childCookie))
       if (IsExpanded(child)) open.push_back(child);
   }
@@ -130,7 +130,7 @@ void TChannelTreeCtrl::CollapseMade() {
 
 unsigned int TChannelTreeCtrl::GetCount() const {
   if (const wxTreeItemId hidden = GetRootItem(); hidden.IsOk()) FillBelow(hidden);
-  return wxTreeCtrl::GetCount();
+  return TTreeBase::GetCount();
 }
 
 size_t TChannelTreeCtrl::GetChildrenCount(const wxTreeItemId& item, bool recursively) const {
@@ -138,23 +138,23 @@ size_t TChannelTreeCtrl::GetChildrenCount(const wxTreeItemId& item, bool recursi
     FillBelow(item);
   else
     Fill(item);
-  return wxTreeCtrl::GetChildrenCount(item, recursively);
+  return TTreeBase::GetChildrenCount(item, recursively);
 }
 
 wxTreeItemId TChannelTreeCtrl::GetFirstChild(const wxTreeItemId& item,
                                              wxTreeItemIdValue& cookie) const {
   Fill(item);
-  return wxTreeCtrl::GetFirstChild(item, cookie);
+  return TTreeBase::GetFirstChild(item, cookie);
 }
 
 wxTreeItemId TChannelTreeCtrl::GetLastChild(const wxTreeItemId& item) const {
   Fill(item);
-  return wxTreeCtrl::GetLastChild(item);
+  return TTreeBase::GetLastChild(item);
 }
 
 void TChannelTreeCtrl::Expand(const wxTreeItemId& item) {
   Fill(item);
-  wxTreeCtrl::Expand(item);
+  TTreeBase::Expand(item);
 }
 
 void TChannelTreeCtrl::Forget(const wxTreeItemId& node) {
@@ -165,7 +165,7 @@ void TChannelTreeCtrl::Forget(const wxTreeItemId& node) {
     nodes[kind->Number] = wxTreeItemId();
   }
   wxTreeItemIdValue cookie;
-  for (wxTreeItemId child = wxTreeCtrl::GetFirstChild(node, cookie); child.IsOk();
+  for (wxTreeItemId child = TTreeBase::GetFirstChild(node, cookie); child.IsOk();
        child = GetNextChild(node, cookie))
     Forget(child);
 }
@@ -175,23 +175,23 @@ void TChannelTreeCtrl::Delete(const wxTreeItemId& item) {
     Reset();
   else if (FHasShape)
     Forget(item);
-  wxTreeCtrl::Delete(item);
+  TTreeBase::Delete(item);
 }
 
 void TChannelTreeCtrl::DeleteChildren(const wxTreeItemId& item) {
   if (FHasShape) {
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = wxTreeCtrl::GetFirstChild(item, cookie); child.IsOk();
+    for (wxTreeItemId child = TTreeBase::GetFirstChild(item, cookie); child.IsOk();
          child = GetNextChild(item, cookie))
       Forget(child);
   }
-  wxTreeCtrl::DeleteChildren(item);
+  TTreeBase::DeleteChildren(item);
 }
 
 void TChannelTreeCtrl::DeleteAllItems() {
   Reset();
   FHasShape = false;
-  wxTreeCtrl::DeleteAllItems();
+  TTreeBase::DeleteAllItems();
 }
 
 }  // namespace zentrano

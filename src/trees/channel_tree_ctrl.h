@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/channel_tree_shape.h"
+#include "trees/tree_base.h"
 
 namespace zentrano {
 
@@ -30,7 +31,7 @@ class TBranchNodeData : public wxTreeItemData {
   bool Pending = true;
 };
 
-class TChannelTreeCtrl : public wxTreeCtrl {
+class TChannelTreeCtrl : public TTreeBase {
  public:
   TChannelTreeCtrl(wxWindow* parent, long style);
 

@@ -8,7 +8,7 @@ namespace zentrano {
 
 Tfrm2ChannelTrees::Tfrm2ChannelTrees(const wxString& caption, const wxString& name)
     : Tfrm2Trees(caption, name), ilChannels(images::Channels()), ilStates(images::States()) {
-  for (wxTreeCtrl* tree : {tvLeft, tvRight}) {
+  for (wxTreeCtrlBase* tree : {tvLeft, tvRight}) {
     tree->SetImages(ilChannels);
     tree->AssignStateImageList(wxBitmapBundle::CreateImageList(tree, ilStates));
   }
@@ -19,7 +19,7 @@ Tfrm2ChannelTrees::Tfrm2ChannelTrees(const wxString& caption, const wxString& na
 }
 
 void Tfrm2ChannelTrees::UpdateStateImages() {
-  for (wxTreeCtrl* tree : {tvLeft, tvRight})
+  for (wxTreeCtrlBase* tree : {tvLeft, tvRight})
     // A derived window may have taken a tree's pictures away; leave it so.
     if (tree->GetStateImageList())
       tree->AssignStateImageList(wxBitmapBundle::CreateImageList(tree, ilStates));

@@ -92,7 +92,7 @@ Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
                 [this](wxContextMenuEvent& event) { OnTreeContextMenu(event, *tvRight, pmRight); });
 #ifdef wxHAS_GENERIC_TREECTRL
   // The generic tree keeps the menu key to itself; open the menu as from the keyboard.
-  for (wxTreeCtrl* tree : {tvLeft, tvRight})
+  for (wxTreeCtrlBase* tree : {tvLeft, tvRight})
     tree->Bind(wxEVT_KEY_DOWN, [tree](wxKeyEvent& event) {
       if (event.GetKeyCode() != WXK_MENU || event.GetModifiers() != wxMOD_NONE) {
         event.Skip();
@@ -105,7 +105,7 @@ Tfrm2Trees::Tfrm2Trees(const wxString& caption, const wxString& name)
   // With nothing selected, the generic tree makes its hidden root the current item at idle
   // time; its own keys that open or close the current item then fail its check that the
   // hidden root is never opened or closed. There they do nothing.
-  for (wxTreeCtrl* tree : {tvLeft, tvRight})
+  for (wxTreeCtrlBase* tree : {tvLeft, tvRight})
     tree->Bind(wxEVT_CHAR, [tree](wxKeyEvent& event) {
       const int key = event.GetKeyCode();
       const bool opensOrCloses = key == '-' || key == WXK_SUBTRACT || key == '*' ||
@@ -166,7 +166,7 @@ void Tfrm2Trees::tvRightContextPopup(const wxPoint& mousePos) {
   SelectNodeAtPoint(*tvRight, mousePos);
 }
 
-void Tfrm2Trees::OnTreeContextMenu(wxContextMenuEvent& event, wxTreeCtrl& tree, wxMenu& menu) {
+void Tfrm2Trees::OnTreeContextMenu(wxContextMenuEvent& event, wxTreeCtrlBase& tree, wxMenu& menu) {
   const wxPoint screen = event.GetPosition();
   const wxPoint client = screen == wxDefaultPosition ? screen : tree.ScreenToClient(screen);
   if (&tree == tvLeft)
@@ -176,7 +176,7 @@ void Tfrm2Trees::OnTreeContextMenu(wxContextMenuEvent& event, wxTreeCtrl& tree, 
   PopupTreeMenu(tree, menu, client);
 }
 
-void Tfrm2Trees::PopupTreeMenu(wxTreeCtrl& tree, wxMenu& menu, const wxPoint& clientPos) {
+void Tfrm2Trees::PopupTreeMenu(wxTreeCtrlBase& tree, wxMenu& menu, const wxPoint& clientPos) {
   wxPoint at = clientPos;
   if (at == wxDefaultPosition) {
     // Opened from the keyboard: below the selected node rather than at the mouse.

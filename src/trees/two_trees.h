@@ -75,10 +75,10 @@ class Tfrm2Trees : public wxFrame {
 
  protected:
   // Opens a tree's menu at a point in its client coordinates.
-  virtual void PopupTreeMenu(wxTreeCtrl& tree, wxMenu& menu, const wxPoint& clientPos);
+  virtual void PopupTreeMenu(wxTreeCtrlBase& tree, wxMenu& menu, const wxPoint& clientPos);
 
  private:
-  void OnTreeContextMenu(wxContextMenuEvent& event, wxTreeCtrl& tree, wxMenu& menu);
+  void OnTreeContextMenu(wxContextMenuEvent& event, wxTreeCtrlBase& tree, wxMenu& menu);
   void OnClose(wxCloseEvent& event);
 
   int FRequestedLeftBackWidth;

@@ -174,7 +174,7 @@ void FillChannels(TChannelManager& m) {
   m.SortChannels();
 }
 
-wxTreeItemId FindNode(const wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& text) {
+wxTreeItemId FindNode(const wxTreeCtrlBase& tree, const wxTreeItemId& parent, const wxString& text) {
   wxTreeItemIdValue cookie;
   for (wxTreeItemId n = tree.GetFirstChild(parent, cookie); n.IsOk();
        n = tree.GetNextChild(parent, cookie)) {
@@ -185,7 +185,7 @@ wxTreeItemId FindNode(const wxTreeCtrl& tree, const wxTreeItemId& parent, const 
 }
 
 // The right tree as a legend of every picture.
-void FillLegend(wxTreeCtrl& tree) {
+void FillLegend(wxTreeCtrlBase& tree) {
   static const char* const kNodes[] = {"0 empty",
                                        "1 TV",
                                        "2 radio",

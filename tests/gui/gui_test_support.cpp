@@ -217,7 +217,7 @@ wxString ShownButtonText(wxWindow& button) {
 #endif
 }
 
-std::vector<wxTreeItemId> Children(const wxTreeCtrl& tree, const wxTreeItemId& parent) {
+std::vector<wxTreeItemId> Children(const wxTreeCtrlBase& tree, const wxTreeItemId& parent) {
   std::vector<wxTreeItemId> children;
   wxTreeItemIdValue cookie;
   for (wxTreeItemId n = tree.GetFirstChild(parent, cookie); n.IsOk();
@@ -226,16 +226,16 @@ std::vector<wxTreeItemId> Children(const wxTreeCtrl& tree, const wxTreeItemId& p
   return children;
 }
 
-std::size_t MadeChildCount(const wxTreeCtrl& tree, const wxTreeItemId& parent) {
+std::size_t MadeChildCount(const TChannelTreeCtrl& tree, const wxTreeItemId& parent) {
   std::size_t count = 0;
   wxTreeItemIdValue cookie;
-  for (wxTreeItemId n = tree.wxTreeCtrl::GetFirstChild(parent, cookie); n.IsOk();
+  for (wxTreeItemId n = tree.TTreeBase::GetFirstChild(parent, cookie); n.IsOk();
        n = tree.GetNextChild(parent, cookie))
     ++count;
   return count;
 }
 
-wxTreeItemId FindNode(const wxTreeCtrl& tree, const wxString& text, wxTreeItemId from) {
+wxTreeItemId FindNode(const wxTreeCtrlBase& tree, const wxString& text, wxTreeItemId from) {
   if (!from.IsOk()) from = tree.GetRootItem();
   for (const wxTreeItemId& child : Children(tree, from)) {
     if (tree.GetItemText(child) == text) return child;

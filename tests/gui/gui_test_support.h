@@ -22,6 +22,7 @@ class TTestModalHook;
 #include <wx/window.h>
 
 #include "dialogs/text_viewer.h"
+#include "trees/channel_tree_ctrl.h"
 
 // Test failures instead of wx's assertion dialogs; unexpected dialogs answered Cancel.
 class TTestModalHook : public wxTestingModalHook {
@@ -111,12 +112,12 @@ class TExpectViewerText : public wxExpectModalBase<TfrmTextViewer, TExpectViewer
 };
 
 // The children of a tree node, in order.
-std::vector<wxTreeItemId> Children(const wxTreeCtrl& tree, const wxTreeItemId& parent);
+std::vector<wxTreeItemId> Children(const wxTreeCtrlBase& tree, const wxTreeItemId& parent);
 // How many children of the node are made, without making any: wxWidgets' own count
 // walks the children through the virtual GetFirstChild on Windows, which makes them.
-std::size_t MadeChildCount(const wxTreeCtrl& tree, const wxTreeItemId& parent);
+std::size_t MadeChildCount(const TChannelTreeCtrl& tree, const wxTreeItemId& parent);
 // The first node (depth first) below `from` (default: the whole tree) with that text.
-wxTreeItemId FindNode(const wxTreeCtrl& tree, const wxString& text,
+wxTreeItemId FindNode(const wxTreeCtrlBase& tree, const wxString& text,
                       wxTreeItemId from = wxTreeItemId());
 
 }  // namespace zentrano::testing

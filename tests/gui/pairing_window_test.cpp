@@ -591,7 +591,7 @@ void Choose(TfrmPairing& window, wxMenuItem* item) {
 
 // The level-2 texts a tree shows, top to bottom, with their root and category:
 // "Astra/Private/Sat Two".
-std::vector<std::string> Shown(const wxTreeCtrl& tree) {
+std::vector<std::string> Shown(const wxTreeCtrlBase& tree) {
   std::vector<std::string> shown;
   for (const wxTreeItemId& root : Children(tree, tree.GetRootItem()))
     for (const wxTreeItemId& category : Children(tree, root)) {

@@ -260,7 +260,7 @@ TEST_F(Search, TryToLocateAndFindAlikeOpenTheSearchFilledAndSearching) {
 }
 
 TEST_F(Search, TryToLocateIsOfferedForOrphanEntriesOnly) {
-  wxTreeCtrl& orphans = *Window->tvRight;
+  wxTreeCtrlBase& orphans = *Window->tvRight;
   const wxTreeItemId section = Children(orphans, orphans.GetRootItem())[0];
   orphans.SelectItem(section);
   Window->tvRightContextPopup(wxDefaultPosition);

@@ -41,10 +41,10 @@ class TWatchedTrees : public Tfrm2ChannelTrees {
  public:
   TWatchedTrees() : Tfrm2ChannelTrees("Two trees", "frmTest") {}
   wxMenu* Popped = nullptr;
-  wxTreeCtrl* PoppedIn = nullptr;
+  wxTreeCtrlBase* PoppedIn = nullptr;
 
  protected:
-  void PopupTreeMenu(wxTreeCtrl& tree, wxMenu& menu, const wxPoint&) override {
+  void PopupTreeMenu(wxTreeCtrlBase& tree, wxMenu& menu, const wxPoint&) override {
     PoppedIn = &tree;
     Popped = &menu;
     // What the menu would show: its items follow their actions.
@@ -65,7 +65,7 @@ class TwoTrees : public ::testing::Test {
 };
 
 TEST_F(TwoTrees, DisplayTreeViewShowsRootsCategoriesAndDecoratedChannels) {
-  wxTreeCtrl& tree = *FWindow->tvLeft;
+  wxTreeCtrlBase& tree = *FWindow->tvLeft;
   DisplayTreeView(FManager, tree);
 
   const auto roots = Children(tree, tree.GetRootItem());
@@ -174,7 +174,7 @@ TEST_F(TwoTrees, EmptyManagerGivesAnEmptyTree) {
 }
 
 TEST_F(TwoTrees, SetChannelNodeImagesOnlyTouchesChannelNodes) {
-  wxTreeCtrl& tree = *FWindow->tvLeft;
+  wxTreeCtrlBase& tree = *FWindow->tvLeft;
   DisplayTreeView(FManager, tree);
   const wxTreeItemId root = FindNode(tree, "Astra");
   SetChannelNodeImages(tree, root, kStatePaired);
@@ -200,7 +200,7 @@ TEST_F(TwoTrees, IniToTreeViewShowsSectionsAndEntriesOpened) {
   ini.WriteString("Sources", "562954320571850", "Root A\\News\\Channel = One");
   ini.WriteString("Targets", "-5", "x");
   IniToTreeView(*FWindow->tvRight, ini);
-  wxTreeCtrl& tree = *FWindow->tvRight;
+  wxTreeCtrlBase& tree = *FWindow->tvRight;
   const auto sections = Children(tree, tree.GetRootItem());
   ASSERT_EQ(sections.size(), 2u);
   EXPECT_EQ(tree.GetItemText(sections[0]), "Sources");
@@ -224,7 +224,7 @@ TEST_F(TwoTrees, KeysThatOpenOrCloseLeaveTheHiddenRootAlone) {
   wxUIActionSimulator sim;
   for (const TMemIniFile* ini : {&empty, &orphans}) {
     IniToTreeView(*FWindow->tvRight, *ini);
-    wxTreeCtrl& tree = *FWindow->tvRight;
+    wxTreeCtrlBase& tree = *FWindow->tvRight;
     Pump(100);
     ASSERT_TRUE(FocusAndWait(tree));
     for (const int key :
@@ -244,16 +244,16 @@ TEST_F(TwoTrees, ShortcutsActOnTheirTreeWhereverTheFocusIs) {
   DisplayTreeView(FManager, *FWindow->tvRight);
   FWindow->Show();
   Pump();
-  wxTreeCtrl& left = *FWindow->tvLeft;
-  wxTreeCtrl& right = *FWindow->tvRight;
+  wxTreeCtrlBase& left = *FWindow->tvLeft;
+  wxTreeCtrlBase& right = *FWindow->tvRight;
   const auto leftRoots = Children(left, left.GetRootItem());
   const auto rightRoots = Children(right, right.GetRootItem());
-  const auto allOpen = [](wxTreeCtrl& tree, const std::vector<wxTreeItemId>& roots) {
+  const auto allOpen = [](wxTreeCtrlBase& tree, const std::vector<wxTreeItemId>& roots) {
     for (const auto& root : roots)
       if (!tree.IsExpanded(root)) return false;
     return true;
   };
-  const auto allClosed = [](wxTreeCtrl& tree, const std::vector<wxTreeItemId>& roots) {
+  const auto allClosed = [](wxTreeCtrlBase& tree, const std::vector<wxTreeItemId>& roots) {
     for (const auto& root : roots)
       if (tree.IsExpanded(root)) return false;
     return true;
@@ -314,7 +314,7 @@ TEST_F(TwoTrees, ContextMenuSelectsTheNodeUnderTheMouse) {
   DisplayTreeView(FManager, *FWindow->tvRight);
   FWindow->Show();
   Pump();
-  for (wxTreeCtrl* tree : {FWindow->tvLeft, FWindow->tvRight}) {
+  for (wxTreeCtrlBase* tree : {FWindow->tvLeft, FWindow->tvRight}) {
     SCOPED_TRACE(tree == FWindow->tvLeft ? "left" : "right");
     wxMenu* menu = tree == FWindow->tvLeft ? &FWindow->pmLeft : &FWindow->pmRight;
     const wxTreeItemId target = FindNode(*tree, "Sky Radio");
@@ -352,7 +352,7 @@ TEST_F(TwoTrees, KeyboardOpensTheTreeMenuAndKeepsTheSelection) {
     int key;
     int modifiers;
   };
-  for (wxTreeCtrl* tree : {FWindow->tvLeft, FWindow->tvRight}) {
+  for (wxTreeCtrlBase* tree : {FWindow->tvLeft, FWindow->tvRight}) {
     wxMenu* menu = tree == FWindow->tvLeft ? &FWindow->pmLeft : &FWindow->pmRight;
     const wxTreeItemId selected = FindNode(*tree, "Sky Radio");
     tree->SelectItem(selected);
@@ -420,7 +420,7 @@ TEST_F(TwoTrees, LayoutAsDesigned) {
   // The pictures of channel trees, in both trees.
   EXPECT_EQ(FWindow->ilChannels.size(), 15u);
   EXPECT_EQ(FWindow->ilStates.size(), 8u);
-  for (wxTreeCtrl* tree : {FWindow->tvLeft, FWindow->tvRight}) {
+  for (wxTreeCtrlBase* tree : {FWindow->tvLeft, FWindow->tvRight}) {
     ASSERT_NE(tree->GetStateImageList(), nullptr);
     EXPECT_EQ(tree->GetStateImageList()->GetImageCount(), 8);
     EXPECT_TRUE(tree->HasImages());

@@ -1,0 +1,19 @@
+#pragma once
+
+// The tree control the program's trees build on: the toolkit's native one where it has
+// one, else the row tree, which keeps up with lists of any size where the toolkit's
+// generic tree does not.
+
+#include <wx/treectrl.h>
+
+#include "trees/row_tree_ctrl.h"
+
+namespace zentrano {
+
+#ifdef wxHAS_GENERIC_TREECTRL
+using TTreeBase = TRowTreeCtrl;
+#else
+using TTreeBase = wxTreeCtrl;
+#endif
+
+}  // namespace zentrano

@@ -125,6 +125,14 @@ class TRowTreeCtrl : public wxTreeCtrlBase, public wxScrollHelper {
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // The layout of the toolkit's tree: scroll steps, room between the pictures and text.
+  static constexpr int kPixelsPerUnit = 10;
+  static constexpr int kMarginBetweenStateAndImage = 2;
+  static constexpr int kMarginBetweenImageAndText = 4;
+  static constexpr int kFindDelayMs = 500;
+  static constexpr int kRenameDelayMs = 250;
+  // Dotted lines are clipped to the rows in sight in steps that keep their dot pattern.
+  static constexpr int kDotPeriods = 60;
 
   struct TNode {
     wxString Text;
@@ -224,8 +232,6 @@ class TRowTreeCtrl : public wxTreeCtrlBase, public wxScrollHelper {
   wxFont FNormalFont;
   wxFont FBoldFont;
   wxPen FDottedPen;
-  wxBrush FHilightBrush;
-  wxBrush FHilightUnfocusedBrush;
 
   // Type-ahead: the prefix typed so far, forgotten after a pause.
   wxString FFindPrefix;

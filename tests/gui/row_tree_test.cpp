@@ -217,6 +217,8 @@ class RowTree : public ::testing::Test {
   }
 
   void ExpectSame(const std::string& step) {
+    // Both trees set their scroll bars when idle, which a busy machine delays.
+    testing::PumpUntil([this] { return StateOf(*FRows) == StateOf(*FGeneric); }, 2000);
     EXPECT_EQ(StateOf(*FRows), StateOf(*FGeneric)) << "after " << step;
     EXPECT_EQ(FRowEvents, FGenericEvents) << "after " << step;
     FRowEvents.clear();

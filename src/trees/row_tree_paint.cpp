@@ -1,0 +1,237 @@
+// The row tree: where its rows are and how they are drawn.
+
+#include "trees/row_tree_ctrl.h"
+
+#include <wx/dcclient.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zentrano {
+
+// ---- hit testing ----------------------------------------------------------------------------
+
+std::uint32_t TRowTreeCtrl::HitTestRows(const wxPoint& point, int& flags) const {
+  EnsureRows();
+  const int h = LineHeight();
+  if (point.y < 2 || h <= 0) return kNone;
+  const std::size_t row = static_cast<std::size_t>((point.y - 2) / h);
+  if (row >= FRows.size()) return kNone;
+  const int y = RowY(static_cast<std::uint32_t>(row));
+  // A point on the line between two rows belongs to neither, as in the toolkit's tree.
+  if (point.y <= y || point.y >= y + h) return kNone;
+  const std::uint32_t n = FRows[row];
+  const TNode& node = FNodes[n];
+  const int yMid = y + h / 2;
+  flags |= point.y < yMid ? wxTREE_HITTEST_ONITEMUPPERPART : wxTREE_HITTEST_ONITEMLOWERPART;
+  const int x = ItemX(node);
+  const int xCross = x - Spacing();
+  const int plusSize = 1 + FromDIP(5);
+  if (point.x > xCross - plusSize && point.x < xCross + plusSize && point.y > yMid - plusSize &&
+      point.y < yMid + plusSize && HasPlus(node) && HasButtons()) {
+    flags |= wxTREE_HITTEST_ONITEMBUTTON;
+    return n;
+  }
+  const int width = ItemWidth(n, nullptr);
+  if (point.x >= x && point.x <= x + width) {
+    int imageW = -1, stateW = -1, ignored = 0;
+    if (node.Images[wxTreeItemIcon_Normal] != -1 && HasImages())
+      GetImageLogicalSize(this, node.Images[wxTreeItemIcon_Normal], imageW, ignored);
+    if (node.State != wxTREE_ITEMSTATE_NONE && m_imagesState.HasImages())
+      GetStateImageList()->GetSize(node.State, stateW, ignored);
+    if (stateW != -1 && point.x <= x + stateW + 1)
+      flags |= wxTREE_HITTEST_ONITEMSTATEICON;
+    else if (imageW != -1 &&
+             point.x <= x + (stateW != -1 ? stateW + kMarginBetweenStateAndImage : 0) + imageW + 1)
+      flags |= wxTREE_HITTEST_ONITEMICON;
+    else
+      flags |= wxTREE_HITTEST_ONITEMLABEL;
+    return n;
+  }
+  if (point.x < x) flags |= wxTREE_HITTEST_ONITEMINDENT;
+  if (point.x > x + width) flags |= wxTREE_HITTEST_ONITEMRIGHT;
+  return n;
+}
+
+wxTreeItemId TRowTreeCtrl::DoTreeHitTest(const wxPoint& point, int& flags) const {
+  int w = 0, h = 0;
+  GetSize(&w, &h);
+  flags = 0;
+  if (point.x < 0) flags |= wxTREE_HITTEST_TOLEFT;
+  if (point.x > w) flags |= wxTREE_HITTEST_TORIGHT;
+  if (point.y < 0) flags |= wxTREE_HITTEST_ABOVE;
+  if (point.y > h) flags |= wxTREE_HITTEST_BELOW;
+  if (flags) return wxTreeItemId();
+  if (FRoot == kNone) {
+    flags = wxTREE_HITTEST_NOWHERE;
+    return wxTreeItemId();
+  }
+  const std::uint32_t hit = HitTestRows(CalcUnscrolledPosition(point), flags);
+  if (hit == kNone) {
+    flags = wxTREE_HITTEST_NOWHERE;
+    return wxTreeItemId();
+  }
+  return IdOf(hit);
+}
+
+// ---- painting --------------------------------------------------------------------------------
+
+void TRowTreeCtrl::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  PrepareDC(dc);
+  if (FRoot == kNone) return;
+  EnsureRows();
+  if (FRows.empty()) return;
+  dc.SetFont(FNormalFont);
+  dc.SetPen(FDottedPen);
+  const wxRect box = GetUpdateRegion().GetBox();
+  const int top = CalcUnscrolledPosition(box.GetTopLeft()).y;
+  const int bottom = top + box.height;
+  const int h = LineHeight();
+  const std::uint32_t first = static_cast<std::uint32_t>(std::max(0, (top - 2) / std::max(h, 1)));
+  if (first >= FRows.size()) return;
+  const std::uint32_t last = static_cast<std::uint32_t>(std::min<std::size_t>(
+      FRows.size() - 1, static_cast<std::size_t>((bottom - 2) / std::max(h, 1))));
+  for (std::uint32_t row = first; row <= last; ++row) PaintRow(dc, row);
+  PaintLines(dc, first, last);
+}
+
+void TRowTreeCtrl::PaintRow(wxDC& dc, std::uint32_t row) {
+  const std::uint32_t n = FRows[row];
+  const TNode& node = FNodes[n];
+  const int h = LineHeight();
+  const int y = RowY(row);
+  const int yMid = y + h / 2;
+  const int itemX = ItemX(node);
+  const int x = itemX - Spacing();
+
+  wxColour textColour;
+  if (node.Selected)
+    textColour = wxSystemSettings::GetColour(FHasFocus ? wxSYS_COLOUR_HIGHLIGHTTEXT
+                                                       : wxSYS_COLOUR_LISTBOXHIGHLIGHTTEXT);
+  else if (node.Attr && node.Attr->HasTextColour())
+    textColour = node.Attr->GetTextColour();
+  else
+    textColour = GetForegroundColour();
+  dc.SetTextForeground(textColour);
+  dc.SetPen(node.Selected && FHasFocus ? *wxBLACK_PEN : *wxTRANSPARENT_PEN);
+
+  const bool customFont = node.Attr && node.Attr->HasFont();
+  if (customFont)
+    dc.SetFont(node.Attr->GetFont());
+  else if (node.Bold)
+    dc.SetFont(FBoldFont);
+  int textW = 0, textH = 0;
+  dc.GetTextExtent(node.Text, &textW, &textH);
+  auto& mutableNode = FNodes[n];
+  mutableNode.TextWidth = textW;
+  mutableNode.WidthExact = true;
+
+  int stateW = 0, imageW = 0;
+  StateAndImageWidths(node, stateW, imageW);
+  const int image = HasImages() ? CurrentImage(node) : -1;
+  const int state = m_imagesState.HasImages() ? node.State : wxTREE_ITEMSTATE_NONE;
+  const int width = stateW + imageW + textW + 2;
+
+  const wxRect back(itemX + stateW + imageW - 2, y, width - stateW - imageW + 2, h);
+  if (node.Selected) {
+    int flags = wxCONTROL_SELECTED;
+    if (FHasFocus) flags |= wxCONTROL_FOCUSED;
+    if (FHasFocus && n == FCurrent) flags |= wxCONTROL_CURRENT;
+    wxRect rect = back;
+    rect.x -= 1;
+    rect.width += 2;
+    wxRendererNative::Get().DrawItemSelectionRect(this, dc, rect, flags);
+  } else if (node.Attr && node.Attr->HasBackgroundColour()) {
+    dc.SetBrush(wxBrush(node.Attr->GetBackgroundColour()));
+    dc.DrawRectangle(back);
+  }
+
+  if (state != wxTREE_ITEMSTATE_NONE) {
+    int w = 0, sh = 0;
+    GetStateImageList()->GetSize(state, w, sh);
+    wxDCClipper clip(dc, itemX, y, stateW, h);
+    dc.DrawBitmap(m_imagesState.GetImageBitmapFor(this, state), itemX,
+                  y + (h > sh ? (h - sh) / 2 : 0), true);
+  }
+  if (image != -1) {
+    int w = 0, ih = 0;
+    GetImageLogicalSize(this, image, w, ih);
+    wxDCClipper clip(dc, itemX + stateW, y, imageW, h);
+    dc.DrawBitmap(GetImageBitmapFor(this, image), itemX + stateW, y + (h > ih ? (h - ih) / 2 : 0),
+                  true);
+  }
+  dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  dc.DrawText(node.Text, itemX + stateW + imageW, y + (h > textH ? (h - textH) / 2 : 0));
+  if (customFont || node.Bold) dc.SetFont(FNormalFont);
+
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.SetPen(FDottedPen);
+  dc.SetTextForeground(*wxBLACK);
+  if (!HasFlag(wxTR_NO_LINES)) {
+    int xStart = x;
+    if (x > static_cast<int>(FIndent))
+      xStart -= static_cast<int>(FIndent);
+    else if (HasFlag(wxTR_LINES_AT_ROOT))
+      xStart = 3;
+    dc.DrawLine(xStart, yMid, x + Spacing(), yMid);
+  }
+  if (HasPlus(node) && HasButtons()) {
+    const int size = FromDIP(9);
+    int flags = 0;
+    if (node.Expanded) flags |= wxCONTROL_EXPANDED;
+    if (n == FUnderMouse) flags |= wxCONTROL_CURRENT;
+    wxRendererNative::Get().DrawTreeItemButton(
+        this, dc, wxRect(x - size / 2, yMid - size / 2, size, size), flags);
+  }
+}
+
+void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t lastRow) {
+  if (HasFlag(wxTR_NO_LINES)) return;
+  const int h = LineHeight();
+  dc.SetPen(FDottedPen);
+  int originX = 0, originY = 0;
+  dc.GetDeviceOrigin(&originX, &originY);
+  originY = std::abs(originY);
+  const int clientHeight = GetClientSize().y;
+  const int visibleTop = RowY(firstRow);
+  const int visibleBottom = RowY(lastRow) + h;
+
+  // A line drawn in part starts on its first dot's phase.
+  const auto drawFrom = [&](int xLine, int from, int to) {
+    if (from < visibleTop - kDotPeriods)
+      from += (visibleTop - from) / kDotPeriods * kDotPeriods - kDotPeriods;
+    to = std::min(to, visibleBottom + 1);
+    if (from < to) dc.DrawLine(xLine, from, xLine, to);
+  };
+
+  // The line along the top-level nodes, under a hidden root.
+  if (HasFlag(wxTR_HIDE_ROOT) && HasFlag(wxTR_LINES_AT_ROOT) && FNodes[FRoot].First != kNone) {
+    const int from = RowY(FRowOf[FNodes[FRoot].First]) + h / 2;
+    const int to = RowY(FRowOf[FNodes[FRoot].Last]) + h / 2;
+    if (from < visibleBottom && to > visibleTop) drawFrom(3, from, to);
+  }
+
+  // The line of each open branch from its button down to its last child: the branches of
+  // the rows in sight and those of the first row's ancestors.
+  std::vector<std::uint32_t> branches;
+  for (std::uint32_t p = FNodes[FRows[firstRow]].Parent; p != kNone; p = FNodes[p].Parent)
+    if (IsShown(p)) branches.push_back(p);
+  for (std::uint32_t row = firstRow; row <= lastRow; ++row)
+    if (FNodes[FRows[row]].Expanded && FNodes[FRows[row]].First != kNone)
+      branches.push_back(FRows[row]);
+  for (const std::uint32_t p : branches) {
+    const TNode& node = FNodes[p];
+    if (!node.Expanded || node.Last == kNone) continue;
+    int from = RowY(FRowOf[p]) + h / 2;
+    int to = RowY(FRowOf[node.Last]) + h / 2;
+    if (HasButtons()) from += 5;
+    from = std::max(from, originY);
+    to = std::min(to, originY + clientHeight);
+    if (from < to) dc.DrawLine(ItemX(node) - Spacing(), from, ItemX(node) - Spacing(), to);
+  }
+}
+
+}  // namespace zentrano

@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace zentrano {
 
@@ -197,12 +198,19 @@ int TRowTreeCtrl::CurrentImage(const TNode& node) const {
 
 // ---- rows, sizes and scrolling ----------------------------------------------------------
 
-void TRowTreeCtrl::ChangedStructure() {
+void TRowTreeCtrl::ChangedStructure(std::uint32_t at) {
   FScrollbarsDirty = true;
-  // One repaint serves every change until the rows are built again.
-  if (FRowsDirty) return;
+  // The rows from the first that changes are drawn again. While the rows wait to be built
+  // again, a row number counts as it was at the last build: the rows above any change
+  // kept theirs, and everything from the first change down is drawn anyway.
+  int from = 0;
+  if (at != kNone && !(at == FRoot && HasFlag(wxTR_HIDE_ROOT))) {
+    std::uint32_t n = at;
+    while (n != kNone && (n >= FRowOf.size() || FRowOf[n] == kNone)) n = FNodes[n].Parent;
+    if (n != kNone) from = static_cast<int>(FRowOf[n]);
+  }
   FRowsDirty = true;
-  Refresh();
+  RefreshRowsFrom(from);
 }
 
 void TRowTreeCtrl::EnsureRows() const {
@@ -297,34 +305,69 @@ int TRowTreeCtrl::EstimatedWidth(const wxString& text) const {
   return width;
 }
 
-int TRowTreeCtrl::TextWidthOf(std::uint32_t n, wxDC* dc) const {
+wxFont TRowTreeCtrl::FontOf(const TNode& node) const {
+  if (node.Attr && node.Attr->HasFont()) return node.Attr->GetFont();
+  return node.Bold ? FBoldFont : FNormalFont;
+}
+
+void TRowTreeCtrl::MeasureText(std::uint32_t n, wxDC& dc) const {
   auto& node = const_cast<TNode&>(FNodes[n]);
+  int w = 0, h = 0;
+  dc.GetTextExtent(node.Text, &w, &h);
+  node.TextWidth = w;
+  node.TextHeight = h;
+  node.WidthExact = true;
+}
+
+int TRowTreeCtrl::TextWidthOf(std::uint32_t n, wxDC* dc) const {
+  const TNode& node = FNodes[n];
   if (dc && !node.WidthExact) {
-    const wxFont font = node.Attr && node.Attr->HasFont() ? node.Attr->GetFont()
-                                                          : (node.Bold ? FBoldFont : FNormalFont);
     const wxFont old = dc->GetFont();
-    dc->SetFont(font);
-    int h = 0;
-    dc->GetTextExtent(node.Text, &node.TextWidth, &h);
+    dc->SetFont(FontOf(node));
+    MeasureText(n, *dc);
     dc->SetFont(old);
-    node.WidthExact = true;
   } else if (node.TextWidth < 0) {
-    node.TextWidth = EstimatedWidth(node.Text);
+    const_cast<TNode&>(node).TextWidth = EstimatedWidth(node.Text);
   }
   return node.TextWidth;
+}
+
+wxSize TRowTreeCtrl::ImageSize(int image) const {
+  if (image < 0 || image >= GetImageCount()) return wxSize();
+  if (FImageSizes.empty()) {
+    FImageSizes.resize(static_cast<std::size_t>(GetImageCount()));
+    for (int i = 0; i < GetImageCount(); ++i)
+      FImageSizes[static_cast<std::size_t>(i)] = GetImageLogicalSize(this, i);
+  }
+  return FImageSizes[static_cast<std::size_t>(image)];
+}
+
+wxSize TRowTreeCtrl::StateSize(int state) const {
+  const wxImageList* states = GetStateImageList();
+  if (!states || state < 0 || state >= states->GetImageCount()) return wxSize();
+  if (FStateSizes.empty()) {
+    FStateSizes.resize(static_cast<std::size_t>(states->GetImageCount()));
+    for (int i = 0; i < states->GetImageCount(); ++i) {
+      int w = 0, h = 0;
+      states->GetSize(i, w, h);
+      FStateSizes[static_cast<std::size_t>(i)] = wxSize(w, h);
+    }
+  }
+  return FStateSizes[static_cast<std::size_t>(state)];
+}
+
+void TRowTreeCtrl::ForgetSizes() {
+  FImageSizes.clear();
+  FStateSizes.clear();
+  FLineHeightDirty = true;
 }
 
 void TRowTreeCtrl::StateAndImageWidths(const TNode& node, int& stateW, int& imageW) const {
   stateW = imageW = 0;
   const int image = CurrentImage(node);
-  if (image != -1 && HasImages()) {
-    int h = 0;
-    GetImageLogicalSize(this, image, imageW, h);
-    imageW += kMarginBetweenImageAndText;
-  }
+  if (image != -1 && HasImages()) imageW = ImageSize(image).x + kMarginBetweenImageAndText;
   if (node.State != wxTREE_ITEMSTATE_NONE && m_imagesState.HasImages()) {
-    int h = 0;
-    GetStateImageList()->GetSize(node.State, stateW, h);
+    stateW = StateSize(node.State).x;
     stateW += imageW != 0 ? kMarginBetweenStateAndImage : kMarginBetweenImageAndText;
   }
 }
@@ -365,38 +408,68 @@ void TRowTreeCtrl::UpdateScrollRange() {
 }
 
 void TRowTreeCtrl::Refresh(bool eraseBackground, const wxRect* rect) {
-  if (!IsFrozen()) wxTreeCtrlBase::Refresh(eraseBackground, rect);
+  if (IsFrozen())
+    FPendingAll = true;
+  else
+    wxTreeCtrlBase::Refresh(eraseBackground, rect);
+}
+
+void TRowTreeCtrl::RefreshRows(int from, int count) {
+  // A frozen tree remembers the rows and draws them when it thaws.
+  if (IsFrozen()) {
+    if (count < 0)
+      FPendingFrom = std::min(FPendingFrom, from);
+    else if (FPendingRows.size() < 256)
+      FPendingRows.push_back(from);
+    else
+      FPendingAll = true;
+    return;
+  }
+  wxRect rect;
+  CalcScrolledPosition(0, RowY(static_cast<std::uint32_t>(from)), nullptr, &rect.y);
+  const wxSize client = GetClientSize();
+  rect.width = client.x;
+  rect.height = count < 0 ? client.y - std::max(rect.y, 0) : count * LineHeight();
+  if (rect.y < 0) {
+    rect.height += rect.y;
+    rect.y = 0;
+  }
+  // Rows out of sight are drawn when they come into it.
+  if (rect.height <= 0 || rect.y > client.y) return;
+  wxTreeCtrlBase::Refresh(true, &rect);
+}
+
+void TRowTreeCtrl::RefreshRowsFrom(int row) {
+  RefreshRows(row, -1);
 }
 
 void TRowTreeCtrl::RefreshNode(std::uint32_t n) {
-  if (FRowsDirty || IsFrozen() || !IsShown(n)) return;
-  wxRect rect;
-  CalcScrolledPosition(0, RowY(FRowOf[n]), nullptr, &rect.y);
-  const wxSize client = GetClientSize();
-  rect.width = client.x;
-  rect.height = LineHeight();
-  // Rows out of sight are drawn when they come into it.
-  if (rect.y + rect.height < 0 || rect.y > client.y) return;
-  Refresh(true, &rect);
-}
-
-void TRowTreeCtrl::RefreshFrom(std::uint32_t n) {
-  if (FRowsDirty || IsFrozen() || !IsShown(n)) return;
-  wxRect rect;
-  CalcScrolledPosition(0, RowY(FRowOf[n]), nullptr, &rect.y);
-  rect.width = GetClientSize().x;
-  rect.height = GetClientSize().y;
-  Refresh(true, &rect);
+  // The row of the last build serves while the rows wait to be built again (see
+  // ChangedStructure); a node without one is drawn with the change that shows it.
+  if (n < FRowOf.size() && FRowOf[n] != kNone) RefreshRows(static_cast<int>(FRowOf[n]), 1);
 }
 
 void TRowTreeCtrl::RefreshSelected() {
   if (FCurrent != kNone) RefreshNode(FCurrent);
 }
 
+void TRowTreeCtrl::DoFreeze() {
+  // The toolkit would stop drawing the window and draw all of it when it thaws. A frozen
+  // row tree instead keeps the rows it must draw again and draws only those.
+}
+
 void TRowTreeCtrl::DoThaw() {
-  wxTreeCtrlBase::DoThaw();
   UpdateScrollRange();
-  Refresh();
+  if (FPendingAll) {
+    Refresh();
+  } else {
+    if (FPendingFrom != std::numeric_limits<int>::max()) RefreshRowsFrom(FPendingFrom);
+    for (const int row : FPendingRows)
+      if (row < FPendingFrom) RefreshRows(row, 1);
+  }
+  FPendingAll = false;
+  FPendingFrom = std::numeric_limits<int>::max();
+  FPendingRows.clear();
 }
 
 void TRowTreeCtrl::OnInternalIdle() {
@@ -424,21 +497,21 @@ wxSize TRowTreeCtrl::DoGetBestSize() const {
 void TRowTreeCtrl::OnImagesChanged() {
   if (HasImages()) {
     GetUpdatedImageListFor(this);
-    FLineHeightDirty = true;
-    ChangedStructure();
+    ForgetSizes();
+    ChangedStructure(kNone);
   }
 }
 
 void TRowTreeCtrl::SetImageList(wxImageList* imageList) {
   wxWithImages::SetImageList(imageList);
-  FLineHeightDirty = true;
-  ChangedStructure();
+  ForgetSizes();
+  ChangedStructure(kNone);
 }
 
 void TRowTreeCtrl::SetStateImageList(wxImageList* imageList) {
   m_imagesState.SetImageList(imageList);
-  FLineHeightDirty = true;
-  ChangedStructure();
+  ForgetSizes();
+  ChangedStructure(kNone);
 }
 
 bool TRowTreeCtrl::SetFont(const wxFont& font) {
@@ -451,13 +524,13 @@ bool TRowTreeCtrl::SetFont(const wxFont& font) {
     node.WidthExact = false;
   }
   FLineHeightDirty = true;
-  ChangedStructure();
+  ChangedStructure(kNone);
   return true;
 }
 
 void TRowTreeCtrl::SetIndent(unsigned int indent) {
   FIndent = indent;
-  ChangedStructure();
+  ChangedStructure(kNone);
 }
 
 }  // namespace zentrano

@@ -18,6 +18,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -119,6 +120,7 @@ class TRowTreeCtrl : public wxTreeCtrlBase, public wxScrollHelper {
                              wxTreeItemData* data = nullptr) override;
   wxTreeItemId DoTreeHitTest(const wxPoint& point, int& flags) const override;
   wxSize DoGetBestSize() const override;
+  void DoFreeze() override;
   void DoThaw() override;
   void OnImagesChanged() override;
   void OnInternalIdle() override;
@@ -145,6 +147,7 @@ class TRowTreeCtrl : public wxTreeCtrlBase, public wxScrollHelper {
     int State = wxTREE_ITEMSTATE_NONE;
     // The text's width as last measured or estimated; -1 until then.
     int TextWidth = -1;
+    int TextHeight = 0;  // once measured
     std::uint16_t Depth = 0;
     bool Used = false;
     bool Expanded = false;
@@ -176,7 +179,8 @@ class TRowTreeCtrl : public wxTreeCtrlBase, public wxScrollHelper {
   std::uint32_t NextInOrder(std::uint32_t n) const;
 
   // The open rows: rebuilt after any change of structure, before anyone asks for them.
-  void ChangedStructure();
+  // Rows come or go below `at` (kNone: anywhere).
+  void ChangedStructure(std::uint32_t at);
   void EnsureRows() const;
   int RowY(std::uint32_t row) const { return 2 + static_cast<int>(row) * LineHeight(); }
   int ItemX(const TNode& node) const;
@@ -185,12 +189,21 @@ class TRowTreeCtrl : public wxTreeCtrlBase, public wxScrollHelper {
   int LineHeight() const;
   void CalculateLineHeight() const;
   int TextWidthOf(std::uint32_t n, wxDC* dc) const;
+  // Measures a node's text with the font the DC holds.
+  void MeasureText(std::uint32_t n, wxDC& dc) const;
+  wxFont FontOf(const TNode& node) const;
+  // The sizes of the pictures, asked of the image lists once.
+  wxSize ImageSize(int image) const;
+  wxSize StateSize(int state) const;
+  void ForgetSizes();
   int EstimatedWidth(const wxString& text) const;
   int ItemWidth(std::uint32_t n, wxDC* dc) const;
   void StateAndImageWidths(const TNode& node, int& stateW, int& imageW) const;
   void UpdateScrollRange();
   void RefreshNode(std::uint32_t n);
-  void RefreshFrom(std::uint32_t n);
+  // Draws `count` rows from `from` again; a count below 0: down to the bottom.
+  void RefreshRows(int from, int count);
+  void RefreshRowsFrom(int row);
   std::uint32_t HitTestRows(const wxPoint& logical, int& flags) const;
 
   void DoSelectItem(std::uint32_t n);
@@ -226,7 +239,13 @@ class TRowTreeCtrl : public wxTreeCtrlBase, public wxScrollHelper {
   mutable int FLineHeight = 0;
   mutable bool FLineHeightDirty = true;
   mutable std::vector<int> FCharWidths;
+  mutable std::vector<wxSize> FImageSizes;
+  mutable std::vector<wxSize> FStateSizes;
   bool FScrollbarsDirty = true;
+  // What a frozen tree draws again when it thaws.
+  bool FPendingAll = false;
+  int FPendingFrom = std::numeric_limits<int>::max();
+  std::vector<int> FPendingRows;
   wxSize FScrollUnits{-1, -1};
 
   wxFont FNormalFont;

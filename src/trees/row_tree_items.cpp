@@ -114,7 +114,7 @@ wxTreeItemId TRowTreeCtrl::AddRoot(const wxString& text, int image, int selImage
     FCurrent = FKeyCurrent = FRoot;
     FNodes[FRoot].Selected = true;
   }
-  ChangedStructure();
+  ChangedStructure(kNone);
   return IdOf(FRoot);
 }
 
@@ -135,8 +135,8 @@ wxTreeItemId TRowTreeCtrl::DoInsertItem(const wxTreeItemId& parent, size_t pos,
   // A node under a closed branch changes no row, only the branch's button. The rows are
   // not built again here: a branch filled node by node would build them for each node.
   const bool parentShown = FRowOf[p] != kNone || (p == FRoot && HasFlag(wxTR_HIDE_ROOT));
-  if (FRowsDirty || (parentShown && FNodes[p].Expanded))
-    ChangedStructure();
+  if (parentShown && FNodes[p].Expanded)
+    ChangedStructure(p);
   else if (FNodes[p].Children == 1)
     RefreshNode(p);
   InvalidateBestSize();
@@ -184,7 +184,7 @@ void TRowTreeCtrl::DeleteChildren(const wxTreeItemId& item) {
     Unlink(child);
     FreeSubtree(child);
   }
-  ChangedStructure();
+  ChangedStructure(n);
   InvalidateBestSize();
 }
 
@@ -202,12 +202,15 @@ void TRowTreeCtrl::Delete(const wxTreeItemId& item) {
   }
   if (IsDescendantOf(n, FUnderMouse)) FUnderMouse = kNone;
   if (IsDescendantOf(n, FOldSelection)) FOldSelection = kNone;
+  // Rows change from the parent down, or under a hidden root from the node before.
+  const std::uint32_t changedAt =
+      parent == FRoot && HasFlag(wxTR_HIDE_ROOT) ? FNodes[n].Prev : parent;
   SendDeleteEvents(n);
   Unlink(n);
   if (n == FRoot) FRoot = kNone;
   FreeSubtree(n);
   if (FSelectMe != kNone && !FNodes[FSelectMe].Used) FSelectMe = kNone;
-  ChangedStructure();
+  ChangedStructure(changedAt);
   InvalidateBestSize();
 }
 
@@ -223,7 +226,7 @@ void TRowTreeCtrl::Expand(const wxTreeItemId& item) {
   wxTreeEvent event(wxEVT_TREE_ITEM_EXPANDING, this, item);
   if (ProcessWindowEvent(event) && !event.IsAllowed()) return;
   FNodes[n].Expanded = true;
-  ChangedStructure();
+  ChangedStructure(n);
   if (FNodes[n].First != kNone) {
     event.SetEventType(wxEVT_TREE_ITEM_EXPANDED);
     ProcessWindowEvent(event);
@@ -239,7 +242,7 @@ void TRowTreeCtrl::Collapse(const wxTreeItemId& item) {
   if (ProcessWindowEvent(event) && !event.IsAllowed()) return;
   ChildrenClosing(n);
   FNodes[n].Expanded = false;
-  ChangedStructure();
+  ChangedStructure(n);
   event.SetEventType(wxEVT_TREE_ITEM_COLLAPSED);
   ProcessWindowEvent(event);
 }
@@ -362,7 +365,7 @@ void TRowTreeCtrl::SortChildren(const wxTreeItemId& item) {
   });
   for (const std::uint32_t c : children) Unlink(c);
   for (const std::uint32_t c : children) Link(c, p, kNone);
-  ChangedStructure();
+  ChangedStructure(p);
 }
 
 }  // namespace zentrano

@@ -3,6 +3,7 @@
 #include "trees/row_tree_ctrl.h"
 
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
@@ -36,11 +37,11 @@ std::uint32_t TRowTreeCtrl::HitTestRows(const wxPoint& point, int& flags) const 
   }
   const int width = ItemWidth(n, nullptr);
   if (point.x >= x && point.x <= x + width) {
-    int imageW = -1, stateW = -1, ignored = 0;
+    int imageW = -1, stateW = -1;
     if (node.Images[wxTreeItemIcon_Normal] != -1 && HasImages())
-      GetImageLogicalSize(this, node.Images[wxTreeItemIcon_Normal], imageW, ignored);
+      imageW = ImageSize(node.Images[wxTreeItemIcon_Normal]).x;
     if (node.State != wxTREE_ITEMSTATE_NONE && m_imagesState.HasImages())
-      GetStateImageList()->GetSize(node.State, stateW, ignored);
+      stateW = StateSize(node.State).x;
     if (stateW != -1 && point.x <= x + stateW + 1)
       flags |= wxTREE_HITTEST_ONITEMSTATEICON;
     else if (imageW != -1 &&
@@ -94,18 +95,50 @@ void TRowTreeCtrl::OnPaint(wxPaintEvent&) {
   if (first >= FRows.size()) return;
   const std::uint32_t last = static_cast<std::uint32_t>(std::min<std::size_t>(
       FRows.size() - 1, static_cast<std::size_t>((bottom - 2) / std::max(h, 1))));
+  // The rows, then all lines, then the buttons over the lines' ends: lines meet no row's
+  // text or pictures, so this gives the toolkit's tree's pixels with one stroke per kind
+  // of line instead of one per row, which is most of the cost of a paint.
   for (std::uint32_t row = first; row <= last; ++row) PaintRow(dc, row);
   PaintLines(dc, first, last);
+  if (!HasButtons()) return;
+  const int size = FromDIP(9);
+  for (std::uint32_t row = first; row <= last; ++row) {
+    const std::uint32_t n = FRows[row];
+    if (!HasPlus(FNodes[n])) continue;
+    const int x = ItemX(FNodes[n]) - Spacing();
+    const int yMid = RowY(row) + h / 2;
+    int flags = 0;
+    if (FNodes[n].Expanded) flags |= wxCONTROL_EXPANDED;
+    if (n == FUnderMouse) flags |= wxCONTROL_CURRENT;
+    wxRendererNative::Get().DrawTreeItemButton(
+        this, dc, wxRect(x - size / 2, yMid - size / 2, size, size), flags);
+  }
 }
+
+namespace {
+
+// Strokes lines with the DC's pen: in one stroke where the DC draws through a graphics
+// context. Lines of one stroke must not overlap, or their shared pixels would come out
+// lighter than where two strokes cross.
+void StrokeLines(wxDC& dc, const std::vector<wxPoint2DDouble>& from,
+                 const std::vector<wxPoint2DDouble>& to) {
+  if (from.empty()) return;
+  if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+    gc->StrokeLines(from.size(), from.data(), to.data());
+    return;
+  }
+  for (std::size_t i = 0; i < from.size(); ++i)
+    dc.DrawLine(wxRound(from[i].m_x), wxRound(from[i].m_y), wxRound(to[i].m_x), wxRound(to[i].m_y));
+}
+
+}  // namespace
 
 void TRowTreeCtrl::PaintRow(wxDC& dc, std::uint32_t row) {
   const std::uint32_t n = FRows[row];
   const TNode& node = FNodes[n];
   const int h = LineHeight();
   const int y = RowY(row);
-  const int yMid = y + h / 2;
   const int itemX = ItemX(node);
-  const int x = itemX - Spacing();
 
   wxColour textColour;
   if (node.Selected)
@@ -123,11 +156,9 @@ void TRowTreeCtrl::PaintRow(wxDC& dc, std::uint32_t row) {
     dc.SetFont(node.Attr->GetFont());
   else if (node.Bold)
     dc.SetFont(FBoldFont);
-  int textW = 0, textH = 0;
-  dc.GetTextExtent(node.Text, &textW, &textH);
-  auto& mutableNode = FNodes[n];
-  mutableNode.TextWidth = textW;
-  mutableNode.WidthExact = true;
+  if (!node.WidthExact) MeasureText(n, dc);
+  const int textW = node.TextWidth;
+  const int textH = node.TextHeight;
 
   int stateW = 0, imageW = 0;
   StateAndImageWidths(node, stateW, imageW);
@@ -150,15 +181,13 @@ void TRowTreeCtrl::PaintRow(wxDC& dc, std::uint32_t row) {
   }
 
   if (state != wxTREE_ITEMSTATE_NONE) {
-    int w = 0, sh = 0;
-    GetStateImageList()->GetSize(state, w, sh);
+    const int sh = StateSize(state).y;
     wxDCClipper clip(dc, itemX, y, stateW, h);
     dc.DrawBitmap(m_imagesState.GetImageBitmapFor(this, state), itemX,
                   y + (h > sh ? (h - sh) / 2 : 0), true);
   }
   if (image != -1) {
-    int w = 0, ih = 0;
-    GetImageLogicalSize(this, image, w, ih);
+    const int ih = ImageSize(image).y;
     wxDCClipper clip(dc, itemX + stateW, y, imageW, h);
     dc.DrawBitmap(GetImageBitmapFor(this, image), itemX + stateW, y + (h > ih ? (h - ih) / 2 : 0),
                   true);
@@ -167,25 +196,7 @@ void TRowTreeCtrl::PaintRow(wxDC& dc, std::uint32_t row) {
   dc.DrawText(node.Text, itemX + stateW + imageW, y + (h > textH ? (h - textH) / 2 : 0));
   if (customFont || node.Bold) dc.SetFont(FNormalFont);
 
-  dc.SetBrush(*wxWHITE_BRUSH);
-  dc.SetPen(FDottedPen);
   dc.SetTextForeground(*wxBLACK);
-  if (!HasFlag(wxTR_NO_LINES)) {
-    int xStart = x;
-    if (x > static_cast<int>(FIndent))
-      xStart -= static_cast<int>(FIndent);
-    else if (HasFlag(wxTR_LINES_AT_ROOT))
-      xStart = 3;
-    dc.DrawLine(xStart, yMid, x + Spacing(), yMid);
-  }
-  if (HasPlus(node) && HasButtons()) {
-    const int size = FromDIP(9);
-    int flags = 0;
-    if (node.Expanded) flags |= wxCONTROL_EXPANDED;
-    if (n == FUnderMouse) flags |= wxCONTROL_CURRENT;
-    wxRendererNative::Get().DrawTreeItemButton(
-        this, dc, wxRect(x - size / 2, yMid - size / 2, size, size), flags);
-  }
 }
 
 void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t lastRow) {
@@ -199,19 +210,40 @@ void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t la
   const int visibleTop = RowY(firstRow);
   const int visibleBottom = RowY(lastRow) + h;
 
+  std::vector<wxPoint2DDouble> from, to;
+  const auto add = [&](int x1, int y1, int x2, int y2) {
+    from.emplace_back(x1, y1);
+    to.emplace_back(x2, y2);
+  };
+
+  // A line from each row's button or left edge to its pictures.
+  for (std::uint32_t row = firstRow; row <= lastRow; ++row) {
+    const int x = ItemX(FNodes[FRows[row]]) - Spacing();
+    const int yMid = RowY(row) + h / 2;
+    int xStart = x;
+    if (x > static_cast<int>(FIndent))
+      xStart -= static_cast<int>(FIndent);
+    else if (HasFlag(wxTR_LINES_AT_ROOT))
+      xStart = 3;
+    add(xStart, yMid, x + Spacing(), yMid);
+  }
+  StrokeLines(dc, from, to);
+  from.clear();
+  to.clear();
+
   // A line drawn in part starts on its first dot's phase.
-  const auto drawFrom = [&](int xLine, int from, int to) {
-    if (from < visibleTop - kDotPeriods)
-      from += (visibleTop - from) / kDotPeriods * kDotPeriods - kDotPeriods;
-    to = std::min(to, visibleBottom + 1);
-    if (from < to) dc.DrawLine(xLine, from, xLine, to);
+  const auto addFrom = [&](int xLine, int yFrom, int yTo) {
+    if (yFrom < visibleTop - kDotPeriods)
+      yFrom += (visibleTop - yFrom) / kDotPeriods * kDotPeriods - kDotPeriods;
+    yTo = std::min(yTo, visibleBottom + 1);
+    if (yFrom < yTo) add(xLine, yFrom, xLine, yTo);
   };
 
   // The line along the top-level nodes, under a hidden root.
   if (HasFlag(wxTR_HIDE_ROOT) && HasFlag(wxTR_LINES_AT_ROOT) && FNodes[FRoot].First != kNone) {
-    const int from = RowY(FRowOf[FNodes[FRoot].First]) + h / 2;
-    const int to = RowY(FRowOf[FNodes[FRoot].Last]) + h / 2;
-    if (from < visibleBottom && to > visibleTop) drawFrom(3, from, to);
+    const int yFrom = RowY(FRowOf[FNodes[FRoot].First]) + h / 2;
+    const int yTo = RowY(FRowOf[FNodes[FRoot].Last]) + h / 2;
+    if (yFrom < visibleBottom && yTo > visibleTop) addFrom(3, yFrom, yTo);
   }
 
   // The line of each open branch from its button down to its last child: the branches of
@@ -225,13 +257,14 @@ void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t la
   for (const std::uint32_t p : branches) {
     const TNode& node = FNodes[p];
     if (!node.Expanded || node.Last == kNone) continue;
-    int from = RowY(FRowOf[p]) + h / 2;
-    int to = RowY(FRowOf[node.Last]) + h / 2;
-    if (HasButtons()) from += 5;
-    from = std::max(from, originY);
-    to = std::min(to, originY + clientHeight);
-    if (from < to) dc.DrawLine(ItemX(node) - Spacing(), from, ItemX(node) - Spacing(), to);
+    int yFrom = RowY(FRowOf[p]) + h / 2;
+    int yTo = RowY(FRowOf[node.Last]) + h / 2;
+    if (HasButtons()) yFrom += 5;
+    yFrom = std::max(yFrom, originY);
+    yTo = std::min(yTo, originY + clientHeight);
+    if (yFrom < yTo) add(ItemX(node) - Spacing(), yFrom, ItemX(node) - Spacing(), yTo);
   }
+  StrokeLines(dc, from, to);
 }
 
 }  // namespace zentrano

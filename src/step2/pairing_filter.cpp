@@ -13,6 +13,7 @@
 #include "app/dir_utils.h"
 #include "app/form_ini.h"
 #include "app/settings.h"
+#include "dialogs/line_text.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/text_viewer.h"
 #include "dialogs/wx_text.h"
@@ -75,7 +76,7 @@ void TfrmPairing::CreateFilterControls() {
     event.Skip();
     UpdateSuggestions();
   });
-  lblCounts = new wxStaticText(pnlRightBack, wxID_ANY, wxString());
+  lblCounts = NewLineText(pnlRightBack);
   pnlRightBack->GetSizer()->Add(lblCounts, 0, wxEXPAND | wxALL, FromDIP(4));
   // Tab goes from a filter box on to its tree.
   edtFilterLeft->MoveBeforeInTabOrder(tvLeft);

@@ -58,7 +58,7 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   wxTextCtrl* edtFilterLeft;
   wxTextCtrl* edtFilterRight;
   wxCheckBox* chbUnpairedOnly;
-  wxStaticText* lblCounts;
+  wxWindow* lblCounts;  // the counts line
   wxMenuItem* miUndoLeft;
   wxMenuItem* miRedoLeft;
   wxMenuItem* miUndoRight;

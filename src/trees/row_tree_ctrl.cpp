@@ -18,12 +18,13 @@ wxBEGIN_EVENT_TABLE(TRowTreeCtrl, wxTreeCtrlBase)
   EVT_KEY_DOWN(TRowTreeCtrl::OnKeyDown)
   EVT_SET_FOCUS(TRowTreeCtrl::OnSetFocus)
   EVT_KILL_FOCUS(TRowTreeCtrl::OnKillFocus)
+  EVT_SCROLLWIN(TRowTreeCtrl::OnScroll)
+  EVT_SIZE(TRowTreeCtrl::OnSize)
 wxEND_EVENT_TABLE()
     // clang-format on
 
     TRowTreeCtrl::TRowTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                               const wxSize& size, long style)
-    : wxScrollHelper(this) {
+                               const wxSize& size, long style) {
   m_spacing = 18;
   wxControl::Create(parent, id, pos, size, style | wxHSCROLL | wxVSCROLL | wxWANTS_CHARS,
                     wxDefaultValidator, wxTreeCtrlNameStr);
@@ -381,30 +382,6 @@ int TRowTreeCtrl::ItemWidth(std::uint32_t n, wxDC* dc) const {
     dc = own.get();
   }
   return stateW + imageW + TextWidthOf(n, dc) + 2;
-}
-
-void TRowTreeCtrl::UpdateScrollRange() {
-  FScrollbarsDirty = false;
-  EnsureRows();
-  if (FRoot == kNone) {
-    if (FScrollUnits != wxSize()) SetScrollbars(0, 0, 0, 0);
-    FScrollUnits = wxSize();
-    return;
-  }
-  int width = 0;
-  for (const std::uint32_t n : FRows) {
-    int stateW = 0, imageW = 0;
-    StateAndImageWidths(FNodes[n], stateW, imageW);
-    width = std::max(width, ItemX(FNodes[n]) + stateW + imageW + TextWidthOf(n, nullptr) + 2);
-  }
-  const int height = RowY(static_cast<std::uint32_t>(FRows.size()));
-  const int x = width + kPixelsPerUnit + 2;
-  const int y = height + kPixelsPerUnit + 2;
-  const wxSize units(x / kPixelsPerUnit, y / kPixelsPerUnit);
-  if (units == FScrollUnits) return;
-  FScrollUnits = units;
-  SetScrollbars(kPixelsPerUnit, kPixelsPerUnit, x / kPixelsPerUnit, y / kPixelsPerUnit,
-                GetScrollPos(wxHORIZONTAL), GetScrollPos(wxVERTICAL));
 }
 
 void TRowTreeCtrl::Refresh(bool eraseBackground, const wxRect* rect) {

@@ -13,7 +13,6 @@
 #include <wx/treectrl.h>
 // After the tree, which brings what the item attributes need.
 #include <wx/itemattr.h>
-#include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -24,7 +23,7 @@
 
 namespace zentrano {
 
-class TRowTreeCtrl : public wxTreeCtrlBase, public wxScrollHelper {
+class TRowTreeCtrl : public wxTreeCtrlBase {
  public:
   TRowTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
   ~TRowTreeCtrl() override;
@@ -108,7 +107,15 @@ class TRowTreeCtrl : public wxTreeCtrlBase, public wxScrollHelper {
     return GetClassDefaultAttributes(GetWindowVariant());
   }
 
-  WX_FORWARD_TO_SCROLL_HELPER()
+  // Scrolling, in steps of kPixelsPerUnit as the toolkit's tree scrolls. The scroll bars
+  // are set as a range, not by giving the window a size of the whole tree: the toolkit
+  // draws all of a window whose size changes, which would be each row that comes or goes.
+  void GetViewStart(int* x, int* y) const;
+  void Scroll(int x, int y);
+  wxPoint CalcScrolledPosition(const wxPoint& pt) const;
+  wxPoint CalcUnscrolledPosition(const wxPoint& pt) const;
+  void CalcScrolledPosition(int x, int y, int* xx, int* yy) const;
+  void PrepareDC(wxDC& dc) override;
 
  protected:
   int DoGetItemState(const wxTreeItemId& item) const override;
@@ -216,6 +223,14 @@ class TRowTreeCtrl : public wxTreeCtrlBase, public wxScrollHelper {
   void PaintRow(wxDC& dc, std::uint32_t row);
   void PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t lastRow);
   void OnChar(wxKeyEvent& event);
+  void OnScroll(wxScrollWinEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void ApplyScrollbars();
+  // Has the toolkit lay out the client area again (on GTK: its size).
+  void AskForLayout();
+  int LastView(int orient) const;
+  // The keys the toolkit's tree leaves to scrolling.
+  bool ScrollByKey(const wxKeyEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnMouse(wxMouseEvent& event);
   void OnSetFocus(wxFocusEvent& event);
@@ -246,7 +261,11 @@ class TRowTreeCtrl : public wxTreeCtrlBase, public wxScrollHelper {
   bool FPendingAll = false;
   int FPendingFrom = std::numeric_limits<int>::max();
   std::vector<int> FPendingRows;
-  wxSize FScrollUnits{-1, -1};
+  // The first row and column in sight and the tree's size, in scroll steps.
+  int FViewX = 0;
+  int FViewY = 0;
+  wxSize FScrollUnits;
+  bool FBarShown[2] = {false, false};
 
   wxFont FNormalFont;
   wxFont FBoldFont;

@@ -103,7 +103,7 @@ std::uint32_t TRowTreeCtrl::FindItem(std::uint32_t from, const wxString& prefixO
 
 void TRowTreeCtrl::OnChar(wxKeyEvent& event) {
   if (FCurrent == kNone || FKeyCurrent == kNone) {
-    event.Skip();
+    if (!ScrollByKey(event)) event.Skip();
     return;
   }
   const bool hiddenRoot = HasFlag(wxTR_HIDE_ROOT);
@@ -250,7 +250,7 @@ void TRowTreeCtrl::OnChar(wxKeyEvent& event) {
         }
         FFindTimer.StartOnce(kFindDelayMs);
         if (found != kNone) SelectItem(IdOf(found));
-      } else {
+      } else if (!ScrollByKey(event)) {
         event.Skip();
       }
   }

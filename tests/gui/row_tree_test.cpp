@@ -64,8 +64,8 @@ void Fill(wxTreeCtrlBase& tree) {
     for (const auto& [category, count] : categories) {
       const wxTreeItemId categoryNode = tree.AppendItem(rootNode, category, 1, 1);
       for (int i = 0; i < count; ++i, ++number) {
-        const wxTreeItemId channel = tree.AppendItem(
-            categoryNode, wxString::Format("%s channel %d", category, i), 2, 3);
+        const wxTreeItemId channel =
+            tree.AppendItem(categoryNode, wxString::Format("%s channel %d", category, i), 2, 3);
         if (number % 3 == 1) tree.SetItemState(channel, number % 2);
       }
     }
@@ -103,7 +103,10 @@ std::vector<std::string> StateOf(wxTreeCtrlBase& tree) {
   std::vector<std::string> state;
   state.push_back("selected " + PathOf(tree, tree.GetSelection()));
   int x = 0, y = 0;
-  dynamic_cast<wxScrollHelper&>(tree).GetViewStart(&x, &y);
+  if (auto* rows = dynamic_cast<TRowTreeCtrl*>(&tree))
+    rows->GetViewStart(&x, &y);
+  else
+    dynamic_cast<wxScrollHelper&>(tree).GetViewStart(&x, &y);
   state.push_back(wxString::Format("view %d,%d", x, y).utf8_string());
   std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& parent) {
     wxTreeItemIdValue cookie;
@@ -140,8 +143,8 @@ class RowTree : public ::testing::Test {
     sizer->Add(FGeneric, 1, wxEXPAND);
     sizer->Add(FRows, 1, wxEXPAND);
     FFrame->SetSizer(sizer);
-    for (wxTreeCtrlBase* tree : {static_cast<wxTreeCtrlBase*>(FGeneric),
-                                 static_cast<wxTreeCtrlBase*>(FRows)}) {
+    for (wxTreeCtrlBase* tree :
+         {static_cast<wxTreeCtrlBase*>(FGeneric), static_cast<wxTreeCtrlBase*>(FRows)}) {
       Fill(*tree);
       auto& events = tree == FRows ? FRowEvents : FGenericEvents;
       const std::pair<wxEventTypeTag<wxTreeEvent>, const char*> kinds[] = {
@@ -186,8 +189,7 @@ class RowTree : public ::testing::Test {
     });
   }
 
-  static void SendMouse(wxTreeCtrlBase& tree, wxEventType type, const wxPoint& at,
-                        bool leftDown) {
+  static void SendMouse(wxTreeCtrlBase& tree, wxEventType type, const wxPoint& at, bool leftDown) {
     wxMouseEvent event(type);
     event.SetPosition(at);
     event.m_leftDown = leftDown;
@@ -233,15 +235,22 @@ class RowTree : public ::testing::Test {
 
 TEST_F(RowTree, KeysGiveTheSameSelectionBranchesScrollAndEvents) {
   ExpectSame("filling");
-  const std::pair<const char*, int> kSteps[] = {
-      {"Home", WXK_HOME},   {"Down", WXK_DOWN},     {"Right", WXK_RIGHT},  {"Right", WXK_RIGHT},
-      {"Down", WXK_DOWN},   {"Right", WXK_RIGHT},   {"Down", WXK_DOWN},    {"End", WXK_END},
-      {"Up", WXK_UP},       {"Left", WXK_LEFT},     {"*", '*'},            {"End", WXK_END},
-      {"Home", WXK_HOME},   {"Down", WXK_DOWN},     {"*", '*'},            {"Down", WXK_DOWN},
-      {"Down", WXK_DOWN},   {"r", 'r'},             {"a", 'a'},            {"z", 'z'},
-      {"-", '-'},           {"+", '+'},             {"Left", WXK_LEFT},    {"Left", WXK_LEFT},
-      {"-", '-'},           {"Up", WXK_UP},         {"Space", ' '},        {"Return", WXK_RETURN},
-      {"Menu", WXK_MENU},   {"PageDown", WXK_PAGEDOWN}, {"End", WXK_END}, {"Up", WXK_UP}};
+  const std::pair<const char*, int> kSteps[] = {{"Home", WXK_HOME},   {"Down", WXK_DOWN},
+                                                {"Right", WXK_RIGHT}, {"Right", WXK_RIGHT},
+                                                {"Down", WXK_DOWN},   {"Right", WXK_RIGHT},
+                                                {"Down", WXK_DOWN},   {"End", WXK_END},
+                                                {"Up", WXK_UP},       {"Left", WXK_LEFT},
+                                                {"*", '*'},           {"End", WXK_END},
+                                                {"Home", WXK_HOME},   {"Down", WXK_DOWN},
+                                                {"*", '*'},           {"Down", WXK_DOWN},
+                                                {"Down", WXK_DOWN},   {"r", 'r'},
+                                                {"a", 'a'},           {"z", 'z'},
+                                                {"-", '-'},           {"+", '+'},
+                                                {"Left", WXK_LEFT},   {"Left", WXK_LEFT},
+                                                {"-", '-'},           {"Up", WXK_UP},
+                                                {"Space", ' '},       {"Return", WXK_RETURN},
+                                                {"Menu", WXK_MENU},   {"PageDown", WXK_PAGEDOWN},
+                                                {"End", WXK_END},     {"Up", WXK_UP}};
   std::string done;
   for (const auto& [name, code] : kSteps) {
     Key(code);
@@ -325,7 +334,12 @@ TEST_F(RowTree, BothDrawTheSamePixels) {
     return bitmap.ConvertToImage();
   };
   for (const int scroll : {0, 7}) {
-    Both([scroll](wxTreeCtrlBase& tree) { dynamic_cast<wxScrollHelper&>(tree).Scroll(0, scroll); });
+    Both([scroll](wxTreeCtrlBase& tree) {
+      if (auto* rows = dynamic_cast<TRowTreeCtrl*>(&tree))
+        rows->Scroll(0, scroll);
+      else
+        dynamic_cast<wxScrollHelper&>(tree).Scroll(0, scroll);
+    });
     Pump(300);
     const wxImage generic = grab(*FGeneric);
     const wxImage rows = grab(*FRows);

@@ -41,6 +41,7 @@ wxEND_EVENT_TABLE()
   FBoldFont = FNormalFont.Bold();
   SetInitialSize(size);
   FFindTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FFindPrefix.clear(); });
+  FAutoScroll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AutoScrollStep(); });
   FRenameTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
     if (FCurrent != kNone) EditLabel(IdOf(FCurrent));
   });
@@ -60,6 +61,7 @@ wxEND_EVENT_TABLE()
 TRowTreeCtrl::~TRowTreeCtrl() {
   FFindTimer.Stop();
   FRenameTimer.Stop();
+  FAutoScroll.Stop();
   DeleteAllItems();
 }
 

@@ -231,6 +231,9 @@ class TRowTreeCtrl : public wxTreeCtrlBase {
   int LastView(int orient) const;
   // The keys the toolkit's tree leaves to scrolling.
   bool ScrollByKey(const wxKeyEvent& event);
+  // A drag that leaves the window scrolls it towards the mouse, a step each 50 ms.
+  void AutoScroll(const wxMouseEvent& event);
+  void AutoScrollStep();
   void OnKeyDown(wxKeyEvent& event);
   void OnMouse(wxMouseEvent& event);
   void OnSetFocus(wxFocusEvent& event);
@@ -266,6 +269,9 @@ class TRowTreeCtrl : public wxTreeCtrlBase {
   int FViewY = 0;
   wxSize FScrollUnits;
   bool FBarShown[2] = {false, false};
+  wxTimer FAutoScroll;
+  wxEventType FAutoScrollType = wxEVT_NULL;
+  int FAutoScrollOrient = wxVERTICAL;
 
   wxFont FNormalFont;
   wxFont FBoldFont;

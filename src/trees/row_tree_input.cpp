@@ -259,6 +259,7 @@ void TRowTreeCtrl::OnChar(wxKeyEvent& event) {
 // ---- mouse and focus ---------------------------------------------------------------------------
 
 void TRowTreeCtrl::OnMouse(wxMouseEvent& event) {
+  AutoScroll(event);
   if (FRoot == kNone) return;
   const wxPoint pt = CalcUnscrolledPosition(event.GetPosition());
   int flags = 0;

@@ -189,4 +189,42 @@ bool TRowTreeCtrl::ScrollByKey(const wxKeyEvent& event) {
   return true;
 }
 
+void TRowTreeCtrl::AutoScroll(const wxMouseEvent& event) {
+  if (event.Entering()) FAutoScroll.Stop();
+  if (!event.Leaving() || GetCapture() != this) return;
+  const wxPoint at = event.GetPosition();
+  const wxSize client = GetClientSize();
+  bool towardsStart;
+  if (at.x < 0 || at.x > client.x) {
+    FAutoScrollOrient = wxHORIZONTAL;
+    towardsStart = at.x < 0;
+  } else if (at.y < 0 || at.y > client.y) {
+    FAutoScrollOrient = wxVERTICAL;
+    towardsStart = at.y < 0;
+  } else {
+    return;
+  }
+  if (!FBarShown[FAutoScrollOrient == wxHORIZONTAL ? 0 : 1]) return;
+  FAutoScrollType = towardsStart ? wxEVT_SCROLLWIN_LINEUP : wxEVT_SCROLLWIN_LINEDOWN;
+  FAutoScroll.Start(50);
+}
+
+void TRowTreeCtrl::AutoScrollStep() {
+  if (GetCapture() != this) {
+    FAutoScroll.Stop();
+    return;
+  }
+  wxScrollWinEvent scroll(FAutoScrollType, 0, FAutoScrollOrient);
+  scroll.SetEventObject(this);
+  ProcessWindowEvent(scroll);
+  // The drag hears of the mouse over the rows that came into sight.
+  wxMouseEvent move(wxEVT_MOTION);
+  move.SetPosition(ScreenToClient(wxGetMousePosition()));
+  const wxMouseState state = wxGetMouseState();
+  move.m_leftDown = state.LeftIsDown();
+  move.m_rightDown = state.RightIsDown();
+  move.SetEventObject(this);
+  ProcessWindowEvent(move);
+}
+
 }  // namespace zentrano

@@ -316,6 +316,28 @@ TEST_F(RowTree, ClicksDragsAndChangesGiveTheSameResults) {
   ExpectSame("changes and closing the branch of the selection");
 }
 
+TEST_F(RowTree, ADragThatLeavesTheWindowScrollsItTowardsTheMouse) {
+  Both([](wxTreeCtrlBase& tree) { tree.ExpandAllChildren(NodeAt(tree, "Hotbird 13E")); });
+  ExpectSame("opening Hotbird");
+  const wxPoint from = PointOf("Cable", 0);
+  for (wxTreeCtrlBase* tree : {static_cast<wxTreeCtrlBase*>(FGeneric),
+                               static_cast<wxTreeCtrlBase*>(FRows)}) {
+    SendMouse(*tree, wxEVT_LEFT_DOWN, from, true);
+    for (int i = 1; i <= 3; ++i) SendMouse(*tree, wxEVT_MOTION, from + wxPoint(0, i * 3), true);
+    ASSERT_EQ(wxWindow::GetCapture(), tree);
+    SendMouse(*tree, wxEVT_LEAVE_WINDOW, wxPoint(from.x, tree->GetClientSize().y + 20), true);
+    Pump(400);
+    SendMouse(*tree, wxEVT_LEFT_UP, from, false);
+    int x = 0, y = 0;
+    if (auto* rows = dynamic_cast<TRowTreeCtrl*>(tree))
+      rows->GetViewStart(&x, &y);
+    else
+      dynamic_cast<wxScrollHelper*>(tree)->GetViewStart(&x, &y);
+    EXPECT_GT(y, 0) << (tree == FRows ? "row tree" : "generic tree");
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+  }
+}
+
 TEST_F(RowTree, BothDrawTheSamePixels) {
   Both([](wxTreeCtrlBase& tree) {
     tree.ExpandAllChildren(NodeAt(tree, "Astra 19.2E"));

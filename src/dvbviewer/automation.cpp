@@ -35,15 +35,68 @@ std::string CellToText(const TCell& cell, std::int32_t row, std::int32_t column)
   throw Error(CellName(row, column) + " is null, not a text");
 }
 
-const TCell& TCellTable::At(std::int32_t row, std::int32_t column) const {
-  if (row < 0 || static_cast<std::size_t>(row) >= FRows.size())
+TCellTable::TCellTable(const std::vector<std::vector<TCell>>& rows, std::int32_t rowCount)
+    : FRowCount(rowCount) {
+  std::size_t cells = 0;
+  for (const std::vector<TCell>& row : rows) cells += row.size();
+  Reserve(cells);
+  FRowStarts.reserve(rows.size());
+  for (const std::vector<TCell>& row : rows) {
+    AddRow();
+    for (const TCell& cell : row) AddCell(cell);
+  }
+}
+
+void TCellTable::AddRow() {
+  FRowStarts.push_back(FSlots.size());
+}
+
+void TCellTable::AddCell(const TCell& cell) {
+  TSlot slot;
+  if (const auto* n = std::get_if<std::int64_t>(&cell)) {
+    slot.Kind = TKind::Integer;
+    slot.Value = *n;
+  } else if (const auto* text = std::get_if<std::string>(&cell)) {
+    slot.Kind = TKind::Text;
+    slot.Value = static_cast<std::int64_t>(FTexts.size());
+    slot.Length = static_cast<std::uint32_t>(text->size());
+    FTexts += *text;
+  }
+  FSlots.push_back(slot);
+}
+
+std::size_t TCellTable::LastRowSize() const {
+  return FRowStarts.empty() ? 0 : FSlots.size() - FRowStarts.back();
+}
+
+void TCellTable::Reserve(std::size_t cells) {
+  FSlots.reserve(FSlots.size() + cells);
+}
+
+TCell TCellTable::CellOf(const TSlot& slot) const {
+  switch (slot.Kind) {
+    case TKind::Integer:
+      return slot.Value;
+    case TKind::Text:
+      return FTexts.substr(static_cast<std::size_t>(slot.Value), slot.Length);
+    case TKind::Null:
+      break;
+  }
+  return std::monostate{};
+}
+
+TCell TCellTable::At(std::int32_t row, std::int32_t column) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= FRowStarts.size())
     throw Error(CellName(row, column) + " lies outside the array: it has " +
-                std::to_string(FRows.size()) + " rows");
-  const std::vector<TCell>& cells = FRows[static_cast<std::size_t>(row)];
-  if (column < 0 || static_cast<std::size_t>(column) >= cells.size())
+                std::to_string(FRowStarts.size()) + " rows");
+  const std::size_t start = FRowStarts[static_cast<std::size_t>(row)];
+  const std::size_t end = static_cast<std::size_t>(row) + 1 < FRowStarts.size()
+                              ? FRowStarts[static_cast<std::size_t>(row) + 1]
+                              : FSlots.size();
+  if (column < 0 || static_cast<std::size_t>(column) >= end - start)
     throw Error(CellName(row, column) + " lies outside the array: row " + std::to_string(row) +
-                " has " + std::to_string(cells.size()) + " columns");
-  return cells[static_cast<std::size_t>(column)];
+                " has " + std::to_string(end - start) + " columns");
+  return CellOf(FSlots[start + static_cast<std::size_t>(column)]);
 }
 
 std::int64_t TCellTable::Integer(std::int32_t row, std::int32_t column) const {
@@ -52,6 +105,15 @@ std::int64_t TCellTable::Integer(std::int32_t row, std::int32_t column) const {
 
 std::string TCellTable::Text(std::int32_t row, std::int32_t column) const {
   return CellToText(At(row, column), row, column);
+}
+
+std::vector<std::vector<TCell>> TCellTable::Rows() const {
+  std::vector<std::vector<TCell>> rows(FRowStarts.size());
+  for (std::size_t r = 0; r < FRowStarts.size(); ++r) {
+    const std::size_t end = r + 1 < FRowStarts.size() ? FRowStarts[r + 1] : FSlots.size();
+    for (std::size_t i = FRowStarts[r]; i < end; ++i) rows[r].push_back(CellOf(FSlots[i]));
+  }
+  return rows;
 }
 
 void TDVBViewerClient::AreFavorites(const std::vector<std::string>& keys,

@@ -38,23 +38,45 @@ using TCell = std::variant<std::monostate, std::int64_t, std::string>;
 std::int64_t CellToInteger(const TCell& cell, std::int32_t row, std::int32_t column);
 std::string CellToText(const TCell& cell, std::int32_t row, std::int32_t column);
 
-// A channel list held in memory; rows may differ in length.
+// A channel list held in memory; rows may differ in length. The cells are kept in one
+// array and their texts in one buffer: a cell costs 16 bytes and its text, where cells of
+// their own cost 40 bytes and a block for each longer text, which for a list of 50,000
+// channels was most of the memory the program needed at its start.
 class TCellTable final : public TChannelList {
  public:
   TCellTable() = default;
-  TCellTable(std::vector<std::vector<TCell>> rows, std::int32_t rowCount)
-      : FRows(std::move(rows)), FRowCount(rowCount) {}
+  TCellTable(const std::vector<std::vector<TCell>>& rows, std::int32_t rowCount);
+
+  // Building it row by row, as a reader of an answer does: a row, then its cells.
+  void AddRow();
+  void AddCell(const TCell& cell);
+  // The cells of the last row.
+  std::size_t LastRowSize() const;
+  // Room for this many more cells, when the reader can tell.
+  void Reserve(std::size_t cells);
+  void SetRowCount(std::int32_t rowCount) { FRowCount = rowCount; }
 
   std::int32_t RowCount() const override { return FRowCount; }
   std::int64_t Integer(std::int32_t row, std::int32_t column) const override;
   std::string Text(std::int32_t row, std::int32_t column) const override;
 
-  const std::vector<std::vector<TCell>>& Rows() const { return FRows; }
+  // The cells row by row, as they were given.
+  std::vector<std::vector<TCell>> Rows() const;
 
  private:
-  const TCell& At(std::int32_t row, std::int32_t column) const;
+  enum class TKind : std::uint8_t { Null, Integer, Text };
+  struct TSlot {
+    std::int64_t Value = 0;  // the integer, or where the text starts in FTexts
+    std::uint32_t Length = 0;
+    TKind Kind = TKind::Null;
+  };
 
-  std::vector<std::vector<TCell>> FRows;
+  TCell At(std::int32_t row, std::int32_t column) const;
+  TCell CellOf(const TSlot& slot) const;
+
+  std::vector<TSlot> FSlots;
+  std::vector<std::size_t> FRowStarts;  // the first slot of each row
+  std::string FTexts;
   std::int32_t FRowCount = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string_view>
+
 #include "app/ini_document.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/fake_dvbviewer.h"
@@ -321,6 +324,32 @@ TEST_F(ChannelImport, AnEmptyListStillSetsTheFolder) {
   EXPECT_EQ(folder_, server_.DataFolder);
   EXPECT_EQ(channels_.ChannelCount(), 0u);
   EXPECT_EQ(server_.Calls, (std::vector<std::string>{"GetDataFolder", "GetChannelList"}));
+}
+
+// The table keeps its cells packed: every kind of cell, rows of any length (empty ones
+// too) and texts side by side in one buffer come back as they were given.
+TEST(CellTable, GivesBackEachCellAsItWasGiven) {
+  const std::vector<std::vector<TCell>> rows = {
+      {std::int64_t{0}, std::string("Das Erste HD"), TCell{}, std::string()},
+      {},
+      {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()},
+      {std::string(std::string_view("a\0b", 3)), std::string("ZDF \xc3\xa4\xc3\xb6"),
+       std::string(300, 'x'), std::string(" 42 ")},
+  };
+  const TCellTable table(rows, 7);
+  EXPECT_EQ(table.Rows(), rows);
+  EXPECT_EQ(table.RowCount(), 7);
+  EXPECT_EQ(table.Text(0, 1), "Das Erste HD");
+  EXPECT_EQ(table.Text(0, 3), "");
+  EXPECT_EQ(table.Text(0, 0), "0");
+  EXPECT_EQ(table.Integer(2, 0), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(table.Integer(3, 3), 42);
+  EXPECT_EQ(table.Text(3, 0), std::string(std::string_view("a\0b", 3)));
+  EXPECT_EQ(table.Text(3, 2), std::string(300, 'x'));
+  EXPECT_THROW(table.Integer(0, 2), Error);  // null
+  EXPECT_THROW(table.Text(1, 0), Error);     // an empty row
+  EXPECT_THROW(table.Integer(4, 0), Error);  // beyond the rows given
+  EXPECT_THROW(table.Integer(-1, 0), Error);
 }
 
 TEST_F(ChannelImport, AFaultyCellStopsTheImportAndKeepsTheChannelsBeforeIt) {

@@ -144,7 +144,8 @@ class TChannelListReader final : public json::json_sax_t {
  public:
   bool Complete() const { return FState == kDone && FCount && FHaveRows; }
   std::unique_ptr<TCellTable> Take() {
-    return std::make_unique<TCellTable>(std::move(FRows), *FCount);
+    FTable->SetRowCount(*FCount);
+    return std::move(FTable);
   }
 
   bool null() override { return Cell(std::monostate{}); }
@@ -158,7 +159,7 @@ class TChannelListReader final : public json::json_sax_t {
     return number_integer(static_cast<std::int64_t>(value));
   }
   bool number_float(number_float_t, const string_t&) override { return false; }
-  bool string(string_t& value) override { return Cell(std::move(value)); }
+  bool string(string_t& value) override { return Cell(TCell(std::move(value))); }
   bool binary(binary_t&) override { return false; }
 
   bool start_object(std::size_t) override {
@@ -183,13 +184,18 @@ class TChannelListReader final : public json::json_sax_t {
   bool start_array(std::size_t) override {
     if (FState == kRowsValue) return Enter(kRows);
     if (FState != kRows) return false;
-    FRows.emplace_back().reserve(FColumns);
+    FTable->AddRow();
     return Enter(kCells);
   }
   bool end_array() override {
     if (FState == kRows) return Enter(kResultKeys);
     if (FState != kCells) return false;
-    FColumns = FRows.back().size();
+    // The first row tells how many cells the others likely have: room for all of them,
+    // when the count came first, spares the copies of a growing array.
+    if (!FReserved && FCount && *FCount > 0) {
+      FTable->Reserve(FTable->LastRowSize() * static_cast<std::size_t>(*FCount));
+      FReserved = true;
+    }
     return Enter(kRows);
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
@@ -220,10 +226,9 @@ class TChannelListReader final : public json::json_sax_t {
     FCount = static_cast<std::int32_t>(value);
     return Enter(kResultKeys);
   }
-  template <typename T>
-  bool Cell(T&& value) {
+  bool Cell(const TCell& value) {
     if (FState != kCells) return false;
-    FRows.back().emplace_back(std::forward<T>(value));
+    FTable->AddCell(value);
     return true;
   }
 
@@ -231,8 +236,8 @@ class TChannelListReader final : public json::json_sax_t {
   bool FHaveResult = false;
   bool FHaveRows = false;
   std::optional<std::int32_t> FCount;
-  std::vector<std::vector<TCell>> FRows;
-  std::size_t FColumns = 0;  // of the row before: the next one likely has as many
+  std::unique_ptr<TCellTable> FTable = std::make_unique<TCellTable>();
+  bool FReserved = false;
 };
 
 }  // namespace
@@ -278,7 +283,7 @@ std::unique_ptr<TCellTable> ChannelListFromAnswer(const json& result) {
       }
     }
   }
-  return std::make_unique<TCellTable>(std::move(table), static_cast<std::int32_t>(n));
+  return std::make_unique<TCellTable>(table, static_cast<std::int32_t>(n));
 }
 
 }  // namespace zentrano::posix

@@ -2,6 +2,7 @@
 // it anew: for a count that changes with each pairing that costs more than the pairing.
 
 #include <wx/dcclient.h>
+#include <wx/stattext.h>
 
 #include "dialogs/line_text.h"
 
@@ -14,6 +15,10 @@ class TLineText : public wxWindow {
   explicit TLineText(wxWindow* parent)
       : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE) {
+    // The colours and font of the toolkit's labels.
+    const wxVisualAttributes label = wxStaticText::GetClassDefaultAttributes();
+    SetOwnForegroundColour(label.colFg);
+    SetOwnFont(label.font);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
       wxPaintDC dc(this);
       dc.SetFont(GetFont());

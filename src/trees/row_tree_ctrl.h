@@ -12,7 +12,9 @@
 
 #include <wx/treectrl.h>
 // After the tree, which brings what the item attributes need.
+#include <wx/font.h>
 #include <wx/itemattr.h>
+#include <wx/pen.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 

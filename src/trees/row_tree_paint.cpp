@@ -231,19 +231,18 @@ void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t la
   from.clear();
   to.clear();
 
-  // A line drawn in part starts on its first dot's phase.
-  const auto addFrom = [&](int xLine, int yFrom, int yTo) {
-    if (yFrom < visibleTop - kDotPeriods)
-      yFrom += (visibleTop - yFrom) / kDotPeriods * kDotPeriods - kDotPeriods;
-    yTo = std::min(yTo, visibleBottom + 1);
-    if (yFrom < yTo) add(xLine, yFrom, xLine, yTo);
-  };
-
-  // The line along the top-level nodes, under a hidden root.
+  // The line along the top-level nodes, under a hidden root; with one such node it is a
+  // dot, as the pen's round ends draw it in the toolkit's tree. A line drawn in part
+  // starts on its first dot's phase.
   if (HasFlag(wxTR_HIDE_ROOT) && HasFlag(wxTR_LINES_AT_ROOT) && FNodes[FRoot].First != kNone) {
-    const int yFrom = RowY(FRowOf[FNodes[FRoot].First]) + h / 2;
-    const int yTo = RowY(FRowOf[FNodes[FRoot].Last]) + h / 2;
-    if (yFrom < visibleBottom && yTo > visibleTop) addFrom(3, yFrom, yTo);
+    int yFrom = RowY(FRowOf[FNodes[FRoot].First]) + h / 2;
+    int yTo = RowY(FRowOf[FNodes[FRoot].Last]) + h / 2;
+    if (yFrom <= visibleBottom && yTo >= visibleTop) {
+      if (yFrom < visibleTop - kDotPeriods)
+        yFrom += (visibleTop - yFrom) / kDotPeriods * kDotPeriods - kDotPeriods;
+      yTo = std::min(yTo, visibleBottom + 1);
+      if (yFrom <= yTo) add(3, yFrom, 3, yTo);
+    }
   }
 
   // The line of each open branch from its button down to its last child: the branches of

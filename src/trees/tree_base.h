@@ -6,14 +6,14 @@
 
 #include <wx/treectrl.h>
 
+#ifdef wxHAS_GENERIC_TREECTRL
 #include "trees/row_tree_ctrl.h"
 
 namespace zentrano {
-
-#ifdef wxHAS_GENERIC_TREECTRL
 using TTreeBase = TRowTreeCtrl;
-#else
-using TTreeBase = wxTreeCtrl;
-#endif
-
 }  // namespace zentrano
+#else
+namespace zentrano {
+using TTreeBase = wxTreeCtrl;
+}  // namespace zentrano
+#endif

@@ -174,6 +174,9 @@ class TRowTreeCtrl : public wxTreeCtrlBase {
   wxTreeItemId IdOf(std::uint32_t n) const;
   std::uint32_t Index(const wxTreeItemId& item) const;
   TNode* NodeOf(const wxTreeItemId& item);
+  // A node's colours and font, made when first set.
+  const wxItemAttr* AttrOf(const wxTreeItemId& item) const;
+  wxItemAttr* EditAttr(const wxTreeItemId& item, std::uint32_t& n);
   const TNode* NodeOf(const wxTreeItemId& item) const;
 
   std::uint32_t NewNode(std::uint32_t parent, const wxString& text, int image, int selImage,

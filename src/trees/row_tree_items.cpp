@@ -62,43 +62,49 @@ void TRowTreeCtrl::SetItemBold(const wxTreeItemId& item, bool bold) {
   RefreshNode(n);
 }
 
+wxItemAttr* TRowTreeCtrl::EditAttr(const wxTreeItemId& item, std::uint32_t& n) {
+  n = Index(item);
+  wxCHECK_MSG(n != kNone, nullptr, "invalid tree item");
+  if (!FNodes[n].Attr) FNodes[n].Attr = std::make_unique<wxItemAttr>();
+  return FNodes[n].Attr.get();
+}
+
 void TRowTreeCtrl::SetItemDropHighlight(const wxTreeItemId& item, bool highlight) {
-  const std::uint32_t n = Index(item);
-  wxCHECK_RET(n != kNone, "invalid tree item");
-  TNode& node = FNodes[n];
-  if (!node.Attr) node.Attr = std::make_unique<wxItemAttr>();
-  node.Attr->SetTextColour(highlight ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
-                                     : wxColour());
-  node.Attr->SetBackgroundColour(highlight ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)
-                                           : wxColour());
+  std::uint32_t n = kNone;
+  wxItemAttr* attr = EditAttr(item, n);
+  if (!attr) return;
+  attr->SetTextColour(highlight ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
+                                : wxColour());
+  attr->SetBackgroundColour(highlight ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)
+                                      : wxColour());
   RefreshNode(n);
 }
 
 void TRowTreeCtrl::SetItemTextColour(const wxTreeItemId& item, const wxColour& col) {
-  const std::uint32_t n = Index(item);
-  wxCHECK_RET(n != kNone, "invalid tree item");
-  if (!FNodes[n].Attr) FNodes[n].Attr = std::make_unique<wxItemAttr>();
-  FNodes[n].Attr->SetTextColour(col);
-  RefreshNode(n);
+  std::uint32_t n = kNone;
+  if (wxItemAttr* attr = EditAttr(item, n)) {
+    attr->SetTextColour(col);
+    RefreshNode(n);
+  }
 }
 
 void TRowTreeCtrl::SetItemBackgroundColour(const wxTreeItemId& item, const wxColour& col) {
-  const std::uint32_t n = Index(item);
-  wxCHECK_RET(n != kNone, "invalid tree item");
-  if (!FNodes[n].Attr) FNodes[n].Attr = std::make_unique<wxItemAttr>();
-  FNodes[n].Attr->SetBackgroundColour(col);
-  RefreshNode(n);
+  std::uint32_t n = kNone;
+  if (wxItemAttr* attr = EditAttr(item, n)) {
+    attr->SetBackgroundColour(col);
+    RefreshNode(n);
+  }
 }
 
 void TRowTreeCtrl::SetItemFont(const wxTreeItemId& item, const wxFont& font) {
-  const std::uint32_t n = Index(item);
-  wxCHECK_RET(n != kNone, "invalid tree item");
-  if (!FNodes[n].Attr) FNodes[n].Attr = std::make_unique<wxItemAttr>();
-  FNodes[n].Attr->SetFont(font);
-  FNodes[n].WidthExact = false;
-  FNodes[n].TextWidth = -1;
-  FScrollbarsDirty = true;
-  RefreshNode(n);
+  std::uint32_t n = kNone;
+  if (wxItemAttr* attr = EditAttr(item, n)) {
+    attr->SetFont(font);
+    FNodes[n].WidthExact = false;
+    FNodes[n].TextWidth = -1;
+    FScrollbarsDirty = true;
+    RefreshNode(n);
+  }
 }
 
 wxTreeItemId TRowTreeCtrl::AddRoot(const wxString& text, int image, int selImage,

@@ -29,22 +29,25 @@ wxTreeItemData* TRowTreeCtrl::GetItemData(const wxTreeItemId& item) const {
   return node->Data;
 }
 
-wxColour TRowTreeCtrl::GetItemTextColour(const wxTreeItemId& item) const {
+const wxItemAttr* TRowTreeCtrl::AttrOf(const wxTreeItemId& item) const {
   const TNode* node = NodeOf(item);
-  wxCHECK_MSG(node, wxNullColour, "invalid tree item");
-  return node->Attr ? node->Attr->GetTextColour() : wxNullColour;
+  wxCHECK_MSG(node, nullptr, "invalid tree item");
+  return node->Attr.get();
+}
+
+wxColour TRowTreeCtrl::GetItemTextColour(const wxTreeItemId& item) const {
+  const wxItemAttr* attr = AttrOf(item);
+  return attr ? attr->GetTextColour() : wxNullColour;
 }
 
 wxColour TRowTreeCtrl::GetItemBackgroundColour(const wxTreeItemId& item) const {
-  const TNode* node = NodeOf(item);
-  wxCHECK_MSG(node, wxNullColour, "invalid tree item");
-  return node->Attr ? node->Attr->GetBackgroundColour() : wxNullColour;
+  const wxItemAttr* attr = AttrOf(item);
+  return attr ? attr->GetBackgroundColour() : wxNullColour;
 }
 
 wxFont TRowTreeCtrl::GetItemFont(const wxTreeItemId& item) const {
-  const TNode* node = NodeOf(item);
-  wxCHECK_MSG(node, wxNullFont, "invalid tree item");
-  return node->Attr ? node->Attr->GetFont() : wxNullFont;
+  const wxItemAttr* attr = AttrOf(item);
+  return attr ? attr->GetFont() : wxNullFont;
 }
 
 int TRowTreeCtrl::DoGetItemState(const wxTreeItemId& item) const {

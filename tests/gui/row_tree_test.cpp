@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 // The toolkit's generic tree, which wx/treectrl.h brings where it is the tree control.
 #include <wx/generic/treectlg.h>
@@ -140,9 +141,13 @@ class RowTree : public ::testing::Test {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     FGeneric = new wxGenericTreeCtrl(FFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize, kStyle);
     FRows = new TRowTreeCtrl(FFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize, kStyle);
+    FElsewhere = new wxTextCtrl(FFrame, wxID_ANY);
     sizer->Add(FGeneric, 1, wxEXPAND);
     sizer->Add(FRows, 1, wxEXPAND);
-    FFrame->SetSizer(sizer);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(sizer, 1, wxEXPAND);
+    column->Add(FElsewhere, 0, wxEXPAND);
+    FFrame->SetSizer(column);
     for (wxTreeCtrlBase* tree :
          {static_cast<wxTreeCtrlBase*>(FGeneric), static_cast<wxTreeCtrlBase*>(FRows)}) {
       Fill(*tree);
@@ -230,6 +235,7 @@ class RowTree : public ::testing::Test {
   wxFrame* FFrame = nullptr;
   wxGenericTreeCtrl* FGeneric = nullptr;
   TRowTreeCtrl* FRows = nullptr;
+  wxTextCtrl* FElsewhere = nullptr;  // takes the keyboard focus from both trees
   std::vector<std::string> FGenericEvents, FRowEvents;
 };
 
@@ -320,8 +326,8 @@ TEST_F(RowTree, ADragThatLeavesTheWindowScrollsItTowardsTheMouse) {
   Both([](wxTreeCtrlBase& tree) { tree.ExpandAllChildren(NodeAt(tree, "Hotbird 13E")); });
   ExpectSame("opening Hotbird");
   const wxPoint from = PointOf("Cable", 0);
-  for (wxTreeCtrlBase* tree : {static_cast<wxTreeCtrlBase*>(FGeneric),
-                               static_cast<wxTreeCtrlBase*>(FRows)}) {
+  for (wxTreeCtrlBase* tree :
+       {static_cast<wxTreeCtrlBase*>(FGeneric), static_cast<wxTreeCtrlBase*>(FRows)}) {
     SendMouse(*tree, wxEVT_LEFT_DOWN, from, true);
     for (int i = 1; i <= 3; ++i) SendMouse(*tree, wxEVT_MOTION, from + wxPoint(0, i * 3), true);
     ASSERT_EQ(wxWindow::GetCapture(), tree);
@@ -363,6 +369,9 @@ TEST_F(RowTree, BothDrawTheSamePixels) {
         dynamic_cast<wxScrollHelper&>(tree).Scroll(0, scroll);
     });
     Pump(300);
+    // Neither has the keyboard focus, which draws the selection another way.
+    EXPECT_TRUE(testing::FocusAndWait(*FElsewhere));
+    Pump(200);
     const wxImage generic = grab(*FGeneric);
     const wxImage rows = grab(*FRows);
     ASSERT_EQ(rows.GetSize(), generic.GetSize());
@@ -375,8 +384,11 @@ TEST_F(RowTree, BothDrawTheSamePixels) {
     ASSERT_GT(colours.size(), 8u);
     int differing = 0;
     wxPoint first(-1, -1);
-    for (int y = 0; y < generic.GetHeight(); ++y)
-      for (int x = 0; x < generic.GetWidth(); ++x)
+    // The toolkit lays its scroll bars over the right and bottom edges and shows them while
+    // the mouse or the view moves: those edges are the toolkit's, not the trees'.
+    const int bar = 16;
+    for (int y = 0; y < generic.GetHeight() - bar; ++y)
+      for (int x = 0; x < generic.GetWidth() - bar; ++x)
         if (generic.GetRed(x, y) != rows.GetRed(x, y) ||
             generic.GetGreen(x, y) != rows.GetGreen(x, y) ||
             generic.GetBlue(x, y) != rows.GetBlue(x, y)) {

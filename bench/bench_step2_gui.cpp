@@ -298,6 +298,10 @@ void BM_PairingWindowPairOne_10k(benchmark::State& state) {
   // A target in the middle of the trees, moved between its own source and the one next.
   const wxTreeItemId target = window->GetTargetNodeByEPGID(TargetId(k10k / 2));
   const wxTreeItemId source = window->GetLeftNodeByEPGID(SourceId(k10k / 2 + 1));
+  // In sight, as where a user pairs by hand: the rows that change are drawn.
+  window->tvLeft->EnsureVisible(source);
+  window->tvRight->EnsureVisible(target);
+  Painted(*window);
   const auto unpair = [&] {
     window->UnpairNodes(window->GetLeftNodeByEPGID(TargetId(k10k / 2)), target);
   };

@@ -226,13 +226,18 @@ class TRowTreeCtrl : public wxTreeCtrlBase {
 
   void OnPaint(wxPaintEvent& event);
   void PaintRow(wxDC& dc, std::uint32_t row);
-  void PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t lastRow);
+  // Draws a picture in its slot of a row, centred vertically.
+  void PaintPicture(wxDC& dc, const wxBitmap& bitmap, wxSize size, const wxRect& slot);
+  // The lines of the rows from first to last that cross the columns from left to right.
+  void PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t lastRow, int left, int right);
   void OnChar(wxKeyEvent& event);
   void OnScroll(wxScrollWinEvent& event);
   void OnSize(wxSizeEvent& event);
   void ApplyScrollbars();
   // Has the toolkit lay out the client area again (on GTK: its size).
   void AskForLayout();
+  // Shows or hides the window's scroll bar in that direction.
+  void ShowBar(int orient, bool show);
   int LastView(int orient) const;
   // The keys the toolkit's tree leaves to scrolling.
   bool ScrollByKey(const wxKeyEvent& event);

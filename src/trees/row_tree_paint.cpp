@@ -98,14 +98,25 @@ void TRowTreeCtrl::OnPaint(wxPaintEvent&) {
   // The rows, then all lines, then the buttons over the lines' ends: lines meet no row's
   // text or pictures, so this gives the toolkit's tree's pixels with one stroke per kind
   // of line instead of one per row, which is most of the cost of a paint.
-  for (std::uint32_t row = first; row <= last; ++row) PaintRow(dc, row);
-  PaintLines(dc, first, last);
+  // What lies wholly left or right of the area to draw is left out: GTK asks for thin
+  // strips, such as the one under its scroll bar.
+  const int left = CalcUnscrolledPosition(box.GetTopLeft()).x;
+  const int right = left + box.width;
+  for (std::uint32_t row = first; row <= last; ++row) {
+    const TNode& node = FNodes[FRows[row]];
+    const int x = ItemX(node);
+    if (x - 3 >= right) continue;
+    if (node.WidthExact && x + ItemWidth(FRows[row], &dc) + 2 < left) continue;
+    PaintRow(dc, row);
+  }
+  PaintLines(dc, first, last, left, right);
   if (!HasButtons()) return;
   const int size = FromDIP(9);
   for (std::uint32_t row = first; row <= last; ++row) {
     const std::uint32_t n = FRows[row];
     if (!HasPlus(FNodes[n])) continue;
     const int x = ItemX(FNodes[n]) - Spacing();
+    if (x + size < left || x - size > right) continue;
     const int yMid = RowY(row) + h / 2;
     int flags = 0;
     if (FNodes[n].Expanded) flags |= wxCONTROL_EXPANDED;
@@ -148,7 +159,8 @@ void TRowTreeCtrl::PaintRow(wxDC& dc, std::uint32_t row) {
     textColour = node.Attr->GetTextColour();
   else
     textColour = GetForegroundColour();
-  dc.SetTextForeground(textColour);
+  // A new text colour makes the graphics context a new font: only when it changes.
+  if (dc.GetTextForeground() != textColour) dc.SetTextForeground(textColour);
   dc.SetPen(node.Selected && FHasFocus ? *wxBLACK_PEN : *wxTRANSPARENT_PEN);
 
   const bool customFont = node.Attr && node.Attr->HasFont();
@@ -180,26 +192,39 @@ void TRowTreeCtrl::PaintRow(wxDC& dc, std::uint32_t row) {
     dc.DrawRectangle(back);
   }
 
-  if (state != wxTREE_ITEMSTATE_NONE) {
-    const int sh = StateSize(state).y;
-    wxDCClipper clip(dc, itemX, y, stateW, h);
-    dc.DrawBitmap(m_imagesState.GetImageBitmapFor(this, state), itemX,
-                  y + (h > sh ? (h - sh) / 2 : 0), true);
-  }
-  if (image != -1) {
-    const int ih = ImageSize(image).y;
-    wxDCClipper clip(dc, itemX + stateW, y, imageW, h);
-    dc.DrawBitmap(GetImageBitmapFor(this, image), itemX + stateW, y + (h > ih ? (h - ih) / 2 : 0),
-                  true);
-  }
+  if (state != wxTREE_ITEMSTATE_NONE)
+    PaintPicture(dc, m_imagesState.GetImageBitmapFor(this, state), StateSize(state),
+                 wxRect(itemX, y, stateW, h));
+  if (image != -1)
+    PaintPicture(dc, GetImageBitmapFor(this, image), ImageSize(image),
+                 wxRect(itemX + stateW, y, imageW, h));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  dc.DrawText(node.Text, itemX + stateW + imageW, y + (h > textH ? (h - textH) / 2 : 0));
+  const int textX = itemX + stateW + imageW;
+  const int textY = y + (h > textH ? (h - textH) / 2 : 0);
+  // The device context would measure the text again for its bounding box, which this
+  // tree never reads; its graphics context draws the same pixels without.
+  if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+    gc->DrawText(node.Text, textX, textY);
+  else
+    dc.DrawText(node.Text, textX, textY);
   if (customFont || node.Bold) dc.SetFont(FNormalFont);
-
-  dc.SetTextForeground(*wxBLACK);
 }
 
-void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t lastRow) {
+void TRowTreeCtrl::PaintPicture(wxDC& dc, const wxBitmap& bitmap, wxSize size, const wxRect& slot) {
+  const wxPoint at(slot.x, slot.y + (slot.height > size.y ? (slot.height - size.y) / 2 : 0));
+  // Clipped to its slot, as the toolkit's tree does; clipping costs as much as drawing,
+  // so only a picture larger than its slot is.
+  const wxSize drawn = bitmap.GetLogicalSize();
+  if (drawn.x <= slot.width && drawn.y <= slot.height) {
+    dc.DrawBitmap(bitmap, at, true);
+    return;
+  }
+  wxDCClipper clip(dc, slot);
+  dc.DrawBitmap(bitmap, at, true);
+}
+
+void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t lastRow, int left,
+                              int right) {
   if (HasFlag(wxTR_NO_LINES)) return;
   const int h = LineHeight();
   dc.SetPen(FDottedPen);
@@ -212,6 +237,7 @@ void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t la
 
   std::vector<wxPoint2DDouble> from, to;
   const auto add = [&](int x1, int y1, int x2, int y2) {
+    if (std::max(x1, x2) + 1 < left || std::min(x1, x2) - 1 > right) return;
     from.emplace_back(x1, y1);
     to.emplace_back(x2, y2);
   };

@@ -48,10 +48,17 @@ void TRowTreeCtrl::ApplyScrollbars() {
     bool& shown = orient == wxHORIZONTAL ? FBarShown[0] : FBarShown[1];
     toggled = toggled || show != shown;
     shown = show;
-    if (show)
-      SetScrollbar(orient, view, std::max(1, window / kPixelsPerUnit), size / kPixelsPerUnit);
-    else
-      SetScrollbar(orient, 0, 0, 0);
+    ShowBar(orient, show);
+    // The toolkit's bar holds a range of at least one, with a thumb as large.
+    const int thumb = show ? std::max(1, window / kPixelsPerUnit) : 1;
+    const int range = show ? std::max(1, size / kPixelsPerUnit) : 1;
+    const int position = show ? view : 0;
+    // GTK lays out and redraws the whole window for every bar given its values, even the
+    // same ones: set only what changed.
+    if (GetScrollPos(orient) == position && GetScrollThumb(orient) == thumb &&
+        GetScrollRange(orient) == range)
+      return;
+    SetScrollbar(orient, position, thumb, range);
   };
   // As the toolkit's scrolled windows: no bar when the tree fits the whole window, else
   // each bar for the room the other leaves, once more when the second took room.

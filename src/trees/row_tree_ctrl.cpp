@@ -164,6 +164,7 @@ void TRowTreeCtrl::FreeSubtree(std::uint32_t n) {
     pending.pop_back();
     for (std::uint32_t c = FNodes[m].First; c != kNone; c = FNodes[c].Next) pending.push_back(c);
     TNode& node = FNodes[m];
+    if (node.Counted >= FWidest) FWidestValid = false;
     delete node.Data;
     const std::uint32_t generation = node.Generation + 1;
     node = TNode();
@@ -203,6 +204,10 @@ int TRowTreeCtrl::CurrentImage(const TNode& node) const {
 
 void TRowTreeCtrl::ChangedStructure(std::uint32_t at) {
   FScrollbarsDirty = true;
+  if (at == kNone || (at == FRoot && HasFlag(wxTR_HIDE_ROOT)))
+    FWidestValid = false;
+  else if (FWidestValid)
+    FRowsShown.push_back(at);
   // The rows from the first that changes are drawn again. While the rows wait to be built
   // again, a row number counts as it was at the last build: the rows above any change
   // kept theirs, and everything from the first change down is drawn anyway.
@@ -320,6 +325,7 @@ void TRowTreeCtrl::MeasureText(std::uint32_t n, wxDC& dc) const {
   node.TextWidth = w;
   node.TextHeight = h;
   node.WidthExact = true;
+  const_cast<TRowTreeCtrl*>(this)->WidthMayChange(n);
 }
 
 int TRowTreeCtrl::TextWidthOf(std::uint32_t n, wxDC* dc) const {
@@ -423,6 +429,8 @@ void TRowTreeCtrl::RefreshRowsFrom(int row) {
 }
 
 void TRowTreeCtrl::RefreshNode(std::uint32_t n) {
+  // Whatever changes a node's looks draws it again: its text, pictures or selection.
+  WidthMayChange(n);
   // The row of the last build serves while the rows wait to be built again (see
   // ChangedStructure); a node without one is drawn with the change that shows it.
   if (n < FRowOf.size() && FRowOf[n] != kNone) RefreshRows(static_cast<int>(FRowOf[n]), 1);

@@ -164,6 +164,8 @@ class TRowTreeCtrl : public wxTreeCtrlBase {
     bool Bold = false;
     bool Selected = false;
     bool WidthExact = false;
+    // The row's width as last counted into the widest row; -1 until then.
+    int Counted = -1;
   };
 
   class TEditor;
@@ -212,6 +214,14 @@ class TRowTreeCtrl : public wxTreeCtrlBase {
   int ItemWidth(std::uint32_t n, wxDC* dc) const;
   void StateAndImageWidths(const TNode& node, int& stateW, int& imageW) const;
   void UpdateScrollRange();
+  // The widest shown row's right edge, counted again only for the nodes that changed.
+  int WidestRow();
+  int RowWidth(std::uint32_t n) const;
+  void CountRow(std::uint32_t n);
+  // The node's width may have changed.
+  void WidthMayChange(std::uint32_t n);
+  // The node's shown descendants leave the rows (the node closes).
+  void RowsLeaving(std::uint32_t n);
   void RefreshNode(std::uint32_t n);
   // Draws `count` rows from `from` again; a count below 0: down to the bottom.
   void RefreshRows(int from, int count);
@@ -278,6 +288,10 @@ class TRowTreeCtrl : public wxTreeCtrlBase {
   int FViewX = 0;
   int FViewY = 0;
   wxSize FScrollUnits;
+  int FWidest = 0;
+  bool FWidestValid = false;
+  std::vector<std::uint32_t> FWidthChanged;  // nodes whose width may have changed
+  std::vector<std::uint32_t> FRowsShown;     // nodes whose shown descendants changed
   bool FBarShown[2] = {false, false};
   wxTimer FAutoScroll;
   wxEventType FAutoScrollType = wxEVT_NULL;

@@ -247,6 +247,7 @@ void TRowTreeCtrl::Collapse(const wxTreeItemId& item) {
   wxTreeEvent event(wxEVT_TREE_ITEM_COLLAPSING, this, item);
   if (ProcessWindowEvent(event) && !event.IsAllowed()) return;
   ChildrenClosing(n);
+  RowsLeaving(n);
   FNodes[n].Expanded = false;
   ChangedStructure(n);
   event.SetEventType(wxEVT_TREE_ITEM_COLLAPSED);
@@ -278,6 +279,7 @@ void TRowTreeCtrl::Unselect() {
 void TRowTreeCtrl::UnselectAll() {
   for (TNode& node : FNodes)
     if (node.Used) node.Selected = false;
+  FWidestValid = false;  // a selected picture may differ in width
   FCurrent = kNone;
   FSelectMe = kNone;
   Refresh();
@@ -323,6 +325,7 @@ void TRowTreeCtrl::SelectChildren(const wxTreeItemId& parent) {
   const std::uint32_t p = Index(parent);
   wxCHECK_RET(p != kNone, "invalid tree item");
   for (std::uint32_t c = FNodes[p].First; c != kNone; c = FNodes[c].Next) FNodes[c].Selected = true;
+  FWidestValid = false;  // a selected picture may differ in width
   Refresh();
 }
 

@@ -86,7 +86,6 @@ void TRowTreeCtrl::OnPaint(wxPaintEvent&) {
   EnsureRows();
   if (FRows.empty()) return;
   dc.SetFont(FNormalFont);
-  dc.SetPen(FDottedPen);
   const wxRect box = GetUpdateRegion().GetBox();
   const int top = CalcUnscrolledPosition(box.GetTopLeft()).y;
   const int bottom = top + box.height;
@@ -96,8 +95,8 @@ void TRowTreeCtrl::OnPaint(wxPaintEvent&) {
   const std::uint32_t last = static_cast<std::uint32_t>(std::min<std::size_t>(
       FRows.size() - 1, static_cast<std::size_t>((bottom - 2) / std::max(h, 1))));
   // The rows, then all lines, then the buttons over the lines' ends: lines meet no row's
-  // text or pictures, so this gives the toolkit's tree's pixels with one stroke per kind
-  // of line instead of one per row, which is most of the cost of a paint.
+  // text or pictures, so this gives the toolkit's tree's pixels with all lines drawn at
+  // once instead of row by row.
   // What lies wholly left or right of the area to draw is left out: GTK asks for thin
   // strips, such as the one under its scroll bar.
   const int left = CalcUnscrolledPosition(box.GetTopLeft()).x;
@@ -128,18 +127,66 @@ void TRowTreeCtrl::OnPaint(wxPaintEvent&) {
 
 namespace {
 
-// Strokes lines with the DC's pen: in one stroke where the DC draws through a graphics
-// context. Lines of one stroke must not overlap, or their shared pixels would come out
-// lighter than where two strokes cross.
-void StrokeLines(wxDC& dc, const std::vector<wxPoint2DDouble>& from,
-                 const std::vector<wxPoint2DDouble>& to) {
-  if (from.empty()) return;
-  if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
-    gc->StrokeLines(from.size(), from.data(), to.data());
+// A line across (y1 == y2) or down (x1 == x2), from its first point to its last.
+struct TDottedLine {
+  int X1, Y1, X2, Y2;
+};
+
+// Strokes the lines with the toolkit's dotted pen, in one stroke where the DC draws through
+// a graphics context. Lines of one stroke must not overlap, or their shared pixels would
+// come out lighter than where two strokes cross.
+void StrokeDottedLines(wxDC& dc, const wxPen& pen, const std::vector<TDottedLine>& lines) {
+  dc.SetPen(pen);
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  if (!gc) {
+    for (const TDottedLine& line : lines) dc.DrawLine(line.X1, line.Y1, line.X2, line.Y2);
     return;
   }
-  for (std::size_t i = 0; i < from.size(); ++i)
-    dc.DrawLine(wxRound(from[i].m_x), wxRound(from[i].m_y), wxRound(to[i].m_x), wxRound(to[i].m_y));
+  std::vector<wxPoint2DDouble> from, to;
+  for (const TDottedLine& line : lines) {
+    from.emplace_back(line.X1, line.Y1);
+    to.emplace_back(line.X2, line.Y2);
+  }
+  gc->StrokeLines(from.size(), from.data(), to.data());
+}
+
+// Draws the lines as the toolkit's dotted pen strokes them on this toolkit at one pixel per
+// unit: two pixels on and two off from each line's first point, its last point included;
+// the pen covers a dot's pixels to seven eighths, and a dot cut to one pixel (by the line's
+// end) to three quarters. Drawn as pixels, which the graphics context fills many times
+// faster than it strokes dashes. As with one stroke, the pixels where these lines meet are
+// drawn once. At other scales the dots do not fall on whole pixels, and the pen strokes
+// them.
+void DrawDottedLines(wxDC& dc, const wxPen& pen, const std::vector<TDottedLine>& lines) {
+  if (lines.empty()) return;
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  if (!gc || dc.GetContentScaleFactor() != 1.0) {
+    StrokeDottedLines(dc, pen, lines);
+    return;
+  }
+  const wxColour colour = pen.GetColour();
+  const wxColour whole(colour.Red(), colour.Green(), colour.Blue(), 223);
+  const wxColour cut(colour.Red(), colour.Green(), colour.Blue(), 191);
+  wxGraphicsPath wholeDots = gc->CreatePath();
+  wxGraphicsPath cutDots = gc->CreatePath();
+  for (const TDottedLine& line : lines) {
+    const bool across = line.Y1 == line.Y2;
+    const int first = across ? line.X1 : line.Y1;
+    const int last = across ? line.X2 : line.Y2;
+    for (int at = first; at <= last; at += 4) {
+      wxGraphicsPath& path = at == last ? cutDots : wholeDots;
+      const int length = at == last ? 1 : 2;
+      if (across)
+        path.AddRectangle(at, line.Y1, length, 1);
+      else
+        path.AddRectangle(line.X1, at, 1, length);
+    }
+  }
+  gc->SetBrush(wxBrush(whole));
+  gc->FillPath(wholeDots, wxWINDING_RULE);
+  gc->SetBrush(wxBrush(cut));
+  gc->FillPath(cutDots, wxWINDING_RULE);
+  gc->SetBrush(dc.GetBrush());
 }
 
 }  // namespace
@@ -227,7 +274,6 @@ void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t la
                               int right) {
   if (HasFlag(wxTR_NO_LINES)) return;
   const int h = LineHeight();
-  dc.SetPen(FDottedPen);
   int originX = 0, originY = 0;
   dc.GetDeviceOrigin(&originX, &originY);
   originY = std::abs(originY);
@@ -235,11 +281,10 @@ void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t la
   const int visibleTop = RowY(firstRow);
   const int visibleBottom = RowY(lastRow) + h;
 
-  std::vector<wxPoint2DDouble> from, to;
+  std::vector<TDottedLine> lines;
   const auto add = [&](int x1, int y1, int x2, int y2) {
     if (std::max(x1, x2) + 1 < left || std::min(x1, x2) - 1 > right) return;
-    from.emplace_back(x1, y1);
-    to.emplace_back(x2, y2);
+    lines.push_back({x1, y1, x2, y2});
   };
 
   // A line from each row's button or left edge to its pictures.
@@ -253,12 +298,12 @@ void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t la
       xStart = 3;
     add(xStart, yMid, x + Spacing(), yMid);
   }
-  StrokeLines(dc, from, to);
-  from.clear();
-  to.clear();
+  // The two kinds of lines cross, and where they do, the pixel is drawn twice.
+  DrawDottedLines(dc, FDottedPen, lines);
+  lines.clear();
 
   // The line along the top-level nodes, under a hidden root; with one such node it is a
-  // dot, as the pen's round ends draw it in the toolkit's tree. A line drawn in part
+  // dot, as the toolkit's tree draws it. A line drawn in part
   // starts on its first dot's phase.
   if (HasFlag(wxTR_HIDE_ROOT) && HasFlag(wxTR_LINES_AT_ROOT) && FNodes[FRoot].First != kNone) {
     int yFrom = RowY(FRowOf[FNodes[FRoot].First]) + h / 2;
@@ -289,7 +334,7 @@ void TRowTreeCtrl::PaintLines(wxDC& dc, std::uint32_t firstRow, std::uint32_t la
     yTo = std::min(yTo, originY + clientHeight);
     if (yFrom < yTo) add(ItemX(node) - Spacing(), yFrom, ItemX(node) - Spacing(), yTo);
   }
-  StrokeLines(dc, from, to);
+  DrawDottedLines(dc, FDottedPen, lines);
 }
 
 }  // namespace zentrano

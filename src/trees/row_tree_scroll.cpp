@@ -13,12 +13,7 @@ void TRowTreeCtrl::UpdateScrollRange() {
   EnsureRows();
   wxSize units;
   if (FRoot != kNone) {
-    int width = 0;
-    for (const std::uint32_t n : FRows) {
-      int stateW = 0, imageW = 0;
-      StateAndImageWidths(FNodes[n], stateW, imageW);
-      width = std::max(width, ItemX(FNodes[n]) + stateW + imageW + TextWidthOf(n, nullptr) + 2);
-    }
+    const int width = WidestRow();
     const int height = RowY(static_cast<std::uint32_t>(FRows.size()));
     // One more step and two pixels below and right of the last row, as the toolkit's tree.
     units = wxSize((width + kPixelsPerUnit + 2) / kPixelsPerUnit,
@@ -27,6 +22,85 @@ void TRowTreeCtrl::UpdateScrollRange() {
   if (units == FScrollUnits) return;
   FScrollUnits = units;
   ApplyScrollbars();
+}
+
+// The widest row, kept from one call to the next: with thousands of rows, measuring all
+// again took longer than the change that asked. Every shown node's width was counted, or
+// waits to be, in FWidthChanged (a node whose looks changed) or FRowsShown (a branch whose
+// shown rows changed); a node leaving the rows or shrinking as the widest has all counted
+// again.
+int TRowTreeCtrl::WidestRow() {
+  if (FWidestValid) {
+    for (const std::uint32_t n : FWidthChanged)
+      if (FNodes[n].Used && IsShown(n)) CountRow(n);
+    std::vector<std::uint32_t> pending;
+    for (const std::uint32_t at : FRowsShown) {
+      if (!FNodes[at].Used || !IsShown(at)) continue;
+      pending.push_back(at);
+      while (!pending.empty()) {
+        const std::uint32_t n = pending.back();
+        pending.pop_back();
+        CountRow(n);
+        if (FNodes[n].Expanded)
+          for (std::uint32_t c = FNodes[n].First; c != kNone; c = FNodes[c].Next)
+            pending.push_back(c);
+      }
+    }
+  }
+  FWidthChanged.clear();
+  FRowsShown.clear();
+  if (!FWidestValid) {
+    FWidest = 0;
+    for (const std::uint32_t n : FRows) {
+      FNodes[n].Counted = RowWidth(n);
+      FWidest = std::max(FWidest, FNodes[n].Counted);
+    }
+    FWidestValid = true;
+  }
+  return FWidest;
+}
+
+int TRowTreeCtrl::RowWidth(std::uint32_t n) const {
+  int stateW = 0, imageW = 0;
+  StateAndImageWidths(FNodes[n], stateW, imageW);
+  return ItemX(FNodes[n]) + stateW + imageW + TextWidthOf(n, nullptr) + 2;
+}
+
+void TRowTreeCtrl::CountRow(std::uint32_t n) {
+  TNode& node = FNodes[n];
+  const int width = RowWidth(n);
+  if (width < node.Counted && node.Counted >= FWidest) FWidestValid = false;
+  node.Counted = width;
+  FWidest = std::max(FWidest, width);
+}
+
+void TRowTreeCtrl::WidthMayChange(std::uint32_t n) {
+  if (!FWidestValid) return;
+  if (FWidthChanged.size() >= FNodes.size()) {
+    FWidestValid = false;
+    FWidthChanged.clear();
+    return;
+  }
+  FWidthChanged.push_back(n);
+}
+
+void TRowTreeCtrl::RowsLeaving(std::uint32_t n) {
+  if (!FWidestValid) return;
+  std::vector<std::uint32_t> pending;
+  const auto pushChildren = [&](std::uint32_t m) {
+    if (FNodes[m].Expanded)
+      for (std::uint32_t c = FNodes[m].First; c != kNone; c = FNodes[c].Next) pending.push_back(c);
+  };
+  pushChildren(n);
+  while (!pending.empty()) {
+    const std::uint32_t m = pending.back();
+    pending.pop_back();
+    if (FNodes[m].Counted >= FWidest) {
+      FWidestValid = false;
+      return;
+    }
+    pushChildren(m);
+  }
 }
 
 int TRowTreeCtrl::LastView(int orient) const {

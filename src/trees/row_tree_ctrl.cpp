@@ -322,10 +322,15 @@ void TRowTreeCtrl::MeasureText(std::uint32_t n, wxDC& dc) const {
   auto& node = const_cast<TNode&>(FNodes[n]);
   int w = 0, h = 0;
   dc.GetTextExtent(node.Text, &w, &h);
+  const bool changed = w != node.TextWidth;
   node.TextWidth = w;
   node.TextHeight = h;
   node.WidthExact = true;
-  const_cast<TRowTreeCtrl*>(this)->WidthMayChange(n);
+  if (!changed) return;
+  // The scroll range counted the estimate: it counts the measure when next idle.
+  auto* self = const_cast<TRowTreeCtrl*>(this);
+  self->WidthMayChange(n);
+  self->FScrollbarsDirty = true;
 }
 
 int TRowTreeCtrl::TextWidthOf(std::uint32_t n, wxDC* dc) const {

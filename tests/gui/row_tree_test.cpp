@@ -322,6 +322,51 @@ TEST_F(RowTree, ClicksDragsAndChangesGiveTheSameResults) {
   ExpectSame("changes and closing the branch of the selection");
 }
 
+// The horizontal scroll range follows the widest shown row, which the row tree keeps from
+// one change to the next and counts again only for the rows that changed: after each change
+// the range must be the one a count of all rows gives. (The toolkit's tree is no measure
+// here: it keeps its range when a name gets shorter.)
+TEST_F(RowTree, TheWidestRowIsKeptAsACountOfAllRowsGivesIt) {
+  TRowTreeCtrl& tree = *FRows;
+  const std::string wide = "Hotbird 13E/RAI/Rai Radio 3 Classica Auditorium Rai di Torino";
+  const auto range = [&tree] {
+    Pump(20);
+    return std::make_pair(tree.GetScrollRange(wxHORIZONTAL), tree.GetScrollThumb(wxHORIZONTAL));
+  };
+  const auto rai = [&tree](const std::string& name) {
+    return NodeAt(tree, "Hotbird 13E/RAI/" + name);
+  };
+  const std::pair<const char*, std::function<void()>> kSteps[] = {
+      {"opening", [&] { tree.ExpandAllChildren(NodeAt(tree, "Hotbird 13E")); }},
+      {"adding a wide channel",
+       [&] {
+         tree.AppendItem(NodeAt(tree, "Hotbird 13E/RAI"), wide.substr(wide.rfind('/') + 1), 2, 3);
+         tree.EnsureVisible(NodeAt(tree, wide));
+       }},
+      {"closing its branch", [&] { tree.Collapse(NodeAt(tree, "Hotbird 13E/RAI")); }},
+      {"opening it again", [&] { tree.EnsureVisible(NodeAt(tree, wide)); }},
+      {"a shorter name", [&] { tree.SetItemText(NodeAt(tree, wide), "Rai 3"); }},
+      {"a bold name", [&] { tree.SetItemBold(rai("Rai 3")); }},
+      {"the wide name again",
+       [&] { tree.SetItemText(rai("Rai 3"), wide.substr(wide.rfind('/') + 1)); }},
+      {"a state picture", [&] { tree.SetItemState(NodeAt(tree, wide), 2); }},
+      {"selecting it", [&] { tree.SelectItem(NodeAt(tree, wide)); }},
+      {"deleting it", [&] { tree.Delete(NodeAt(tree, wide)); }},
+      {"deleting a branch", [&] { tree.Delete(NodeAt(tree, "Hotbird 13E/RAI")); }},
+  };
+  std::set<bool> barShown;
+  for (const auto& [step, action] : kSteps) {
+    action();
+    const auto kept = range();
+    // The same indent lays out every row again and counts them all.
+    tree.SetIndent(tree.GetIndent());
+    EXPECT_EQ(kept, range()) << "after " << step;
+    barShown.insert(kept.first > kept.second);
+  }
+  // The steps showed and hid the bar, or they proved little.
+  EXPECT_EQ(barShown.size(), 2u);
+}
+
 TEST_F(RowTree, ADragThatLeavesTheWindowScrollsItTowardsTheMouse) {
   Both([](wxTreeCtrlBase& tree) { tree.ExpandAllChildren(NodeAt(tree, "Hotbird 13E")); });
   ExpectSame("opening Hotbird");

@@ -63,6 +63,7 @@ TRowTreeCtrl::~TRowTreeCtrl() {
   FRenameTimer.Stop();
   FAutoScroll.Stop();
   DeleteAllItems();
+  ForgetLaidOutTexts();
 }
 
 wxVisualAttributes TRowTreeCtrl::GetClassDefaultAttributes(wxWindowVariant variant) {

@@ -18,9 +18,11 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace zentrano {
@@ -248,6 +250,11 @@ class TRowTreeCtrl : public wxTreeCtrlBase {
   void AskForLayout();
   // Shows or hides the window's scroll bar in that direction.
   void ShowBar(int orient, bool show);
+  // Draws the node's text in the DC's font as the graphics context draws text, from the
+  // layout kept since the node was last drawn; false where that cannot be done.
+  bool DrawLaidOutText(wxDC& dc, std::uint32_t n, const wxColour& colour, int x, int y);
+  // Lets go of the kept layouts, and of their Pango context too unless told otherwise.
+  void ForgetLaidOutTexts(bool context = true);
   int LastView(int orient) const;
   // The keys the toolkit's tree leaves to scrolling.
   bool ScrollByKey(const wxKeyEvent& event);
@@ -293,6 +300,21 @@ class TRowTreeCtrl : public wxTreeCtrlBase {
   std::vector<std::uint32_t> FWidthChanged;  // nodes whose width may have changed
   std::vector<std::uint32_t> FRowsShown;     // nodes whose shown descendants changed
   bool FBarShown[2] = {false, false};
+  // The texts of the rows drawn last, laid out (on GTK: Pango layouts and their context).
+  // Laying a text out took most of drawing it, and a change draws the same rows again.
+  struct TLaidOutText {
+    void* Layout = nullptr;
+    std::uint32_t Generation = 0;
+    wxString Text;
+    wxFont Font;
+  };
+  std::unordered_map<std::uint32_t, TLaidOutText> FLaidOutTexts;
+  void* FTextContext = nullptr;
+  // Paints so far, and the one that last brought the Pango context up to date.
+  std::uint64_t FPaintCount = 0;
+  std::uint64_t FTextPaint = 0;
+  // The cairo context's scale and font options the layouts were laid out for.
+  std::array<double, 5> FTextLooks = {};
   wxTimer FAutoScroll;
   wxEventType FAutoScrollType = wxEVT_NULL;
   int FAutoScrollOrient = wxVERTICAL;

@@ -81,6 +81,7 @@ wxTreeItemId TRowTreeCtrl::DoTreeHitTest(const wxPoint& point, int& flags) const
 
 void TRowTreeCtrl::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
+  ++FPaintCount;
   PrepareDC(dc);
   if (FRoot == kNone) return;
   EnsureRows();
@@ -250,10 +251,12 @@ void TRowTreeCtrl::PaintRow(wxDC& dc, std::uint32_t row) {
   const int textY = y + (h > textH ? (h - textH) / 2 : 0);
   // The device context would measure the text again for its bounding box, which this
   // tree never reads; its graphics context draws the same pixels without.
-  if (wxGraphicsContext* gc = dc.GetGraphicsContext())
-    gc->DrawText(node.Text, textX, textY);
-  else
-    dc.DrawText(node.Text, textX, textY);
+  if (!DrawLaidOutText(dc, n, textColour, textX, textY)) {
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+      gc->DrawText(node.Text, textX, textY);
+    else
+      dc.DrawText(node.Text, textX, textY);
+  }
   if (customFont || node.Bold) dc.SetFont(FNormalFont);
 }
 

@@ -1,12 +1,27 @@
 #include "model/channel_manager.h"
 
+#include <atomic>
+
 #include "app/ini_document.h"
 #include "model/channels_file.h"
 #include "platform/text.h"
 
 namespace zentrano {
 
+namespace {
+std::atomic<std::uint64_t> GChannelsGeneration{0};
+}  // namespace
+
+std::uint64_t ChannelsGeneration() {
+  return GChannelsGeneration.load();
+}
+
+void ChannelsChanged() {
+  ++GChannelsGeneration;
+}
+
 void TChannelManager::Clear() {
+  ChannelsChanged();
   FRoots.clear();
   FRootIndex.clear();
   FSearcher.Clear();
@@ -14,6 +29,7 @@ void TChannelManager::Clear() {
 
 void TChannelManager::Add(std::unique_ptr<TDVBVChannel> ch) {
   if (!ch) return;
+  ChannelsChanged();
   auto [rootIt, newRoot] = FRootIndex.try_emplace(text::FoldKey(ch->Root), FRoots.size());
   if (newRoot) FRoots.push_back(TRootEntry{ch->Root, {}, {}});
   TRootEntry& root = FRoots[rootIt->second];

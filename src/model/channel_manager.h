@@ -35,6 +35,12 @@ struct TRootEntry {
 
 // The program's channel collection: owns its records, grouped by root and category in
 // arrival order (names compared ignoring letter case), indexed by EPG ID.
+// Grows with every change of any manager's channels and of any channel's role, so that what
+// is counted from them can be kept until they change. Managers and the marks call
+// ChannelsChanged; code that sets a managed channel's role past the marks must too.
+std::uint64_t ChannelsGeneration();
+void ChannelsChanged();
+
 class TChannelManager {
  public:
   TChannelManager() = default;

@@ -32,6 +32,18 @@ std::string TChannelMarks::SetRolesDescription(std::size_t count, TSourceOrTarge
                 {Channels(count)});
 }
 
+TRoleCounts TChannelMarks::Counts(const TChannelManager& channels) const {
+  // Asked for on every idle moment of the window; with many thousand channels, counting
+  // them each time was most of the window's work while the user paired in Step 2.
+  const std::uint64_t generation = ChannelsGeneration();
+  if (&channels != FCountedManager || generation != FCountedGeneration) {
+    FCounts = Count(channels);
+    FCountedManager = &channels;
+    FCountedGeneration = generation;
+  }
+  return FCounts;
+}
+
 TRoleCounts TChannelMarks::Count(const TChannelManager& channels) {
   TRoleCounts counts;
   channels.ForEachChannel([&counts](const TDVBVChannel& channel) {
@@ -45,6 +57,7 @@ void TChannelMarks::SetRole(TDVBVChannel& channel, TSourceOrTarget role) {
   const TSourceOrTarget saved =
       FSavedRoles.try_emplace(&channel, channel.SourceOrTarget).first->second;
   channel.SourceOrTarget = role;
+  ChannelsChanged();
   FHistory.SetDiffers(reinterpret_cast<std::uintptr_t>(&channel), role != saved);
 }
 

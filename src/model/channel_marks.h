@@ -5,6 +5,7 @@
 // roles differ from what was last saved.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -72,6 +73,8 @@ class TChannelMarks {
 
   // How many sources and targets the channels have now.
   static TRoleCounts Count(const TChannelManager& channels);
+  // The same, counted again only after the channels or a role changed.
+  TRoleCounts Counts(const TChannelManager& channels) const;
   // Closing asks first while the marks are not saved.
   bool MustAskBeforeClosing() const { return IsModified(); }
 
@@ -80,6 +83,9 @@ class TChannelMarks {
   static std::string SetRolesDescription(std::size_t count, TSourceOrTarget role);
 
  private:
+  mutable const TChannelManager* FCountedManager = nullptr;
+  mutable std::uint64_t FCountedGeneration = 0;
+  mutable TRoleCounts FCounts;
   const TMarkStep& Push(TMarkStep step);
   void SetRole(TDVBVChannel& channel, TSourceOrTarget role);
 

@@ -267,7 +267,7 @@ void TfrmMain::ToggleState(const wxTreeItemId& TN) {
 }
 
 void TfrmMain::UpdateVisuals() {
-  const TRoleCounts counts = AllChannels ? TChannelMarks::Count(*AllChannels) : TRoleCounts();
+  const TRoleCounts counts = AllChannels ? Marks.Counts(*AllChannels) : TRoleCounts();
   FSourceCount = static_cast<std::int32_t>(counts.Sources);
   FTargetCount = static_cast<std::int32_t>(counts.Targets);
   actClearAll.Enabled = counts.CanClearAll();

@@ -174,7 +174,8 @@ void FillChannels(TChannelManager& m) {
   m.SortChannels();
 }
 
-wxTreeItemId FindNode(const wxTreeCtrlBase& tree, const wxTreeItemId& parent, const wxString& text) {
+wxTreeItemId FindNode(const wxTreeCtrlBase& tree, const wxTreeItemId& parent,
+                      const wxString& text) {
   wxTreeItemIdValue cookie;
   for (wxTreeItemId n = tree.GetFirstChild(parent, cookie); n.IsOk();
        n = tree.GetNextChild(parent, cookie)) {
@@ -308,6 +309,7 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
                               ? sotTarget
                               : sotSource;
   });
+  ChannelsChanged();  // roles set past the marks
   step1.Hide();
   DVBViewerDataFolder = (folder / "data").string() + "/";
   std::filesystem::create_directories(folder / "data");

@@ -156,6 +156,7 @@ TEST_F(MainWindow, CountsDecideClearAllAndChannelPairing) {
   };
   for (const Case& c : cases) {
     for (const auto& [sid, role] : c.roles) Channel(sid).SourceOrTarget = role;
+    ChannelsChanged();  // roles set past the marks
     UpdateActions();
     EXPECT_EQ(window.actClearAll.Enabled, c.clearAll);
     EXPECT_EQ(window.actChannelPairing.Enabled, c.pairing);
@@ -168,6 +169,7 @@ TEST_F(MainWindow, CountsDecideClearAllAndChannelPairing) {
 TEST_F(MainWindow, ClearAllAsksFirstAndClearsEveryRole) {
   TfrmMain& window = Open();
   Channel(105).SourceOrTarget = sotTarget;
+  ChannelsChanged();  // a role set past the marks
   SetNodeStateIndex(*window.tvLeft, Node("Sky Cinema"), kStateTarget);
 
   TSeenBox seen;

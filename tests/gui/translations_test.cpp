@@ -184,6 +184,7 @@ TEST_F(CountsInEachLanguage, TheCountBoxesGroupThousandsTheGermanWayOnly) {
   ASSERT_TRUE(Window);
   for (std::int64_t sid = kFirstSid; sid < kFirstSid + kMany; ++sid)
     Channel(sid).SourceOrTarget = sid < kFirstSid + 2 ? sotTarget : sotSource;
+  ChannelsChanged();  // roles set past the marks
   // With "Das Erste" from the file: 1203 sources, 2 targets.
   const struct {
     const char* language;

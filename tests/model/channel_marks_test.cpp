@@ -186,14 +186,24 @@ TEST_F(ChannelMarks, CountsFollowEveryChangeAndGateClearAllAndPairing) {
          m.SetEachRole("re-link", roles);
        },
        1, 2, true, true},
+      {"a new target channel",
+       [](TChannelMarks&, ChannelMarks&) {
+         AllChannels->Add(MakeChannel(200, "Cable", "HD", "ZDF HD", sotTarget));
+       },
+       1, 3, true, true},
+      {"no channels", [](TChannelMarks&, ChannelMarks&) { AllChannels->Clear(); }, 0, 0, false,
+       false},
   };
   for (const Step& step : steps) {
     step.act(marks_, *this);
-    const TRoleCounts counts = TChannelMarks::Count(*AllChannels);
-    EXPECT_EQ(counts.Sources, step.sources) << step.what;
-    EXPECT_EQ(counts.Targets, step.targets) << step.what;
-    EXPECT_EQ(counts.CanClearAll(), step.canClear) << step.what;
-    EXPECT_EQ(counts.CanPair(), step.canPair) << step.what;
+    // Counted anew, and as the marks keep them between changes.
+    for (const TRoleCounts& counts :
+         {TChannelMarks::Count(*AllChannels), marks_.Counts(*AllChannels)}) {
+      EXPECT_EQ(counts.Sources, step.sources) << step.what;
+      EXPECT_EQ(counts.Targets, step.targets) << step.what;
+      EXPECT_EQ(counts.CanClearAll(), step.canClear) << step.what;
+      EXPECT_EQ(counts.CanPair(), step.canPair) << step.what;
+    }
   }
 }
 

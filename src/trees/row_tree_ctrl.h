@@ -313,8 +313,9 @@ class TRowTreeCtrl : public wxTreeCtrlBase {
   // Paints so far, and the one that last brought the Pango context up to date.
   std::uint64_t FPaintCount = 0;
   std::uint64_t FTextPaint = 0;
-  // The cairo context's scale and font options the layouts were laid out for.
-  std::array<double, 5> FTextLooks = {};
+  // The cairo context's scale and font options (their hash) the layouts were laid out for.
+  std::array<double, 4> FTextScale = {};
+  unsigned long FTextFontOptions = 0;
   wxTimer FAutoScroll;
   wxEventType FAutoScrollType = wxEVT_NULL;
   int FAutoScrollOrient = wxVERTICAL;

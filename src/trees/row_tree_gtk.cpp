@@ -5,6 +5,7 @@
 #include <wx/dc.h>
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
+
 #include <array>
 #include <type_traits>
 
@@ -119,15 +120,15 @@ bool TRowTreeCtrl::DrawLaidOutText(wxDC& dc, std::uint32_t n, const wxColour& co
     pango.GetMatrix(cairo, matrix);
     void* options = pango.NewFontOptions();
     pango.GetFontOptions(cairo, options);
-    const std::array<double, 5> looks = {matrix[0], matrix[1], matrix[2], matrix[3],
-                                         static_cast<double>(pango.HashFontOptions(options))};
+    const std::array<double, 4> scale = {matrix[0], matrix[1], matrix[2], matrix[3]};
+    const unsigned long fontOptions = pango.HashFontOptions(options);
     pango.FreeFontOptions(options);
-    if (!FTextContext) {
+    if (!FTextContext)
       FTextContext = pango.CreateContext(cairo);
-    } else if (looks != FTextLooks) {
+    else if (scale != FTextScale || fontOptions != FTextFontOptions)
       pango.UpdateContext(cairo, FTextContext);
-    }
-    FTextLooks = looks;
+    FTextScale = scale;
+    FTextFontOptions = fontOptions;
   }
   if (FLaidOutTexts.size() > kLaidOutTexts) ForgetLaidOutTexts(false);
   TLaidOutText& text = FLaidOutTexts[n];

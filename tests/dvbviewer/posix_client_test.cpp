@@ -185,7 +185,9 @@ TEST_F(PosixClient, EveryWellFormedListAnswerGivesTheCellsOfTheDocument) {
       R"({"result":{"count":2,"rows":[["Süd",-5,null,"\u00e9\"\n",9223372036854775807],[]]}})",
       R"({"result":{"rows":[[1,"x"]],"count":1}})",  // keys in another order
       R"({"result":{"count":3,"rows":[[1]]}})",      // more rows counted than given
-      R"({"result":{"count":-1,"rows":[]}})",        // a negative count
+      // Far more counted than given: no room is made for two billion rows of four cells.
+      R"({"result":{"count":2144836484,"rows":[["Astra 19.2E",8,230,1]]}})",
+      R"({"result":{"count":-1,"rows":[]}})",                         // a negative count
       R"({"result":{"count":1,"rows":[[1]],"note":[true]},"id":7})",  // keys the client ignores
       R"({"result":{"count":1,"rows":[[1]],"rows":[[2,3]]}})",  // a key twice: the last counts
       R"({"result":{"count":1.0e0,"rows":[]},"result":{"count":1,"rows":[["a"]]}})",

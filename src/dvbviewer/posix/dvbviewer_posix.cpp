@@ -2,6 +2,7 @@
 
 #include <errno.h>
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -142,6 +143,9 @@ namespace {
 // with the document reader that names the fault.
 class TChannelListReader final : public json::json_sax_t {
  public:
+  // Reads an answer of so many characters.
+  explicit TChannelListReader(std::size_t textSize) : FTextSize(textSize) {}
+
   bool Complete() const { return FState == kDone && FCount && FHaveRows; }
   std::unique_ptr<TCellTable> Take() {
     FTable->SetRowCount(*FCount);
@@ -191,9 +195,12 @@ class TChannelListReader final : public json::json_sax_t {
     if (FState == kRows) return Enter(kResultKeys);
     if (FState != kCells) return false;
     // The first row tells how many cells the others likely have: room for all of them,
-    // when the count came first, spares the copies of a growing array.
+    // when the count came first, spares the copies of a growing array. The count is the
+    // answer's word, not its rows: the room never exceeds the cells the answer's text can
+    // hold, two characters each at the least.
     if (!FReserved && FCount && *FCount > 0) {
-      FTable->Reserve(FTable->LastRowSize() * static_cast<std::size_t>(*FCount));
+      const std::size_t counted = FTable->LastRowSize() * static_cast<std::size_t>(*FCount);
+      FTable->Reserve(std::min(counted, FTextSize / 2));
       FReserved = true;
     }
     return Enter(kRows);
@@ -238,12 +245,13 @@ class TChannelListReader final : public json::json_sax_t {
   std::optional<std::int32_t> FCount;
   std::unique_ptr<TCellTable> FTable = std::make_unique<TCellTable>();
   bool FReserved = false;
+  std::size_t FTextSize;
 };
 
 }  // namespace
 
 std::unique_ptr<TCellTable> ReadChannelListAnswer(const std::string& answer) {
-  TChannelListReader reader;
+  TChannelListReader reader(answer.size());
   if (!json::sax_parse(answer, &reader) || !reader.Complete()) return nullptr;
   return reader.Take();
 }

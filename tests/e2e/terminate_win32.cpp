@@ -2,6 +2,11 @@
 // under Wine by the e2e driver, it answers one line per command on its standard input:
 //   pids NAME   the ids of the running processes of the program file NAME ("pids 12 40")
 //   kill NAME   TerminateProcess on each of them; those it ended ("killed 12 40")
+//   killon NAME PREFIX MICROSECONDS FOLDER
+//               watches FOLDER for a file PREFIX*.tmp and ends NAME's processes that many
+//               microseconds after it appears (or after 10 s without one); "killed SEEN 12",
+//               SEEN 1 when the file was seen. Given before the program starts its save: a
+//               round trip through Wine takes longer than the write it aims at.
 //   ended       the id of a process of its own that has ended ("ended 52")
 //   quit        ends it
 // It says "ready <its own id>" first. Started with --exit it ends at once (for "ended").
@@ -39,25 +44,73 @@ void Answer(const char* word, const std::vector<DWORD>& ids) {
   std::fflush(stdout);
 }
 
-std::vector<DWORD> Terminate(const std::string& name) {
+struct TOpened {
+  DWORD Id;
+  HANDLE Handle;
+};
+
+std::vector<TOpened> Open(const std::string& name) {
+  std::vector<TOpened> opened;
+  for (DWORD id : ProcessesOf(name))
+    if (HANDLE process = OpenProcess(
+            PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id))
+      opened.push_back({id, process});
+  return opened;
+}
+
+std::vector<DWORD> Terminate(const std::vector<TOpened>& opened) {
   std::vector<DWORD> killed;
-  for (DWORD id : ProcessesOf(name)) {
-    HANDLE process =
-        OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (!process) continue;
+  for (const TOpened& process : opened) TerminateProcess(process.Handle, kCode);
+  for (const TOpened& process : opened) {
     // Counted only when it ended, and by this call: with its exit code.
     DWORD code = 0;
-    if (TerminateProcess(process, kCode) && WaitForSingleObject(process, 10000) == WAIT_OBJECT_0 &&
-        GetExitCodeProcess(process, &code) && code == kCode)
-      killed.push_back(id);
+    if (WaitForSingleObject(process.Handle, 10000) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process.Handle, &code) && code == kCode)
+      killed.push_back(process.Id);
     else
       std::fprintf(stderr,
                    "process %lu: not ended by TerminateProcess (exit code %lu, error %lu)\n",
-                   static_cast<unsigned long>(id), static_cast<unsigned long>(code),
+                   static_cast<unsigned long>(process.Id), static_cast<unsigned long>(code),
                    static_cast<unsigned long>(GetLastError()));
-    CloseHandle(process);
+    CloseHandle(process.Handle);
   }
   return killed;
+}
+
+bool Exists(const std::string& pattern) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+double Seconds() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Ends `name` `microseconds` after a file `folder`\`prefix`*.tmp appears. The process is
+// opened first and the file looked for in a busy loop, so that the kill lands within the
+// write rather than a scheduler's slice after it.
+std::vector<DWORD> TerminateOn(const std::string& name, const std::string& prefix,
+                               long microseconds, const std::string& folder, bool& seen) {
+  std::vector<TOpened> opened = Open(name);
+  const std::string pattern = folder + "\\" + prefix + "*.tmp";
+  const double start = Seconds();
+  seen = false;
+  while (!(seen = Exists(pattern)) && Seconds() - start < 10.0) {
+  }
+  const double from = Seconds();
+  while (Seconds() - from < static_cast<double>(microseconds) / 1e6) {
+  }
+  return Terminate(opened);
 }
 
 DWORD EndedProcess() {
@@ -89,7 +142,16 @@ int main(int argc, char** argv) {
     if (command == "pids") {
       Answer("pids", ProcessesOf(name));
     } else if (command == "kill") {
-      Answer("killed", Terminate(name));
+      Answer("killed", Terminate(Open(name)));
+    } else if (command == "killon") {
+      std::string prefix, folder;
+      long microseconds = 0;
+      words >> prefix >> microseconds >> std::ws;
+      std::getline(words, folder);
+      bool seen = false;
+      std::vector<DWORD> killed = TerminateOn(name, prefix, microseconds, folder, seen);
+      std::printf("killed %d", seen ? 1 : 0);
+      Answer("", killed);
     } else if (command == "ended") {
       Answer("ended", {EndedProcess()});
     } else if (command == "quit") {

@@ -1905,6 +1905,7 @@ class Killer:
     def __init__(self, s):
         self.s = s
         self.helper = None
+        self.armed = False
         if s.args.wine:
             self.helper = subprocess.Popen(s.command(s.args.terminator), stdin=subprocess.PIPE,
                                            stdout=subprocess.PIPE, env=s.env, text=True)
@@ -1926,13 +1927,33 @@ class Killer:
         expect(len(ids) == 1, f"{len(ids)} copies of {self.s.exe} run, not one")
         return ids[0]
 
+    def arm(self, pid, folder, name, delay):
+        """Under Wine, before the key that starts a save: the helper ends the program `delay`
+        seconds after the save's temporary file appears. A round trip to the helper takes
+        longer than the write, so a kill asked for when the file is seen here would come
+        after it."""
+        folder = "Z:" + folder.replace("/", "\\")
+        self.helper.stdin.write(
+            f"killon {self.s.exe} {name}.{pid}- {round(delay * 1e6)} {folder}\n")
+        self.helper.stdin.flush()
+        self.armed = True
+
     def kill(self, pid):
+        """Ends the program (under Wine, when armed: waits for the armed kill). True when
+        an armed kill saw the temporary file."""
+        seen = False
         if self.helper:
-            killed = self.ask(f"kill {self.s.exe}", "killed")
+            if self.armed:
+                self.armed = False
+                answer = self.ask(None, "killed")
+                seen, killed = answer[0] == 1, answer[1:]
+            else:
+                killed = self.ask(f"kill {self.s.exe}", "killed")
             expect(killed == [pid], f"TerminateProcess ended {killed}, not {pid}")
         else:
             self.s.zentrano.kill()
         self.s.zentrano.wait(30)
+        return seen
 
     def running_pid(self):
         """The id of a process that runs throughout the case."""
@@ -1954,14 +1975,15 @@ def start_with_large_list(s, files):
     return main
 
 
-def save_in_step1(s, files, main):
+def save_in_step1(s, files, main, before_key=lambda: None):
     """Toggles the first channel (source to target) and presses Save Channels."""
     s.keys(main, "Down", "Down", "space")
     s.settle(main, timeout=60.0)
+    before_key()
     s.keys(main, "alt+s")
 
 
-def save_in_pairing(s, files, main):
+def save_in_pairing(s, files, main, before_key=lambda: None):
     """Opens the pairing window (its notice of the faulty line closed) and presses Save
     Pairings."""
     s.keys(main, "alt+c")
@@ -1970,6 +1992,7 @@ def save_in_pairing(s, files, main):
     s.keys(notice, "Escape")
     s.wait_gone(notice)
     s.settle(pairing, timeout=60.0)
+    before_key()
     s.keys(pairing, "alt+s")
 
 
@@ -2008,7 +2031,7 @@ def kill_saves(s, rng, files, killer):
         ("pairing list", save_in_pairing, files.pairing_list, files.list_old, files.list_new),
     ]
     duration = {}
-    found = {"old": 0, "new": 0, "temporary file left": 0}
+    found = {"old": 0, "new": 0, "temporary file left": 0, "temporary file seen": 0}
     kills = s.args.kills
     for i in range(kills + 2):
         what, save, path, old, new = kinds[i % 2]
@@ -2017,24 +2040,34 @@ def kill_saves(s, rng, files, killer):
         pid = killer.pid()
         folder = os.path.dirname(path)
         name = os.path.basename(path)
-        save(s, files, main)
+        aimed = what in duration and i % 4 >= 2
+        arm = lambda: None
+        if aimed and killer.helper:
+            # Every other kill aims at the write itself. Under Wine the helper watches for
+            # the temporary file and kills up to 4 ms after it appears (the write, flush and
+            # rename take about that long there).
+            delay = rng.uniform(0, 0.004)
+            arm = lambda: killer.arm(pid, folder, name, delay)
+        save(s, files, main, arm)
         pressed = time.monotonic()
+        seen = False
         if what not in duration:
             # The first save of each kind runs to its end: how long a save takes.
             s.wait_file_change(path, old, f"the {what} to be saved", timeout=120.0)
             duration[what] = time.monotonic() - pressed
             print(f"a save of the {what} took {duration[what]:.2f} s from the key")
-        elif i % 4 < 2:
+        elif not aimed:
             time.sleep(rng.uniform(0, 1.2 * duration[what]))
-        else:
-            # Every other kill aims at the write itself: soon after its temporary file
-            # appears (the file is written, flushed and renamed within milliseconds).
+        elif not killer.helper:
+            # On Linux: soon after the temporary file appears (the file is written,
+            # flushed and renamed within milliseconds).
             mine = lambda: any(p == pid for p in temp_files(folder, name).values())
             deadline = pressed + 1.5 * duration[what]
-            while not mine() and time.monotonic() < deadline:
+            while not (seen := mine()) and time.monotonic() < deadline:
                 time.sleep(0.001)
             time.sleep(rng.uniform(0, 0.03))
-        killer.kill(pid)
+        if killer.kill(pid) or seen:
+            found["temporary file seen"] += 1
         data = read_bytes(path)
         expect(data in (old, new), f"kill {i}: the {what} is torn ({len(data)} bytes; old "
                                    f"{len(old)}, new {len(new)})")

@@ -36,14 +36,6 @@ bool ReadFileIfExists(const std::string& path, std::string& bytes, TFileStamp* s
   }
 }
 
-bool SaveMayRun(std::uint64_t pid, std::int64_t modified) {
-  if (!ProcessRuns(pid)) return false;
-  const std::optional<std::int64_t> started = ProcessStartTime(pid);
-  // The margin covers coarse file times (FAT keeps two seconds) and the rounding of the
-  // system's start times; a save cannot begin that soon after its program started.
-  return !started || *started <= modified + 3 * kStampUnitsPerSecond;
-}
-
 std::string TempFileName(std::string_view fileName, std::uint64_t pid, std::string_view unique) {
   std::string name(fileName);
   name += '.';

@@ -43,15 +43,19 @@ TFileStamp StatFile(const std::string& path);
 
 // Replaces the file with `bytes`: writes a temporary file in the same folder, flushes it
 // and renames it over the old one (then flushes the folder where the system allows), so
-// a crash, a kill or a full disk never leaves half a file. A target that is read-only
-// fails with the system's reason (EACCES) and is left untouched, as is a target whose
-// folder is missing. Throws std::system_error. Answers the stamp of what it wrote. After
-// a successful write it removes the temporary files that saves of the same file left
-// when their program was killed.
+// a crash, a kill or a full disk never leaves half a file. Through a symbolic link it
+// writes the file the link names, whether that file exists yet or not, and the link
+// stays. A target that is read-only fails with the system's reason (EACCES) and is left
+// untouched, as is a target whose folder is missing. Throws std::system_error. Answers
+// the stamp of what it wrote. After a successful write it removes the temporary files
+// that saves of the same file left when their program was killed.
 TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // ----- Temporary files of saves
-// A save of "name" writes "name.<process id>-<six characters>.tmp" beside it.
+// A save of "name" writes "name.<process id>-<six characters>.tmp" beside it, and holds
+// it while it writes: locked (POSIX) or open without delete sharing (Windows), until the
+// file has its final name. The system lets go of it when the process ends, however it
+// ends, so a temporary file nobody holds is a leftover, whatever its name's id now names.
 
 // The name of a temporary file of a save of `fileName` by process `pid` (the part
 // after the dash as given).
@@ -60,26 +64,11 @@ std::string TempFileName(std::string_view fileName, std::uint64_t pid, std::stri
 // `fileName`.
 std::optional<std::uint64_t> TempFileOwner(std::string_view fileName, std::string_view candidate);
 
-// Removes the temporary files of saves of `path` whose process no longer runs; files
-// it cannot remove stay. Answers how many it removed.
+// Removes the temporary files of saves of `path` that no save holds any more; files of
+// saves that still run, and files it cannot remove, stay. Answers how many it removed.
 std::size_t RemoveTempFilesOfEndedSaves(const std::string& path);
-
-// Whether a process with this id runs now (on this machine).
-bool ProcessRuns(std::uint64_t pid);
 
 // This process's id, as the names of its temporary files give it.
 std::uint64_t CurrentProcessId();
-
-// When the process with this id started, in TFileStamp::Modified's units; nothing when it
-// does not run or the system does not tell.
-std::optional<std::int64_t> ProcessStartTime(std::uint64_t pid);
-
-// TFileStamp::Modified's units in a second.
-extern const std::int64_t kStampUnitsPerSecond;
-
-// Whether the save that wrote a temporary file last changed at `modified` (TFileStamp
-// units) by process `pid` may still be running. Systems give the ids of ended processes
-// anew, so an id that runs counts only when its process started before that change.
-bool SaveMayRun(std::uint64_t pid, std::int64_t modified);
 
 }  // namespace zentrano::fileio

@@ -1,25 +1,20 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "platform/error.h"
 #include "platform/file_io.h"
-#include "platform/int_parse.h"
 #include "platform/translate.h"
 
 namespace zentrano::fileio {
-
-const std::int64_t kStampUnitsPerSecond = 1000000000;
 
 namespace {
 
@@ -85,6 +80,57 @@ void SyncFolder(const std::string& folder) {
   if (fd.get() >= 0) ::fsync(fd.get());
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What a save of `path` replaces: the file at the end of its chain of symbolic links,
+// whether that file exists yet or not, so that the user's links stay. A relative link
+// names a file beside itself.
+std::string FileBehindLinks(const std::string& path) {
+  std::string at = path;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    if (hops == 40) ThrowSystemError(ELOOP, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+    for (;;) {
+      const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+      if (n < 0) ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+      if (static_cast<std::size_t>(n) < target.size()) {
+        target.resize(static_cast<std::size_t>(n));
+        break;
+      }
+      target.resize(target.size() * 2);
+    }
+    if (target.empty()) ThrowSystemError(ENOENT, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+    at = target.front() == '/' ? target : FolderOf(at) + "/" + target;
+  }
+}
+
+// Makes the temporary file of a save of `path` and takes its lock, which the save holds
+// until the file has its final name (see RemoveTempFilesOfEndedSaves). Answers the open
+// file; `tmp` gets its name.
+int MakeLockedTempFile(const std::string& path, std::string& tmp) {
+  for (;;) {
+    tmp = FolderOf(path) + "/" + TempFileName(NameOf(path), CurrentProcessId(), "XXXXXX");
+    Fd fd(::mkstemps(tmp.data(), 4));
+    if (fd.get() < 0) ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        const int error = errno;
+        ::unlink(tmp.c_str());
+        ThrowSystemError(error, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+      }
+    }
+    // Between its making and the lock, another save may have taken the file for a
+    // leftover and removed it: then the name is gone (or another's), and a new one is made.
+    struct stat held, named;
+    if (::fstat(fd.get(), &held) == 0 && ::lstat(tmp.c_str(), &named) == 0 && SameFile(held, named))
+      return fd.release();
+  }
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -134,45 +180,6 @@ std::uint64_t CurrentProcessId() {
   return static_cast<std::uint64_t>(::getpid());
 }
 
-bool ProcessRuns(std::uint64_t pid) {
-  if (pid == 0 || pid > static_cast<std::uint64_t>(INT32_MAX)) return false;
-  // EPERM: it runs, under another user.
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-std::optional<std::int64_t> ProcessStartTime(std::uint64_t pid) {
-  if (pid == 0 || pid > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
-  // Field 22 of /proc/<pid>/stat: clock ticks from boot to the start. The name in field 2
-  // may hold spaces and parentheses, so the fields are counted after its last ')'.
-  std::string stat;
-  try {
-    stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  } catch (const std::system_error&) {
-    return std::nullopt;
-  }
-  const std::size_t nameEnd = stat.rfind(')');
-  if (nameEnd == std::string::npos) return std::nullopt;
-  std::size_t at = nameEnd + 1;
-  std::string_view field;
-  for (int index = 3; index <= 22; ++index) {
-    at = stat.find_first_not_of(' ', at);
-    if (at == std::string::npos) return std::nullopt;
-    const std::size_t end = std::min(stat.find(' ', at), stat.size());
-    field = std::string_view(stat).substr(at, end - at);
-    at = end;
-  }
-  const std::optional<std::int64_t> ticks = ParseInt64(field);
-  const long perSecond = ::sysconf(_SC_CLK_TCK);
-  timespec now{}, sinceBoot{};
-  if (!ticks || *ticks < 0 || perSecond <= 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0 ||
-      ::clock_gettime(CLOCK_BOOTTIME, &sinceBoot) != 0)
-    return std::nullopt;
-  const std::int64_t boot =
-      (now.tv_sec - sinceBoot.tv_sec) * kStampUnitsPerSecond + (now.tv_nsec - sinceBoot.tv_nsec);
-  return boot + *ticks / perSecond * kStampUnitsPerSecond +
-         *ticks % perSecond * kStampUnitsPerSecond / perSecond;
-}
-
 std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
   const std::string folder = FolderOf(path);
   const std::string name = NameOf(path);
@@ -180,12 +187,18 @@ std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
   if (!dir) return 0;
   std::size_t removed = 0;
   while (const dirent* entry = ::readdir(dir)) {
-    const std::optional<std::uint64_t> owner = TempFileOwner(name, entry->d_name);
-    if (!owner) continue;
+    if (!TempFileOwner(name, entry->d_name)) continue;
     const std::string leftover = folder + "/" + entry->d_name;
-    struct stat st;
-    if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        !SaveMayRun(*owner, StampOf(st).Modified) && ::unlink(leftover.c_str()) == 0)
+    // A save holds the lock on its temporary file from the moment it made it until the
+    // file has its final name; the system lets go of it when the process ends, however
+    // it ends. A lock nobody holds is a save that will not come back.
+    Fd fd(::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // Still the file that was locked, and still a plain file under that name.
+    struct stat held, named;
+    if (::fstat(fd.get(), &held) == 0 && S_ISREG(held.st_mode) &&
+        ::lstat(leftover.c_str(), &named) == 0 && SameFile(held, named) &&
+        ::unlink(leftover.c_str()) == 0)
       ++removed;
   }
   ::closedir(dir);
@@ -193,15 +206,7 @@ std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
 }
 
 TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view bytes) {
-  // Write through a symbolic link: the user's link stays, the file it names is replaced.
-  std::string path = linkOrPath;
-  struct stat lst;
-  if (::lstat(linkOrPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (char* real = ::realpath(linkOrPath.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
+  const std::string path = FileBehindLinks(linkOrPath);
 
   // A file the user made read-only stays read-only: refuse it as Windows would, even
   // for a user (such as root) whom the permission bits would not stop.
@@ -219,9 +224,8 @@ TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view b
     mode = st.st_mode & 07777;
   }
 
-  std::string tmp = FolderOf(path) + "/" + TempFileName(NameOf(path), CurrentProcessId(), "XXXXXX");
-  Fd fd(::mkstemps(tmp.data(), 4));
-  if (fd.get() < 0) ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+  std::string tmp;
+  Fd fd(MakeLockedTempFile(path, tmp));
   TFileStamp stamp;
   try {
     if (exists) {
@@ -241,14 +245,16 @@ TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view b
       ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     stamp = StampOf(written);
     stamp.Hash = HashBytes(bytes);
-    if (::close(fd.release()) != 0)
-      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+    // Renamed while still open and locked: the lock tells other saves that this file is
+    // no leftover until it has its final name.
     if (::rename(tmp.c_str(), path.c_str()) != 0)
       ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
   } catch (...) {
     ::unlink(tmp.c_str());
     throw;
   }
+  // The bytes are on the disk by the fsync above; closing has nothing left to report.
+  ::close(fd.release());
   SyncFolder(FolderOf(path));
   RemoveTempFilesOfEndedSaves(path);
   return stamp;

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -10,8 +11,6 @@
 #include "platform/utf8.h"
 
 namespace zentrano::fileio {
-
-const std::int64_t kStampUnitsPerSecond = 10000000;
 
 namespace {
 
@@ -129,27 +128,6 @@ std::uint64_t CurrentProcessId() {
   return GetCurrentProcessId();
 }
 
-bool ProcessRuns(std::uint64_t pid) {
-  if (pid == 0 || pid > 0xFFFFFFFFull) return false;
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // it runs, beyond our reach
-  DWORD code = 0;
-  const bool runs = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-  CloseHandle(process);
-  return runs;
-}
-
-std::optional<std::int64_t> ProcessStartTime(std::uint64_t pid) {
-  if (pid == 0 || pid > 0xFFFFFFFFull) return std::nullopt;
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-  if (!process) return std::nullopt;
-  FILETIME created{}, ended{}, kernel{}, user{};
-  const bool known = GetProcessTimes(process, &created, &ended, &kernel, &user);
-  CloseHandle(process);
-  if (!known) return std::nullopt;
-  return Ticks(created);
-}
-
 std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
   const std::string folder = FolderOf(path);
   const std::string name = NameOf(path);
@@ -161,8 +139,10 @@ std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
     if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
       continue;
     const std::string candidate = Narrow(found.cFileName);
-    const std::optional<std::uint64_t> owner = TempFileOwner(name, candidate);
-    if (!owner || SaveMayRun(*owner, Ticks(found.ftLastWriteTime))) continue;
+    if (!TempFileOwner(name, candidate)) continue;
+    // A save keeps its temporary file open without delete sharing until the file has its
+    // final name, and Windows closes the handles of a process that ends, however it ends:
+    // a file that can be deleted is no save's any more; a live save's refuses.
     if (DeleteFileW(Wide(folder + "\\" + candidate).c_str())) ++removed;
   } while (FindNextFileW(search, &found));
   FindClose(search);
@@ -172,52 +152,70 @@ std::size_t RemoveTempFilesOfEndedSaves(const std::string& path) {
 TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const std::wstring target = Wide(path);
   // A rename may replace a read-only file on some file systems (and under Wine), so
-  // the read-only mark is checked here rather than left to MoveFileExW.
+  // the read-only mark is checked here rather than left to the rename.
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     ThrowSystemError(EACCES, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
-  // The process id in the name tells a later save whether its writer still runs.
+  // The rename below takes the new name whole; a relative one would mean another thing.
+  std::wstring fullTarget(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFullPathNameW(target.c_str(), static_cast<DWORD>(fullTarget.size()),
+                                     fullTarget.data(), nullptr);
+    if (n == 0) ThrowLastError(FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+    if (n < fullTarget.size()) {
+      fullTarget.resize(n);
+      break;
+    }
+    fullTarget.resize(n);
+  }
+  // Open without any sharing from its making to its final name: that tells other saves
+  // this file is no leftover (see RemoveTempFilesOfEndedSaves).
   std::wstring tmp;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int attempt = 0; h == INVALID_HANDLE_VALUE; ++attempt) {
     tmp =
         Wide(FolderOf(path) + "\\" + TempFileName(NameOf(path), CurrentProcessId(), UniquePart()));
-    h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                    nullptr);
+    h = CreateFileW(tmp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || attempt == 100))
       ThrowLastError(FillIn(Tr("Cannot write %s"), {Quoted(path)}));
   }
-  DWORD written = 0;
-  const BOOL ok = bytes.empty() ||
-                  ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  const BOOL flushed = ok && FlushFileBuffers(h);
-  CloseHandle(h);
-  if (!ok || !flushed || (!bytes.empty() && written != bytes.size())) {
-    const DWORD e = GetLastError();
-    DeleteFileW(tmp.c_str());
-    throw std::system_error(static_cast<int>(e), std::system_category(),
-                            FillIn(Tr("Cannot write %s"), {Quoted(path)}));
-  }
-  // Taken once the handle is closed: closing may still move the time of last change.
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(tmp.c_str(), GetFileExInfoStandard, &data)) {
-    const DWORD e = GetLastError();
-    DeleteFileW(tmp.c_str());
-    throw std::system_error(static_cast<int>(e), std::system_category(),
-                            FillIn(Tr("Cannot write %s"), {Quoted(path)}));
-  }
-  TFileStamp stamp = StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
-  stamp.Hash = HashBytes(bytes);
-  // Replacing fails with ERROR_ACCESS_DENIED for a read-only or locked target.
-  if (!MoveFileExW(tmp.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const DWORD e = GetLastError();
-    DeleteFileW(tmp.c_str());
+  const auto fail = [&](DWORD e) {
+    // Marked for deletion through the handle itself: nobody else may open it to delete it.
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    SetFileInformationByHandle(h, FileDispositionInfo, &dispose, sizeof dispose);
+    CloseHandle(h);
     if (e == ERROR_ACCESS_DENIED || e == ERROR_SHARING_VIOLATION)
       ThrowSystemError(EACCES, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     throw std::system_error(static_cast<int>(e), std::system_category(),
                             FillIn(Tr("Cannot write %s"), {Quoted(path)}));
-  }
+  };
+  DWORD written = 0;
+  const BOOL ok = bytes.empty() ||
+                  ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  if (!ok || !FlushFileBuffers(h)) fail(GetLastError());
+  if (!bytes.empty() && written != bytes.size()) fail(ERROR_WRITE_FAULT);
+  // Renamed through the open handle, over the old file.
+  const std::size_t nameBytes = fullTarget.size() * sizeof(wchar_t);
+  std::string buffer(sizeof(FILE_RENAME_INFO) + nameBytes, '\0');
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(nameBytes);
+  std::memcpy(rename->FileName, fullTarget.c_str(), nameBytes + sizeof(wchar_t));
+  // Replacing fails with ERROR_ACCESS_DENIED for a read-only or locked target.
+  if (!SetFileInformationByHandle(h, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
+    fail(GetLastError());
+  // The new name on the disk before the save counts as done.
+  FlushFileBuffers(h);
+  CloseHandle(h);
+  // Taken once the handle is closed: closing may still move the time of last change.
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data))
+    ThrowLastError(FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+  TFileStamp stamp = StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
+  stamp.Hash = HashBytes(bytes);
   RemoveTempFilesOfEndedSaves(path);
   return stamp;
 }

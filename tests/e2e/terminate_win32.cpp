@@ -8,6 +8,8 @@
 //               SEEN 1 when the file was seen. Given before the program starts its save: a
 //               round trip through Wine takes longer than the write it aims at.
 //   ended       the id of a process of its own that has ended ("ended 52")
+//   hold PATH   opens PATH as a save holds its temporary file, without any sharing, and
+//               keeps it open until it ends ("held 1", or "held 0" when it cannot)
 //   quit        ends it
 // It says "ready <its own id>" first. Started with --exit it ends at once (for "ended").
 
@@ -152,6 +154,14 @@ int main(int argc, char** argv) {
       std::vector<DWORD> killed = TerminateOn(name, prefix, microseconds, folder, seen);
       std::printf("killed %d", seen ? 1 : 0);
       Answer("", killed);
+    } else if (command == "hold") {
+      std::string path;
+      std::getline(words >> std::ws, path);
+      path = name + (path.empty() ? "" : " " + path);
+      // Left open on purpose: the system closes it when this helper ends.
+      const HANDLE held = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      Answer("held", {held != INVALID_HANDLE_VALUE ? 1u : 0u});
     } else if (command == "ended") {
       Answer("ended", {EndedProcess()});
     } else if (command == "quit") {

@@ -1957,7 +1957,21 @@ class Killer:
 
     def running_pid(self):
         """The id of a process that runs throughout the case."""
-        return self.own if self.helper else 1
+        return self.own if self.helper else os.getpid()
+
+    def hold(self, path):
+        """Holds `path` as a running save holds its temporary file, until the case ends:
+        on Linux this process locks it; under Wine the helper keeps it open without
+        sharing."""
+        if self.helper:
+            windows_path = "Z:" + os.path.abspath(path).replace("/", "\\")
+            expect(self.ask(f"hold {windows_path}", "held") == [1], f"cannot hold {path}")
+        else:
+            import fcntl
+            self.held = getattr(self, "held", [])
+            f = open(path, "rb")
+            fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            self.held.append(f)
 
     def ended_pid(self):
         return self.ask("ended", "ended")[0] if self.helper else ended_process_id()
@@ -2017,11 +2031,13 @@ def case_kill_saves(s):
 
 
 def kill_saves(s, rng, files, killer):
-    # Temporary files the saves must leave alone: one of a process that runs (init; under
-    # Wine the helper), and one of the other file's, whose own save has not come yet.
+    # Temporary files the saves must leave alone: one that a running save holds (this
+    # driver; under Wine the helper), and one of the other file's, whose own save has not
+    # come yet.
     live_decoy = f"Zentrano.channels.{killer.running_pid()}-live00.tmp"
     with open(s.work_file(live_decoy), "wb") as f:
         f.write(b"a save in progress elsewhere")
+    killer.hold(s.work_file(live_decoy))
     ended_list_decoy = f"{PAIRING_LIST}.{killer.ended_pid()}-ended0.tmp"
     with open(os.path.join(s.data, ended_list_decoy), "wb") as f:
         f.write(b"half a l")
@@ -2090,6 +2106,12 @@ def kill_saves(s, rng, files, killer):
     print(f"left by killed saves: {len(channel_temps)} of the channel file, "
           f"{len(list_temps - {ended_list_decoy})} of the pairing list")
     main = start_with_large_list(s, files)
+    # A leftover whose id now names the running program, which started after it was
+    # written (systems give ids out again): nobody holds it, so it goes.
+    reused = f"Zentrano.channels.{killer.pid()}-reuse0.tmp"
+    with open(s.work_file(reused), "wb") as f:
+        f.write(b"half a fi")
+    os.utime(s.work_file(reused), (time.time() - 1, time.time() - 1))
     save_in_step1(s, files, main)
     s.wait_file_change(files.channels, files.channels_old, "Save Channels", timeout=120.0)
     expect_bytes("the channel file after the kills", files.channels, files.channels_new)

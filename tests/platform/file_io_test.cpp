@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -18,34 +27,96 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-// The system gives an ended process's id to the next process (at once on Windows, and
-// within minutes where ids are few): a leftover whose id now belongs to a process that
-// started after the file was last written is removed all the same; a running save's file
-// stays.
-TEST(FileIoTemporaryFiles, AnIdGivenAnewDoesNotKeepALeftover) {
+// Holds `path` as a running save holds its temporary file, until it goes out of scope.
+class HeldLikeASave {
+ public:
+  explicit HeldLikeASave(const std::string& path) {
+#ifdef _WIN32
+    handle_ = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path;
+#else
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_GE(fd_, 0) << path;
+    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0) << path;
+#endif
+  }
+  ~HeldLikeASave() {
+#ifdef _WIN32
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+#else
+    if (fd_ >= 0) ::close(fd_);
+#endif
+  }
+  HeldLikeASave(const HeldLikeASave&) = delete;
+  HeldLikeASave& operator=(const HeldLikeASave&) = delete;
+
+ private:
+#ifdef _WIN32
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+  int fd_ = -1;
+#endif
+};
+
+// Which temporary files a save removes: those that no running save holds, whatever
+// process their name's id names now. The system gives an ended process's id to the
+// next process (at once under Wine and on Windows), so an id that runs, even one that
+// started after the file was last written, keeps nothing; a running save's file stays
+// whatever its name or time says.
+TEST(FileIoTemporaryFiles, ASaveRemovesExactlyTheLeftoversNoSaveHolds) {
   TempDir dir;
   const std::string path = dir.File("list.txt");
   WriteBytes(path, "old");
   const auto now = std::filesystem::file_time_type::clock::now();
+  const std::uint64_t self = fileio::CurrentProcessId();
+  // An id that names no process here (above any the system gives).
+  const std::uint64_t gone = 4000000000u;
   struct Case {
+    const char* what;
+    std::string name;
     std::filesystem::file_time_type written;
+    bool held;
     bool left;
   } cases[] = {
-      {now - std::chrono::hours(1), false},  // before this process started
-      {now, true},                           // a save of this process
+      {"its id now a running process that started after it was written",
+       fileio::TempFileName("list.txt", self, "reused"), now - std::chrono::seconds(1), false,
+       false},
+      {"its id a running process, written just now",
+       fileio::TempFileName("list.txt", self, "nowaaa"), now, false, false},
+      {"its process ended", fileio::TempFileName("list.txt", gone, "endedd"), now, false, false},
+      {"a running save's", fileio::TempFileName("list.txt", self, "living"), now, true, true},
+      {"a running save's, under an id that ended", fileio::TempFileName("list.txt", gone, "living"),
+       now - std::chrono::hours(1), true, true},
+      {"another file's", fileio::TempFileName("other.txt", gone, "dddddd"), now, false, true},
+      {"not a temporary file's name", "list.txt.bak", now, false, true},
+      {"not a temporary file's name", "list.txt.tmp", now, false, true},
+      {"not a temporary file's name", "list.txt.old-aaaaaa.tmp", now, false, true},
   };
-  std::vector<std::string> names;
+  std::vector<std::unique_ptr<HeldLikeASave>> holds;
   for (const Case& c : cases) {
-    names.push_back(fileio::TempFileName("list.txt", fileio::CurrentProcessId(),
-                                         "case0" + std::to_string(names.size())));
-    WriteBytes(dir.File(names.back()), "half");
-    std::filesystem::last_write_time(dir.File(names.back()), c.written);
+    WriteBytes(dir.File(c.name), "half a fi");
+    std::filesystem::last_write_time(dir.File(c.name), c.written);
+    if (c.held) holds.push_back(std::make_unique<HeldLikeASave>(dir.File(c.name)));
   }
+  // A folder with a temporary file's name is no temporary file.
+  const std::string folder = fileio::TempFileName("list.txt", gone, "eeeeee");
+  std::filesystem::create_directory(dir.path() / folder);
 
   fileio::WriteFileAtomically(path, "new");
 
-  for (std::size_t i = 0; i < names.size(); ++i)
-    EXPECT_EQ(std::filesystem::exists(dir.File(names[i])), cases[i].left) << names[i];
+  EXPECT_EQ(ReadBytes(path), "new");
+  for (const Case& c : cases)
+    EXPECT_EQ(std::filesystem::exists(dir.File(c.name)), c.left) << c.what << ": " << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / folder));
+  // Once its save has let go, a held file is a leftover like any other.
+  holds.clear();
+  fileio::WriteFileAtomically(path, "newer");
+  for (const Case& c : cases) {
+    if (c.held) {
+      EXPECT_FALSE(std::filesystem::exists(dir.File(c.name))) << c.name;
+    }
+  }
 }
 
 TEST(FileIo, AtomicWriteReplacesAndKeepsNoTemporaryFiles) {
@@ -93,17 +164,47 @@ TEST(FileIo, KeepsPermissionsOfTheReplacedFile) {
 }
 
 #ifndef _WIN32
+// A save through the user's symbolic link writes the file the link names and keeps the
+// link, whether that file exists yet or not; where it cannot, an error names the file and
+// nothing is replaced.
 TEST(FileIo, WritesThroughASymbolicLinkAndKeepsIt) {
-  TempDir dir;
-  std::filesystem::create_directory(dir.path() / "real");
-  const std::string real = dir.File("real/list.txt");
-  const std::string link = dir.File("list.txt");
-  WriteBytes(real, "old");
-  std::filesystem::create_symlink(real, link);
-  fileio::WriteFileAtomically(link, "new");
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(ReadBytes(real), "new");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "real"), {}), 1);
+  struct Case {
+    const char* what;
+    const char* target;  // as the link holds it
+    bool targetExists;
+    const char* written;  // the file the bytes land in, nothing when the save must fail
+  } cases[] = {
+      {"an existing file", "real/list.txt", true, "real/list.txt"},
+      {"a file not there yet", "real/list.txt", false, "real/list.txt"},
+      {"a link to a link to a file not there yet", "second-link", false, "real/list.txt"},
+      {"a file in a folder not there", "missing/list.txt", false, nullptr},
+      {"itself", "list.txt", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "real");
+    std::filesystem::create_symlink("real/list.txt", dir.path() / "second-link");
+    if (c.targetExists) WriteBytes(dir.File(c.target), "old");
+    const std::string link = dir.File("list.txt");
+    std::filesystem::create_symlink(c.target, link);
+    if (c.written) {
+      fileio::WriteFileAtomically(link, "new");
+      EXPECT_EQ(ReadBytes(dir.File(c.written)), "new");
+    } else {
+      try {
+        fileio::WriteFileAtomically(link, "new");
+        ADD_FAILURE() << "expected a failure";
+      } catch (const std::system_error& e) {
+        EXPECT_NE(std::string(e.what()).find(dir.path().string()), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), c.target);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "real"), {}),
+              c.written ? 1 : 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+  }
 }
 #endif
 

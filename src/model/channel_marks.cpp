@@ -16,10 +16,6 @@ std::string GroupedNumber(std::size_t count) {
   return NumberText(static_cast<long long>(count));
 }
 
-std::string CountText(std::size_t count, const std::string& noun) {
-  return GroupedNumber(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
 std::string TChannelMarks::SetRolesQuestion(std::size_t count, TSourceOrTarget role) {
   if (role == sotNot) return FillIn(Tr("Clear the marks of %s?"), {Channels(count)});
   return FillIn(role == sotSource ? Tr("Mark %s as Source?") : Tr("Mark %s as Target?"),

@@ -29,8 +29,6 @@ using TMarkStep = TUndoHistory<TRoleChange>::TStep;
 
 // "7", "1,032": decimal digits grouped by three.
 std::string GroupedNumber(std::size_t count);
-// "1 channel", "1,032 channels".
-std::string CountText(std::size_t count, const std::string& noun);
 
 struct TRoleCounts {
   std::size_t Sources = 0;

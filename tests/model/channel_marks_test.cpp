@@ -27,13 +27,6 @@ TEST(ChannelRoles, ToggleCyclesNoneSourceTargetNone) {
   }
 }
 
-TEST(ChannelRoles, CountTextGroupsThousands) {
-  const std::pair<std::size_t, const char*> cases[] = {
-      {0, "0 marks"},        {1, "1 mark"},           {999, "999 marks"},
-      {1032, "1,032 marks"}, {50000, "50,000 marks"}, {1234567, "1,234,567 marks"}};
-  for (auto [count, text] : cases) EXPECT_EQ(CountText(count, "mark"), text);
-}
-
 // AllChannels with four channels (one source), saved to a file in a temporary folder.
 class ChannelMarks : public ::testing::Test {
  protected:

@@ -47,8 +47,8 @@ TFileStamp StatFile(const std::string& path);
 // writes the file the link names, whether that file exists yet or not, and the link
 // stays. A target that is read-only fails with the system's reason (EACCES) and is left
 // untouched, as is a target whose folder is missing. Throws std::system_error. Answers
-// the stamp of what it wrote. After a successful write it removes the temporary files
-// that saves of the same file left when their program was killed.
+// the stamp of what it wrote. Before the new bytes take the file's name it removes the
+// temporary files that saves of the same file left when their program was killed.
 TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // ----- Temporary files of saves

@@ -245,6 +245,8 @@ TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view b
       ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     stamp = StampOf(written);
     stamp.Hash = HashBytes(bytes);
+    // Before the new bytes show: whoever sees them sees the leftovers gone.
+    RemoveTempFilesOfEndedSaves(path);
     // Renamed while still open and locked: the lock tells other saves that this file is
     // no leftover until it has its final name.
     if (::rename(tmp.c_str(), path.c_str()) != 0)
@@ -256,7 +258,6 @@ TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view b
   // The bytes are on the disk by the fsync above; closing has nothing left to report.
   ::close(fd.release());
   SyncFolder(FolderOf(path));
-  RemoveTempFilesOfEndedSaves(path);
   return stamp;
 }
 

@@ -204,6 +204,8 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
   rename->RootDirectory = nullptr;
   rename->FileNameLength = static_cast<DWORD>(nameBytes);
   std::memcpy(rename->FileName, fullTarget.c_str(), nameBytes + sizeof(wchar_t));
+  // Before the new bytes show: whoever sees them sees the leftovers gone.
+  RemoveTempFilesOfEndedSaves(path);
   // Replacing fails with ERROR_ACCESS_DENIED for a read-only or locked target.
   if (!SetFileInformationByHandle(h, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
     fail(GetLastError());
@@ -216,7 +218,6 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
     ThrowLastError(FillIn(Tr("Cannot write %s"), {Quoted(path)}));
   TFileStamp stamp = StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
   stamp.Hash = HashBytes(bytes);
-  RemoveTempFilesOfEndedSaves(path);
   return stamp;
 }
 

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "dvbviewer/zentrano_instance.h"
-#include "platform/error.h"
 #include "platform/text.h"
+#include "platform/translate.h"
 #include "platform/utf8.h"
 
 namespace zentrano {
@@ -18,8 +18,10 @@ std::wstring Wide(const std::string& text) {
   return std::wstring(w.begin(), w.end());
 }
 
-[[noreturn]] void ThrowLastError(const std::string& what) {
-  throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+// `error` is read before the text is made: making it may change the thread's
+// last error.
+[[noreturn]] void ThrowWin32Error(DWORD error, const std::string& what) {
+  throw std::system_error(static_cast<int>(error), std::system_category(), what);
 }
 
 class THandle {
@@ -52,11 +54,14 @@ class TWin32Claim final : public TInstanceClaim {
 
 std::string InstanceFolderKey(const std::string& folder) {
   const std::wstring wide = Wide(folder);
+  const auto notFound = [&folder](DWORD error) {
+    ThrowWin32Error(error, FillIn(Tr("Cannot find the folder \"%s\""), {folder}));
+  };
   const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) ThrowLastError("Cannot find the folder \"" + folder + "\"");
+  if (size == 0) notFound(GetLastError());
   std::wstring full(size, L'\0');
   const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) ThrowLastError("Cannot find the folder \"" + folder + "\"");
+  if (length == 0 || length >= size) notFound(GetLastError());
   full.resize(length);
   while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
   // Windows names a folder without regard to case.
@@ -68,12 +73,16 @@ TInstanceStart ClaimWorkingFolder(const std::string& folder) {
   const std::wstring requestName = Wide(name + "-front");
   TInstanceStart start;
   HANDLE mutex = CreateMutexW(nullptr, FALSE, Wide(name).c_str());
-  if (!mutex) ThrowLastError("Cannot create \"" + name + "\"");
+  if (!mutex) {
+    const DWORD error = GetLastError();
+    ThrowWin32Error(error, FillIn(Tr("Cannot create %s"), {"\"" + name + "\""}));
+  }
   if (GetLastError() != ERROR_ALREADY_EXISTS) {
     HANDLE request = CreateEventW(nullptr, FALSE, FALSE, requestName.c_str());
     if (!request) {
+      const DWORD error = GetLastError();
       CloseHandle(mutex);
-      ThrowLastError("Cannot create \"" + name + "-front\"");
+      ThrowWin32Error(error, FillIn(Tr("Cannot create %s"), {"\"" + name + "-front\""}));
     }
     start.Claim = std::make_unique<TWin32Claim>(mutex, request);
     return start;
@@ -84,7 +93,8 @@ TInstanceStart ClaimWorkingFolder(const std::string& folder) {
   for (;;) {
     THandle request(OpenEventW(EVENT_MODIFY_STATE, FALSE, requestName.c_str()));
     if (request.Get()) {
-      // This copy was started by the user: it may give the first copy the foreground.
+      // This copy was started by the user: it may give the first copy the
+      // foreground.
       AllowSetForegroundWindow(ASFW_ANY);
       start.FirstAsked = SetEvent(request.Get()) != 0;
       return start;

@@ -2175,28 +2175,34 @@ def active_window():
 
 def case_single_instance(s):
     """A second copy on the same working folder brings the first copy's window to the front
-    (it was minimised) and ends with 0, without a second import; --new-instance starts a
-    second copy anyway; a killed copy (under Wine: by TerminateProcess) does not stop the
-    next start."""
+    (it was minimised) and ends with 0, without a second import, also when it is started
+    through another name of the folder (a symbolic link to it, which Wine's programs see
+    as a folder of its own); --new-instance starts a second copy anyway; a killed copy
+    (under Wine: by TerminateProcess) does not stop the next start."""
     s.start_standin()
     s.start_zentrano()
     main = s.wait_window(STEP1_TITLE)
     s.settle(main)
     first = s.zentrano
-    run("xdotool", "windowminimize", "--sync", main)
-    wait_until("the Step 1 window to be minimised", lambda: main not in windows_of(first.pid))
-
-    second = subprocess.Popen(s.command(os.path.join(s.program, s.exe)), cwd=s.work,
-                              env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        code = second.wait(30)
-    except subprocess.TimeoutExpired:
-        second.kill()
-        raise Failure("the second copy did not end within 30 s") from None
-    expect(code == 0, f"the second copy ended with {code}, expected 0")
-    wait_until("the first copy's window to come to the front",
-               lambda: main in windows_of(first.pid) and active_window() == main)
-    print("brought to the front:", s.screenshot("front"))
+    link = os.path.join(s.tmp, "work-link")
+    os.symlink(s.work, link)
+    for folder in (s.work, link):
+        run("xdotool", "windowminimize", "--sync", main)
+        wait_until("the Step 1 window to be minimised",
+                   lambda: main not in windows_of(first.pid))
+        # Wine names its programs' working folder after PWD where that is the folder.
+        second = subprocess.Popen(s.command(os.path.join(s.program, s.exe)), cwd=folder,
+                                  env=dict(s.env, PWD=folder), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        try:
+            code = second.wait(30)
+        except subprocess.TimeoutExpired:
+            second.kill()
+            raise Failure(f"the second copy in {folder} did not end within 30 s") from None
+        expect(code == 0, f"the second copy in {folder} ended with {code}, expected 0")
+        wait_until("the first copy's window to come to the front",
+                   lambda: main in windows_of(first.pid) and active_window() == main)
+        print("brought to the front:", s.screenshot("front"))
     # (A copy that had started its own import would have waited for the user, not ended.)
 
     with open(os.path.join(s.tmp, "new-instance.log"), "w") as log:

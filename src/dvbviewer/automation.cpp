@@ -2,15 +2,11 @@
 
 #include "platform/error.h"
 #include "platform/int_parse.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
 namespace {
-
-std::string CellName(std::int32_t row, std::int32_t column) {
-  return "DVBViewer's channel list: cell [" + std::to_string(row) + ", " + std::to_string(column) +
-         "]";
-}
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -20,19 +16,25 @@ std::string_view TrimBlanks(std::string_view s) {
 
 }  // namespace
 
+std::string ChannelListCellName(std::int32_t row, std::int32_t column) {
+  return FillIn(Tr("DVBViewer's channel list: cell [%s, %s]"),
+                {std::to_string(row), std::to_string(column)});
+}
+
 std::int64_t CellToInteger(const TCell& cell, std::int32_t row, std::int32_t column) {
   if (const auto* n = std::get_if<std::int64_t>(&cell)) return *n;
   if (const auto* s = std::get_if<std::string>(&cell)) {
     if (const auto n = ParseInt64(TrimBlanks(*s))) return *n;
-    throw Error(CellName(row, column) + " holds the text \"" + *s + "\", not an integer");
+    throw Error(FillIn(Tr("%s holds the text \"%s\", not an integer"),
+                       {ChannelListCellName(row, column), *s}));
   }
-  throw Error(CellName(row, column) + " is null, not an integer");
+  throw Error(FillIn(Tr("%s is null, not an integer"), {ChannelListCellName(row, column)}));
 }
 
 std::string CellToText(const TCell& cell, std::int32_t row, std::int32_t column) {
   if (const auto* s = std::get_if<std::string>(&cell)) return *s;
   if (const auto* n = std::get_if<std::int64_t>(&cell)) return std::to_string(*n);
-  throw Error(CellName(row, column) + " is null, not a text");
+  throw Error(FillIn(Tr("%s is null, not a text"), {ChannelListCellName(row, column)}));
 }
 
 TCellTable::TCellTable(const std::vector<std::vector<TCell>>& rows, std::int32_t rowCount)
@@ -87,15 +89,19 @@ TCell TCellTable::CellOf(const TSlot& slot) const {
 
 TCell TCellTable::At(std::int32_t row, std::int32_t column) const {
   if (row < 0 || static_cast<std::size_t>(row) >= FRowStarts.size())
-    throw Error(CellName(row, column) + " lies outside the array: it has " +
-                std::to_string(FRowStarts.size()) + " rows");
+    throw Error(FillIn(TrN("%s lies outside the array: it has %s row",
+                           "%s lies outside the array: it has %s rows", FRowStarts.size()),
+                       {ChannelListCellName(row, column),
+                        PlainNumberText(static_cast<long long>(FRowStarts.size()))}));
   const std::size_t start = FRowStarts[static_cast<std::size_t>(row)];
   const std::size_t end = static_cast<std::size_t>(row) + 1 < FRowStarts.size()
                               ? FRowStarts[static_cast<std::size_t>(row) + 1]
                               : FSlots.size();
   if (column < 0 || static_cast<std::size_t>(column) >= end - start)
-    throw Error(CellName(row, column) + " lies outside the array: row " + std::to_string(row) +
-                " has " + std::to_string(end - start) + " columns");
+    throw Error(FillIn(TrN("%s lies outside the array: row %s has %s column",
+                           "%s lies outside the array: row %s has %s columns", end - start),
+                       {ChannelListCellName(row, column), std::to_string(row),
+                        PlainNumberText(static_cast<long long>(end - start))}));
   return CellOf(FSlots[start + static_cast<std::size_t>(column)]);
 }
 

@@ -32,6 +32,10 @@ class TChannelList {
 // A cell held in memory: null, an integer or a text (UTF-8).
 using TCell = std::variant<std::monostate, std::int64_t, std::string>;
 
+// How errors name a cell: "DVBViewer's channel list: cell [row, column]", in the user's
+// language.
+std::string ChannelListCellName(std::int32_t row, std::int32_t column);
+
 // The conversions of an in-memory cell: integers and texts convert both ways (a text
 // when it holds a number in the program's integer grammar, blanks around it allowed);
 // null converts to nothing. Errors name the cell by `row` and `column`.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/channels_file.h"
 #include "model/load_channels.h"
 #include "platform/error.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
@@ -123,15 +125,20 @@ void ImportDVBViewerChannels(TDVBViewerClient& client, TChannelManager& channels
   }
   addAnswered();
   if (favourites.size() != keys.size())
-    throw Error("DVBViewer's favourites query gave " + std::to_string(favourites.size()) +
-                " answers for " + std::to_string(keys.size()) + " channels");
+    throw Error(
+        FillIn(TrN("DVBViewer's favourites query gave %s answers for %s channel",
+                   "DVBViewer's favourites query gave %s answers for %s channels", keys.size()),
+               {PlainNumberText(static_cast<long long>(favourites.size())),
+                PlainNumberText(static_cast<long long>(keys.size()))}));
   if (rowError) std::rethrow_exception(rowError);
 
   channels.SortChannels();
 }
 
 void ImportDVBViewerChannels(TImportProgress* progress) {
-  if (!DVBViewerServer) throw Error("ImportDVBViewerChannels: DVBViewerServer does not exist");
+  // A fault of the start-up order, not of DVBViewer.
+  if (!DVBViewerServer)
+    throw std::logic_error("ImportDVBViewerChannels: DVBViewerServer does not exist");
   ImportDVBViewerChannels(*DVBViewerServer, *AllChannels, *ChannelsIni, DVBViewerDataFolder,
                           progress);
 }

@@ -35,8 +35,10 @@ struct TInstanceStart {
 // std::system_error or zentrano::Error when the claim cannot be made or looked for.
 TInstanceStart ClaimWorkingFolder(const std::string& folder);
 
-// The folder as the claim names it: absolute, links resolved (and case folded where the
-// system ignores case). Throws std::system_error when the folder cannot be found.
+// The folder as the claim names it, the same for every name of the folder. POSIX: its path,
+// absolute, links resolved. Windows: its volume's serial number and its file id on it; the
+// full path, case folded, for a folder that cannot be opened. Throws std::system_error when
+// the folder cannot be found.
 std::string InstanceFolderKey(const std::string& folder);
 
 // The name of the claim on a folder key: "Zentrano-" and 16 hexadecimal digits.

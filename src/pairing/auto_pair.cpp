@@ -403,7 +403,7 @@ class Engine {
 
 std::int32_t ConvertCount(const std::string& text) {
   const std::optional<std::int32_t> n = ParseInt32(text);
-  if (!n) throw Error("\"" + text + "\" is not a valid integer value.");
+  if (!n) throw Error(FillIn(Tr("\"%s\" is not a valid integer value."), {text}));
   return *n;
 }
 

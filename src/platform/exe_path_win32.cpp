@@ -1,9 +1,10 @@
 #include <windows.h>
 
 #include <string>
+#include <system_error>
 
-#include "platform/error.h"
 #include "platform/exe_path.h"
+#include "platform/translate.h"
 #include "platform/utf8.h"
 
 namespace zentrano {
@@ -13,8 +14,11 @@ std::string GetExecutablePath() {
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, reinterpret_cast<LPWSTR>(buffer.data()),
                                        static_cast<DWORD>(buffer.size()));
-    if (n == 0)
-      throw Error("GetModuleFileNameW failed with error " + std::to_string(GetLastError()));
+    if (n == 0) {
+      const DWORD error = GetLastError();
+      throw std::system_error(static_cast<int>(error), std::system_category(),
+                              Tr("Cannot find the program's own file name"));
+    }
     if (n < buffer.size()) {
       buffer.resize(n);
       return utf8::FromUtf16(buffer);

@@ -439,7 +439,7 @@ class ChannelImportGlobals : public ::testing::Test {
 };
 
 TEST_F(ChannelImportGlobals, FillsAllChannelsFromDVBViewerServer) {
-  EXPECT_THROW(ImportDVBViewerChannels(), Error);  // no client yet
+  EXPECT_THROW(ImportDVBViewerChannels(), std::logic_error);  // no client yet
 
   auto server = std::make_unique<FakeDVBViewer>();
   server->Rows = {Row({.Name = "One", .SID = std::int64_t{1}})};

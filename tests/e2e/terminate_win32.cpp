@@ -10,6 +10,9 @@
 //   ended       the id of a process of its own that has ended ("ended 52")
 //   hold PATH   opens PATH as a save holds its temporary file, without any sharing, and
 //               keeps it open until it ends ("held 1", or "held 0" when it cannot)
+//   texts TITLE the texts of the controls of the shown top-level window titled TITLE, in
+//               UTF-8: "texts", then each text after a tab, its line breaks as spaces (a
+//               box's text, which the e2e driver cannot read from X)
 //   quit        ends it
 // It says "ready <its own id>" first. Started with --exit it ends at once (for "ended").
 
@@ -18,6 +21,7 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -115,6 +119,55 @@ std::vector<DWORD> TerminateOn(const std::string& name, const std::string& prefi
   return Terminate(opened);
 }
 
+std::string Utf8(const std::wstring& text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n,
+                      nullptr, nullptr);
+  return bytes;
+}
+
+// A window's text, asked of its process (GetWindowText gives only captions across processes).
+std::wstring TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+    return {};
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                           SMTO_ABORTIFHUNG, 2000, &copied))
+    return {};
+  text.resize(copied);
+  for (wchar_t& c : text)
+    if (c == L'\r' || c == L'\n') c = L' ';
+  return text;
+}
+
+void AnswerTexts(const std::string& title) {
+  std::string answer = "texts";
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, title.data(), static_cast<int>(title.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, title.data(), static_cast<int>(title.size()), wide.data(), n);
+  if (HWND window = FindWindowW(nullptr, wide.c_str()); window && IsWindowVisible(window)) {
+    std::vector<std::wstring> texts;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) {
+          reinterpret_cast<std::vector<std::wstring>*>(found)->push_back(TextOf(child));
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    for (const std::wstring& text : texts) {
+      answer += '\t';
+      answer += Utf8(text);
+    }
+  }
+  std::printf("%s\n", answer.c_str());
+  std::fflush(stdout);
+}
+
 DWORD EndedProcess() {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -162,6 +215,10 @@ int main(int argc, char** argv) {
       const HANDLE held = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
       Answer("held", {held != INVALID_HANDLE_VALUE ? 1u : 0u});
+    } else if (command == "texts") {
+      std::string title;
+      std::getline(words >> std::ws, title);
+      AnswerTexts(name + (title.empty() ? "" : " " + title));
     } else if (command == "ended") {
       Answer("ended", {EndedProcess()});
     } else if (command == "quit") {

@@ -41,6 +41,7 @@ BOM = b"\xef\xbb\xbf"
 ENGLISH = {
     "language": "en",
     "step1_title": STEP1_TITLE, "search_title": SEARCH_TITLE, "pairing_title": PAIRING_TITLE,
+    "error_title": "Error",
     "criteria_title": CRITERIA_TITLE, "info_title": INFO_TITLE, "load_report_title": "Load Report",
     "pair_question": "PAIR?    (Match type: {})",
     "match_types": None,  # AUTO_PAIR_TYPES
@@ -55,7 +56,7 @@ GERMAN = dict(
     step1_title="EPG-Quell- und Zielkanäle festlegen – Schritt 1", search_title="Suche",
     pairing_title="Kanalzuordnung – Schritt 2",
     criteria_title="Automatisch zuordnen – Such- und Vergleichskriterien",
-    info_title="Information", load_report_title="Ladebericht",
+    info_title="Information", load_report_title="Ladebericht", error_title="Fehler",
     pair_question="ZUORDNEN?    (Übereinstimmung: {})",
     match_types=["Exakt", "Quellname im Zielnamen", "Zielname im Quellnamen",
                  "Erste 3 Zeichen", "Beliebige 5 Zeichen"],
@@ -1535,27 +1536,45 @@ def fill_disk(folder):
     return path
 
 
-def error_box_text(s):
-    """Waits for the standard error box, copies its text (a selectable label: Tab selects
-    it, Ctrl+C copies), closes it with Return and gives the text."""
-    box = s.wait_window("Error")
+def error_box_text(s, title="Error", marker="annot"):
+    """Waits for the standard error box, reads its text (GTK: a selectable label, which Tab
+    selects and Ctrl+C copies; under Wine: the e2e helper asks the box's controls), closes it
+    with Return and gives the text, once it has `marker` in it."""
+    box = s.wait_window(title, timeout=30.0)
     s.settle(box)
     print("error box:", s.screenshot("error"))
-    run("xdotool", "windowactivate", "--sync", box)
     text = None
-    for _ in range(3):
-        s.keys(box, "Tab", "ctrl+c")
-        try:
-            text = wait_until("the error's text on the clipboard",
-                              lambda: (t := clipboard_text()) and "annot" in t and t, 5.0)
-            break
-        except Failure:
-            continue
+    if s.args.wine:
+        text = wait_until("the error box's text", lambda: marker in (t := box_texts(s, title))
+                          and t, 10.0)
+    else:
+        run("xdotool", "windowactivate", "--sync", box)
+        for _ in range(3):
+            s.keys(box, "Tab", "ctrl+c")
+            try:
+                text = wait_until("the error's text on the clipboard",
+                                  lambda: (t := clipboard_text()) and marker in t and t, 5.0)
+                break
+            except Failure:
+                continue
     expect(text is not None, "the error box's text could not be copied")
     s.keys(box, "Return")
     s.wait_gone(box)
     print("error text:", repr(text))
     return text
+
+
+def box_texts(s, title):
+    """Under Wine: the texts of the controls of the program's window `title`, one line, as
+    the e2e helper (tests/e2e/terminate_win32.cpp) reads them."""
+    result = subprocess.run(s.command(s.args.terminator), input=f"texts {title}\nquit\n",
+                            capture_output=True, text=True, encoding="utf-8", env=s.env,
+                            timeout=60)
+    for line in result.stdout.splitlines():
+        words = line.rstrip("\r").split("\t")
+        if words[0] == "texts":
+            return " ".join(words[1:])
+    raise Failure(f"the e2e helper did not answer: {result.stdout!r} {result.stderr!r}")
 
 
 def expect_error(text, path, reason):
@@ -1826,6 +1845,19 @@ def case_main_road_de(s):
     case_main_road(s)
 
 
+def case_no_interface_de(s):
+    """No interface given out (the Windows stand-in), in German: the error box names the
+    failing request in German, beside the system's code and reason."""
+    s.start_standin(options=("--interface-version", "0"))
+    s.start_zentrano()
+    text = error_box_text(s, UI["error_title"], "HRESULT")
+    expected = ("DVBViewer-Automatisierung, Anfrage an DVBViewer nach IDVBViewer3, IDVBViewer2 "
+                "oder IDVBViewer: HRESULT 0x80004002")
+    expect(expected in text, f"the error box says {text!r}, expected {expected!r}")
+    code = s.zentrano_exit_code()
+    expect(code == 1, f"Zentrano's exit code is {code}, expected 1")
+
+
 def case_pairing_road_de(s):
     """The pairing road in German (LANGUAGE=de): German titles, German mnemonics, and the
     same files, byte for byte, as the English road."""
@@ -1834,6 +1866,7 @@ def case_pairing_road_de(s):
 
 CASES.update({
     "main_road_de": case_main_road_de,
+    "no_interface_de": case_no_interface_de,
     "pairing_road_de": case_pairing_road_de,
     "second_writer_channels": case_second_writer_channels,
     "second_writer_pairings": case_second_writer_pairings,
@@ -2164,28 +2197,34 @@ def active_window():
 
 def case_single_instance(s):
     """A second copy on the same working folder brings the first copy's window to the front
-    (it was minimised) and ends with 0, without a second import; --new-instance starts a
-    second copy anyway; a killed copy (under Wine: by TerminateProcess) does not stop the
-    next start."""
+    (it was minimised) and ends with 0, without a second import, also when it is started
+    through another name of the folder (a symbolic link to it, which Wine's programs see
+    as a folder of its own); --new-instance starts a second copy anyway; a killed copy
+    (under Wine: by TerminateProcess) does not stop the next start."""
     s.start_standin()
     s.start_zentrano()
     main = s.wait_window(STEP1_TITLE)
     s.settle(main)
     first = s.zentrano
-    run("xdotool", "windowminimize", "--sync", main)
-    wait_until("the Step 1 window to be minimised", lambda: main not in windows_of(first.pid))
-
-    second = subprocess.Popen(s.command(os.path.join(s.program, s.exe)), cwd=s.work,
-                              env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        code = second.wait(30)
-    except subprocess.TimeoutExpired:
-        second.kill()
-        raise Failure("the second copy did not end within 30 s") from None
-    expect(code == 0, f"the second copy ended with {code}, expected 0")
-    wait_until("the first copy's window to come to the front",
-               lambda: main in windows_of(first.pid) and active_window() == main)
-    print("brought to the front:", s.screenshot("front"))
+    link = os.path.join(s.tmp, "work-link")
+    os.symlink(s.work, link)
+    for folder in (s.work, link):
+        run("xdotool", "windowminimize", "--sync", main)
+        wait_until("the Step 1 window to be minimised",
+                   lambda: main not in windows_of(first.pid))
+        # Wine names its programs' working folder after PWD where that is the folder.
+        second = subprocess.Popen(s.command(os.path.join(s.program, s.exe)), cwd=folder,
+                                  env=dict(s.env, PWD=folder), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        try:
+            code = second.wait(30)
+        except subprocess.TimeoutExpired:
+            second.kill()
+            raise Failure(f"the second copy in {folder} did not end within 30 s") from None
+        expect(code == 0, f"the second copy in {folder} ended with {code}, expected 0")
+        wait_until("the first copy's window to come to the front",
+                   lambda: main in windows_of(first.pid) and active_window() == main)
+        print("brought to the front:", s.screenshot("front"))
     # (A copy that had started its own import would have waited for the user, not ended.)
 
     with open(os.path.join(s.tmp, "new-instance.log"), "w") as log:

@@ -8,16 +8,25 @@
 #include <wx/checkbox.h>
 #include <wx/statbox.h>
 
+#include <stdlib.h>
+
 #include <clocale>
+#include <exception>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "dialogs/ask_line.h"
 #include "dialogs/ask_to_launch_dvbviewer.h"
 #include "dialogs/message.h"
 #include "dialogs/text_viewer.h"
+#include "dvbviewer/automation.h"
+#include "dvbviewer/channel_import.h"
+#include "dvbviewer/fake_dvbviewer.h"
 #include "main_window_fixture.h"
+#include "model/channel_manager.h"
+#include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
 #include "pairing/matching_rules.h"
 #include "platform/translate.h"
@@ -58,6 +67,79 @@ TEST_F(GermanCatalogs, EnglishOrAMissingCatalogLeavesTheEnglishTexts) {
   StartTranslations("fr", ZENTRANO_CATALOG_DIR);
   EXPECT_EQ(Tr(","), ",");
   EXPECT_EQ(NumberText(1204), "1,204");
+}
+
+// What `call` raised, as the standard error box shows it.
+std::string ErrorText(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// A DVBViewer that answers every favourites query with silence.
+struct SilentFavourites : testing::FakeDVBViewer {
+  void AreFavorites(const std::vector<std::string>&, std::vector<bool>&) override {}
+};
+
+TEST_F(GermanCatalogs, TheErrorsOfTheLinkAndTheImportSpeakGerman) {
+#ifdef _WIN32
+  const std::string noDVBViewer =
+      "DVBViewer-Automatisierung, Start des Automatisierungsservers von DVBViewer: HRESULT 0x";
+#else
+  const std::string noDVBViewer = "DVBViewer läuft nicht: Unter \"";
+  // Nothing registered: a running-object folder of the test's own.
+  const testing::TempDir runtime;
+  const char* runtimeBefore = ::getenv("XDG_RUNTIME_DIR");
+  const std::optional<std::string> savedRuntime =
+      runtimeBefore ? std::optional<std::string>(runtimeBefore) : std::nullopt;
+  ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+#endif
+  StartTranslations("de", ZENTRANO_CATALOG_DIR);
+  TMemIniFile ini;
+  std::string folder;
+  const auto import = [&](TDVBViewerClient& server) {
+    TChannelManager channels;
+    ImportDVBViewerChannels(server, channels, ini, folder);
+  };
+  testing::FakeDVBViewer nullTuner;
+  nullTuner.Rows = {testing::Row({.TunerType = TCell{}})};
+  SilentFavourites silent;
+  silent.Rows = {testing::Row({})};
+  const TCellTable list({{TCell{std::int64_t{1}}}}, 1);
+
+  const struct {
+    const char* what;
+    std::function<void()> call;
+    std::string german;  // the text, or its start
+  } cases[] = {
+      {"the platform's link, DVBViewer not running",
+       [] { CreateDVBViewerClient()->GetDataFolder(); }, noDVBViewer},
+      {"a cell that is null", [&] { import(nullTuner); },
+       "Kanalliste von DVBViewer: Zelle [0, 4] ist null, keine ganze Zahl"},
+      {"a cell outside the list", [&] { list.Text(1, 0); },
+       "Kanalliste von DVBViewer: Zelle [1, 0] liegt außerhalb des Arrays: Es hat 1 Zeile"},
+      {"favourites unanswered", [&] { import(silent); },
+       "Die Favoritenabfrage von DVBViewer ergab 0 Antworten für 1 Kanal"},
+      {"an auto pair count", [] { ConvertCount("12a"); },
+       "\"12a\" ist kein gültiger ganzzahliger Wert."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ErrorText(c.call).substr(0, c.german.size()), c.german);
+  }
+  // The English text is the key: without the catalogs it comes back.
+  StopTranslations();
+  EXPECT_EQ(ErrorText([&] { import(silent); }),
+            "DVBViewer's favourites query gave 0 answers for 1 channel");
+#ifndef _WIN32
+  if (savedRuntime)
+    ::setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
+  else
+    ::unsetenv("XDG_RUNTIME_DIR");
+#endif
 }
 
 // The mnemonic letters of the window's controls, each with the labels that use it.

@@ -22,8 +22,9 @@ std::string About(std::string_view call) {
   return "DVBViewer, " + std::string(call);
 }
 
+// `detail` says what is wrong with the answer, in the user's language.
 [[noreturn]] void Malformed(std::string_view call, const std::string& detail) {
-  throw Error(About(call) + ": malformed answer: " + detail);
+  throw Error(FillIn(Tr("%s: malformed answer: %s"), {About(call), detail}));
 }
 
 }  // namespace
@@ -36,7 +37,7 @@ void TDVBViewer::Connect() {
   TFd fd = ConnectUnixSocket(path);
   if (!fd) {
     if (errno == ENOENT || errno == ECONNREFUSED)
-      throw Error("DVBViewer is not running: nothing answers at \"" + path + "\"");
+      throw Error(FillIn(Tr("DVBViewer is not running: nothing answers at \"%s\""), {path}));
     ThrowSystemError(errno, FillIn(Tr("Cannot connect to DVBViewer at \"%s\""), {path}));
   }
   FSocket = std::make_unique<TLineSocket>(std::move(fd));
@@ -49,7 +50,7 @@ std::string TDVBViewer::Exchange(std::string_view call, std::string_view request
   try {
     FSocket->SendLine(request, what);
     if (!FSocket->ReadLine(line, wire::kAnswerTimeoutMs, wire::kMaxAnswerLength, what))
-      throw Error(what + ": DVBViewer closed the connection without an answer");
+      throw Error(FillIn(Tr("%s: DVBViewer closed the connection without an answer"), {what}));
   } catch (...) {
     // Half a conversation cannot be resumed: the next call starts a new one.
     FSocket.reset();
@@ -64,15 +65,16 @@ json TDVBViewer::ResultOf(std::string_view call, const std::string& line) {
     answer = json::parse(line);
   } catch (const json::exception& e) {
     FSocket.reset();
-    Malformed(call, e.what());
+    Malformed(call, e.what());  // the JSON reader's own words
   }
-  if (!answer.is_object()) Malformed(call, "not a JSON object");
+  if (!answer.is_object()) Malformed(call, Tr("not a JSON object"));
   if (const auto error = answer.find(wire::kError); error != answer.end()) {
-    throw Error(About(call) +
-                " failed: " + (error->is_string() ? error->get<std::string>() : error->dump()));
+    const std::string reason = error->is_string() ? error->get<std::string>() : error->dump();
+    // TRANSLATORS: the call, then DVBViewer's own reason.
+    throw Error(FillIn(Tr("%s failed: %s"), {About(call), reason}));
   }
   const auto result = answer.find(wire::kResult);
-  if (result == answer.end()) Malformed(call, "no result");
+  if (result == answer.end()) Malformed(call, Tr("no result"));
   return std::move(*result);
 }
 
@@ -82,7 +84,7 @@ json TDVBViewer::Call(std::string_view call, const json& request) {
 
 std::string TDVBViewer::GetDataFolder() {
   const json result = Call(wire::kGetDataFolder, {{wire::kCall, wire::kGetDataFolder}});
-  if (!result.is_string()) Malformed(wire::kGetDataFolder, "the data folder is not a text");
+  if (!result.is_string()) Malformed(wire::kGetDataFolder, Tr("the data folder is not a text"));
   return result.get<std::string>();
 }
 
@@ -96,7 +98,7 @@ std::unique_ptr<TChannelList> TDVBViewer::GetChannelList() {
 bool TDVBViewer::IsFavorite(const std::string& key) {
   const json result =
       Call(wire::kIsFavorite, {{wire::kCall, wire::kIsFavorite}, {wire::kKey, key}});
-  if (!result.is_boolean()) Malformed(wire::kIsFavorite, "the answer is not true or false");
+  if (!result.is_boolean()) Malformed(wire::kIsFavorite, Tr("the answer is not true or false"));
   return result.get<bool>();
 }
 
@@ -124,13 +126,16 @@ void TDVBViewer::AreFavorites(const std::vector<std::string>& keys, std::vector<
     const json result = ResultOf(call, Exchange(call, request));
     const std::size_t asked = next - first;
     if (!result.is_array() || result.size() != asked)
-      Malformed(call, std::to_string(asked) + " keys asked, but the answer is " +
-                          (result.is_array() ? std::to_string(result.size()) + " answers"
-                                             : "not an array"));
+      Malformed(call, result.is_array()
+                          ? FillIn(Tr("%s keys asked, but the answer is %s answers"),
+                                   {PlainNumberText(static_cast<long long>(asked)),
+                                    PlainNumberText(static_cast<long long>(result.size()))})
+                          : FillIn(Tr("%s keys asked, but the answer is not an array"),
+                                   {PlainNumberText(static_cast<long long>(asked))}));
     for (std::size_t i = 0; i < asked; ++i) {
       if (!result[i].is_boolean())
-        Malformed(call, "answer " + std::to_string(first + i) + " is " + result[i].dump() +
-                            ", not true or false");
+        Malformed(call, FillIn(Tr("answer %s is %s, not true or false"),
+                               {std::to_string(first + i), result[i].dump()}));
     }
     for (const json& answer : result) answers.push_back(answer.get<bool>());
   }
@@ -258,20 +263,21 @@ std::unique_ptr<TCellTable> ReadChannelListAnswer(const std::string& answer) {
 
 std::unique_ptr<TCellTable> ChannelListFromAnswer(const json& result) {
   const std::string_view call = wire::kGetChannelList;
-  if (!result.is_object()) Malformed(call, "not a JSON object");
+  if (!result.is_object()) Malformed(call, Tr("not a JSON object"));
   const auto count = result.find(wire::kCount);
   const auto rows = result.find(wire::kRows);
-  if (count == result.end() || !count->is_number_integer()) Malformed(call, "no integer row count");
+  if (count == result.end() || !count->is_number_integer())
+    Malformed(call, Tr("no integer row count"));
   const auto n = count->get<std::int64_t>();
   if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
-    Malformed(call, "the row count is not a 32-bit integer");
-  if (rows == result.end() || !rows->is_array()) Malformed(call, "no array of rows");
+    Malformed(call, Tr("the row count is not a 32-bit integer"));
+  if (rows == result.end() || !rows->is_array()) Malformed(call, Tr("no array of rows"));
 
   std::vector<std::vector<TCell>> table;
   table.reserve(rows->size());
   for (const json& row : *rows) {
     if (!row.is_array())
-      Malformed(call, "row " + std::to_string(table.size()) + " is not an array");
+      Malformed(call, FillIn(Tr("row %s is not an array"), {std::to_string(table.size())}));
     std::vector<TCell>& cells = table.emplace_back();
     cells.reserve(row.size());
     for (const json& cell : row) {
@@ -285,9 +291,9 @@ std::unique_ptr<TCellTable> ChannelListFromAnswer(const json& result) {
       } else if (cell.is_null()) {
         cells.emplace_back(std::monostate{});
       } else {
-        Malformed(call, "cell [" + std::to_string(table.size() - 1) + ", " +
-                            std::to_string(cells.size()) + "] is " + cell.dump() +
-                            ", not a text, an integer or null");
+        Malformed(call, FillIn(Tr("cell [%s, %s] is %s, not a text, an integer or null"),
+                               {std::to_string(table.size() - 1), std::to_string(cells.size()),
+                                cell.dump()}));
       }
     }
   }

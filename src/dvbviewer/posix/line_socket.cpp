@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/error.h"
+#include "platform/translate.h"
 
 namespace zentrano::posix {
 
@@ -32,7 +33,7 @@ void TLineSocket::SendLine(std::string_view line, const std::string& what) {
     const ssize_t n = ::send(FFd.Get(), message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowSystemError(errno, what + ": cannot send");
+      ThrowSystemError(errno, FillIn(Tr("%s: cannot send"), {what}));
     }
     sent += static_cast<std::size_t>(n);
   }
@@ -57,27 +58,28 @@ bool TLineSocket::ReadLine(std::string& line, int timeoutMs, std::size_t maxLeng
     }
     FScanned = FBuffer.size();
     if (FBuffer.size() > maxLength)
-      throw Error(what + ": the answer is longer than " + std::to_string(maxLength) + " bytes");
+      throw Error(FillIn(Tr("%s: the answer is longer than %s bytes"),
+                         {what, PlainNumberText(static_cast<long long>(maxLength))}));
 
     pollfd p{FFd.Get(), POLLIN, 0};
     const int ready = ::poll(&p, 1, timeoutMs);
     if (ready < 0) {
       if (errno == EINTR) continue;
-      ThrowSystemError(errno, what + ": cannot wait for the answer");
+      ThrowSystemError(errno, FillIn(Tr("%s: cannot wait for the answer"), {what}));
     }
     if (ready == 0)
-      ThrowSystemError(ETIMEDOUT,
-                       what + ": no answer within " + std::to_string(timeoutMs / 1000) + " s");
+      ThrowSystemError(ETIMEDOUT, FillIn(Tr("%s: no answer within %s s"),
+                                         {what, std::to_string(timeoutMs / 1000)}));
 
     char chunk[65536];
     const ssize_t n = ::recv(FFd.Get(), chunk, sizeof chunk, 0);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
-      ThrowSystemError(errno, what + ": cannot receive");
+      ThrowSystemError(errno, FillIn(Tr("%s: cannot receive"), {what}));
     }
     if (n == 0) {
       if (FBuffer.empty()) return false;
-      throw Error(what + ": the connection closed in the middle of an answer");
+      throw Error(FillIn(Tr("%s: the connection closed in the middle of an answer"), {what}));
     }
     FBuffer.append(chunk, static_cast<std::size_t>(n));
   }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/error.h"
+#include "platform/translate.h"
 #include "platform/utf8.h"
 
 namespace zentrano::posix {
@@ -78,20 +79,24 @@ std::string RunningObjectFolderPath() {
 void CheckRunningObjectFolder(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0)
-    ThrowSystemError(errno, "Cannot use the running-object folder " + Quoted(path));
-  const std::string refusing = "Refusing the running-object folder " + Quoted(path) + ": ";
-  if (S_ISLNK(st.st_mode)) throw Error(refusing + "it is a symbolic link");
-  if (!S_ISDIR(st.st_mode)) throw Error(refusing + "it is not a folder");
+    ThrowSystemError(errno, FillIn(Tr("Cannot use the running-object folder %s"), {Quoted(path)}));
+  const auto refuse = [&path](const std::string& reason) {
+    // TRANSLATORS: the folder, then why it is not used ("it is a symbolic link").
+    throw Error(FillIn(Tr("Refusing the running-object folder %s: %s"), {Quoted(path), reason}));
+  };
+  if (S_ISLNK(st.st_mode)) refuse(Tr("it is a symbolic link"));
+  if (!S_ISDIR(st.st_mode)) refuse(Tr("it is not a folder"));
   if (st.st_uid != ::geteuid())
-    throw Error(refusing + "it belongs to another user (uid " + std::to_string(st.st_uid) + ")");
+    refuse(FillIn(Tr("it belongs to another user (uid %s)"), {std::to_string(st.st_uid)}));
   if (st.st_mode & (S_IWGRP | S_IWOTH))
-    throw Error(refusing + "other users may write to it (mode " + OctalMode(st.st_mode) + ")");
+    refuse(FillIn(Tr("other users may write to it (mode %s)"), {OctalMode(st.st_mode)}));
 }
 
 std::string OpenRunningObjectFolder() {
   const std::string folder = RunningObjectFolderPath();
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    ThrowSystemError(errno, "Cannot create the running-object folder " + Quoted(folder));
+    ThrowSystemError(errno,
+                     FillIn(Tr("Cannot create the running-object folder %s"), {Quoted(folder)}));
   CheckRunningObjectFolder(folder);
   return folder;
 }
@@ -99,11 +104,11 @@ std::string OpenRunningObjectFolder() {
 std::string RegistrationPath(const std::string& folder, std::string_view displayName) {
   const std::string name(displayName);
   if (name.empty() || name[0] == '.' || name.find('/') != name.npos || name.find('\0') != name.npos)
-    throw Error("A running object cannot be registered as " + Quoted(name));
+    throw Error(FillIn(Tr("A running object cannot be registered as %s"), {Quoted(name)}));
   std::string path = folder + "/" + name;
   sockaddr_un address;
   if (!FillAddress(path, address))
-    throw Error("The path " + Quoted(path) + " is too long for a Unix socket");
+    throw Error(FillIn(Tr("The path %s is too long for a Unix socket"), {Quoted(path)}));
   return path;
 }
 
@@ -145,28 +150,29 @@ TRegistration::TRegistration(const std::string& folder, std::string_view display
       folder + "/." + std::string(displayName) + "." + std::to_string(::getpid());
   sockaddr_un address;
   if (!FillAddress(temporary, address))
-    throw Error("The path " + Quoted(temporary) + " is too long for a Unix socket");
+    throw Error(FillIn(Tr("The path %s is too long for a Unix socket"), {Quoted(temporary)}));
 
   FListen = TFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!FListen) ThrowSystemError(errno, "Cannot create a socket for " + Quoted(path));
+  if (!FListen)
+    ThrowSystemError(errno, FillIn(Tr("Cannot create a socket for %s"), {Quoted(path)}));
   ::unlink(temporary.c_str());
   if (::bind(FListen.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-    ThrowSystemError(errno, "Cannot create the socket " + Quoted(temporary));
+    ThrowSystemError(errno, FillIn(Tr("Cannot create the socket %s"), {Quoted(temporary)}));
   if (::listen(FListen.Get(), 16) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    ThrowSystemError(error, "Cannot listen on " + Quoted(temporary));
+    ThrowSystemError(error, FillIn(Tr("Cannot listen on %s"), {Quoted(temporary)}));
   }
   // Publish only a socket that already answers, so that no scan mistakes it for a
   // stale one; the rename replaces a stale socket of the same name in one step.
   if (Answers(path)) {
     ::unlink(temporary.c_str());
-    throw Error("Another server is already registered as " + Quoted(path));
+    throw Error(FillIn(Tr("Another server is already registered as %s"), {Quoted(path)}));
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    ThrowSystemError(error, "Cannot register " + Quoted(path));
+    ThrowSystemError(error, FillIn(Tr("Cannot register %s"), {Quoted(path)}));
   }
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/error.h"
+#include "platform/translate.h"
 #include "platform/utf8.h"
 
 namespace zentrano::com {
@@ -19,7 +20,7 @@ TComApartment::TComApartment() {
   const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   // S_FALSE: already in this apartment; RPC_E_CHANGED_MODE: in another one. Both work.
   FEntered = SUCCEEDED(hr);
-  if (FAILED(hr) && hr != RPC_E_CHANGED_MODE) Check(hr, "Joining a COM apartment");
+  if (FAILED(hr) && hr != RPC_E_CHANGED_MODE) Check(hr, Tr("Joining a COM apartment"));
 }
 
 TComApartment::~TComApartment() {

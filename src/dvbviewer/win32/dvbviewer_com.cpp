@@ -3,23 +3,34 @@
 #include <cstring>
 
 #include "platform/error.h"
+#include "platform/translate.h"
 #include "platform/utf8.h"
 
 namespace zentrano::com {
 
 namespace {
 
-const std::string kAbout = "DVBViewer automation, ";
+// What the program asked of DVBViewer's automation server, as its errors begin.
+std::string About(const std::string& what) {
+  // TRANSLATORS: %s says what was asked of DVBViewer's automation server
+  // ("IDVBViewer.OSD (method 1)", "starting DVBViewer's automation server").
+  return FillIn(Tr("DVBViewer automation, %s"), {what});
+}
 
-std::string CellName(std::int32_t row, std::int32_t column) {
-  return "DVBViewer's channel list: cell [" + std::to_string(row) + ", " + std::to_string(column) +
-         "]";
+// A method of DVBViewer's interfaces as errors name it: "IDVBViewer.OSD (method 1)".
+std::string Method(const char* name, int number) {
+  // TRANSLATORS: an interface's method (not translated) and its number.
+  return FillIn(Tr("%s (method %s)"), {name, std::to_string(number)});
+}
+std::string Method(const char* name, int number, const std::string& purpose) {
+  // TRANSLATORS: an interface's method (not translated), its number and what it is for.
+  return FillIn(Tr("%s (method %s, %s)"), {name, std::to_string(number), purpose});
 }
 
 template <class T>
 void CheckObject(HRESULT hr, const TComPtr<T>& object, const std::string& what) {
   Check(hr, what);
-  if (!object) throw Error(what + ": no object returned");
+  if (!object) throw Error(FillIn(Tr("%s: no object returned"), {what}));
 }
 
 }  // namespace
@@ -30,7 +41,7 @@ IDVBViewer& TDVBViewer::Server() {
     if (FAILED(::GetActiveObject(CLSID_DVBViewer, nullptr, running.Put())) || !running) {
       Check(::CoCreateInstance(CLSID_DVBViewer, nullptr, CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER,
                                IID_IUnknown, running.PutVoid()),
-            kAbout + "starting DVBViewer's automation server");
+            About(Tr("starting DVBViewer's automation server")));
     }
     // Newest first; each version is an IDVBViewer with methods added at its end.
     HRESULT hr = E_NOINTERFACE;
@@ -44,7 +55,7 @@ IDVBViewer& TDVBViewer::Server() {
     }
     if (!FServer) {
       if (SUCCEEDED(hr)) hr = E_NOINTERFACE;  // "given", but as no object
-      Check(hr, kAbout + "asking DVBViewer for IDVBViewer3, IDVBViewer2 or IDVBViewer");
+      Check(hr, About(Tr("asking DVBViewer for IDVBViewer3, IDVBViewer2 or IDVBViewer")));
     }
   }
   return *FServer.Get();
@@ -52,9 +63,9 @@ IDVBViewer& TDVBViewer::Server() {
 
 std::string TDVBViewer::GetDataFolder() {
   TComPtr<IDVBOSD> osd;
-  CheckObject(Server().get_OSD(osd.Put()), osd, kAbout + "IDVBViewer.OSD (method 1)");
+  CheckObject(Server().get_OSD(osd.Put()), osd, About(Method("IDVBViewer.OSD", 1)));
   TBstr folder;
-  Check(osd->SettingDir(folder.Put()), kAbout + "IDVBOSD.SettingDir (method 16, data folder)");
+  Check(osd->SettingDir(folder.Put()), About(Method("IDVBOSD.SettingDir", 16, Tr("data folder"))));
   return FromBstr(folder.Get());
 }
 
@@ -62,26 +73,28 @@ std::unique_ptr<TChannelList> TDVBViewer::GetChannelList() {
   IDVBViewer& server = Server();
   TComPtr<IChannelCollection> channels;
   CheckObject(server.get_ChannelManager(channels.Put()), channels,
-              kAbout + "IDVBViewer.ChannelManager (method 6)");
+              About(Method("IDVBViewer.ChannelManager", 6)));
   CheckObject(server.get_FavoritesManager(FFavorites.Put()), FFavorites,
-              kAbout + "IDVBViewer.FavoritesManager (method 28)");
+              About(Method("IDVBViewer.FavoritesManager", 28)));
   VARIANT list;
   ::VariantInit(&list);
   int rowCount = 0;
   const HRESULT hr = channels->GetChannelList(&list, &rowCount);
   if (FAILED(hr)) ::VariantClear(&list);
-  Check(hr, kAbout + "IChannelCollection.GetChannelList (method 8)");
+  Check(hr, About(Method("IChannelCollection.GetChannelList", 8)));
   return std::make_unique<TComChannelList>(list, rowCount);
 }
 
 bool TDVBViewer::IsFavorite(const std::string& key) {
   if (!FFavorites)
     CheckObject(Server().get_FavoritesManager(FFavorites.Put()), FFavorites,
-                kAbout + "IDVBViewer.FavoritesManager (method 28)");
+                About(Method("IDVBViewer.FavoritesManager", 28)));
   const TBstr text(utf8::ToUtf16(key));
   VARIANT_BOOL favourite = VARIANT_FALSE;
-  Check(FFavorites->IsFavoritebyChannelID(text.Get(), &favourite),
-        kAbout + "IFavoritesManager.IsFavoritebyChannelID (method 8, favourites query)");
+  // Asked for every channel: the error's text is made only on a failure.
+  const HRESULT hr = FFavorites->IsFavoritebyChannelID(text.Get(), &favourite);
+  if (FAILED(hr))
+    Check(hr, About(Method("IFavoritesManager.IsFavoritebyChannelID", 8, Tr("favourites query"))));
   return favourite != VARIANT_FALSE;
 }
 
@@ -91,10 +104,9 @@ TComChannelList::TComChannelList(VARIANT& list, int rowCount) : FList(list), FRo
   if (type & VT_ARRAY) FArray = (type & VT_BYREF) ? *V_ARRAYREF(&FList) : V_ARRAY(&FList);
   if (!FArray || ::SafeArrayGetDim(FArray) != 2) {
     ::VariantClear(&FList);
-    throw Error(kAbout +
-                "IChannelCollection.GetChannelList (method 8): the channel list is not a "
-                "two-dimensional array (variant type " +
-                std::to_string(type) + ")");
+    throw Error(
+        FillIn(Tr("%s: the channel list is not a two-dimensional array (variant type %s)"),
+               {About(Method("IChannelCollection.GetChannelList", 8)), std::to_string(type)}));
   }
   FElementType = type & VT_TYPEMASK;
   LONG rowHigh = 0, columnHigh = 0;
@@ -114,14 +126,20 @@ TComChannelList::~TComChannelList() {
 
 VARIANT TComChannelList::Cell(std::int32_t row, std::int32_t column) const {
   if (row < 0 || row >= FRows)
-    throw Error(CellName(row, column) + " lies outside the array: it has " + std::to_string(FRows) +
-                " rows");
+    throw Error(
+        FillIn(TrN("%s lies outside the array: it has %s row",
+                   "%s lies outside the array: it has %s rows", static_cast<unsigned long>(FRows)),
+               {ChannelListCellName(row, column), PlainNumberText(FRows)}));
   if (column < 0 || column >= FColumns)
-    throw Error(CellName(row, column) + " lies outside the array: it has " +
-                std::to_string(FColumns) + " columns");
+    throw Error(FillIn(
+        TrN("%s lies outside the array: it has %s column",
+            "%s lies outside the array: it has %s columns", static_cast<unsigned long>(FColumns)),
+        {ChannelListCellName(row, column), PlainNumberText(FColumns)}));
   LONG index[2] = {FRowLow + row, FColumnLow + column};
   void* element = nullptr;
-  Check(::SafeArrayPtrOfIndex(FArray, index, &element), CellName(row, column));
+  // Every cell passes here: the error's text is made only on a failure.
+  const HRESULT hr = ::SafeArrayPtrOfIndex(FArray, index, &element);
+  if (FAILED(hr)) Check(hr, ChannelListCellName(row, column));
   VARIANT view;
   ::VariantInit(&view);
   const UINT size = ::SafeArrayGetElemsize(FArray);
@@ -135,8 +153,8 @@ VARIANT TComChannelList::Cell(std::int32_t row, std::int32_t column) const {
     V_VT(&view) = FElementType;
     std::memcpy(&V_I8(&view), element, size);
   } else {
-    throw Error(CellName(row, column) + ": arrays of variant type " + std::to_string(FElementType) +
-                " are not supported");
+    throw Error(FillIn(Tr("%s: arrays of variant type %s are not supported"),
+                       {ChannelListCellName(row, column), std::to_string(FElementType)}));
   }
   return view;
 }
@@ -146,8 +164,9 @@ std::int64_t TComChannelList::Integer(std::int32_t row, std::int32_t column) con
   VARIANT number;
   ::VariantInit(&number);
   const HRESULT hr = ::VariantChangeType(&number, &cell, 0, VT_I8);
-  Check(hr, CellName(row, column) + " (variant type " + std::to_string(V_VT(&cell)) +
-                ") does not convert to an integer");
+  if (FAILED(hr))
+    Check(hr, FillIn(Tr("%s (variant type %s) does not convert to an integer"),
+                     {ChannelListCellName(row, column), std::to_string(V_VT(&cell))}));
   return V_I8(&number);
 }
 
@@ -156,9 +175,10 @@ std::string TComChannelList::Text(std::int32_t row, std::int32_t column) const {
   if (V_VT(&cell) == VT_BSTR) return FromBstr(V_BSTR(&cell));
   VARIANT text;
   ::VariantInit(&text);
-  Check(::VariantChangeType(&text, &cell, 0, VT_BSTR), CellName(row, column) + " (variant type " +
-                                                           std::to_string(V_VT(&cell)) +
-                                                           ") does not convert to a text");
+  const HRESULT hr = ::VariantChangeType(&text, &cell, 0, VT_BSTR);
+  if (FAILED(hr))
+    Check(hr, FillIn(Tr("%s (variant type %s) does not convert to a text"),
+                     {ChannelListCellName(row, column), std::to_string(V_VT(&cell))}));
   std::string result = FromBstr(V_BSTR(&text));
   ::VariantClear(&text);
   return result;

@@ -4,6 +4,7 @@
 
 #include "dvbviewer/running_objects.h"
 #include "dvbviewer/win32/com_support.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
@@ -41,8 +42,8 @@ class TComMonikerEnumerator final : public TMonikerEnumerator {
 class TComRunningObjectTable final : public TRunningObjectTable {
  public:
   TComRunningObjectTable() {
-    com::Check(::CreateBindCtx(0, FBindContext.Put()), "Creating a bind context");
-    com::Check(::GetRunningObjectTable(0, FTable.Put()), "Getting the running-object table");
+    com::Check(::CreateBindCtx(0, FBindContext.Put()), Tr("Creating a bind context"));
+    com::Check(::GetRunningObjectTable(0, FTable.Put()), Tr("Getting the running-object table"));
   }
 
   std::unique_ptr<TMonikerEnumerator> EnumRunning() override {

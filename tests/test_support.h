@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -80,12 +85,31 @@ inline void MakeReadOnly(const std::string& path) {
                                std::filesystem::perm_options::remove);
 }
 
-// Puts at path a file that no one can open: a link that names itself. False where the
-// system gives no such link to a test (Windows: links need rights Wine does not have).
+// Puts at path a link that names itself, which no one can open. False where the system
+// gives no such link to a test (Windows: links need rights Wine does not have).
 inline bool MakeUnopenable(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_symlink(std::filesystem::path(path).filename(), path, ec);
   return !ec;
+}
+
+// Puts at path an entry that no one can open as a file, whatever their rights, and that
+// a save may replace: a local socket's. False where there is none to be had (Windows).
+inline bool MakeUnreadable(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return false;
+#else
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path) return false;
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, path.size());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return bound;
+#endif
 }
 
 }  // namespace zentrano::testing

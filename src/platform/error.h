@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -14,5 +15,13 @@ class Error : public std::runtime_error {
 
 // std::system_error for errno `code`, with a message such as: Cannot open "path"
 [[noreturn]] void ThrowSystemError(int code, const std::string& what);
+
+// The same for the errno of the call that just failed, taken before `message` makes the
+// text (making it may change errno).
+template <class Message>
+[[noreturn]] void ThrowErrno(Message message) {
+  const int code = errno;
+  ThrowSystemError(code, message());
+}
 
 }  // namespace zentrano

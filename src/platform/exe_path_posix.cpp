@@ -13,7 +13,7 @@ std::string GetExecutablePath() {
   std::string buffer(256, '\0');
   for (;;) {
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) ThrowSystemError(errno, FillIn(Tr("Cannot read %s"), {"\"/proc/self/exe\""}));
+    if (n < 0) ThrowErrno([&] { return FillIn(Tr("Cannot read %s"), {"\"/proc/self/exe\""}); });
     if (static_cast<std::size_t>(n) < buffer.size()) {
       buffer.resize(static_cast<std::size_t>(n));
       return buffer;

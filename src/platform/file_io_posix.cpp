@@ -46,7 +46,7 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+      ThrowErrno([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -96,7 +96,7 @@ std::string FileBehindLinks(const std::string& path) {
     std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
     for (;;) {
       const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
-      if (n < 0) ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+      if (n < 0) ThrowErrno([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
       if (static_cast<std::size_t>(n) < target.size()) {
         target.resize(static_cast<std::size_t>(n));
         break;
@@ -115,7 +115,7 @@ int MakeLockedTempFile(const std::string& path, std::string& tmp) {
   for (;;) {
     tmp = FolderOf(path) + "/" + TempFileName(NameOf(path), CurrentProcessId(), "XXXXXX");
     Fd fd(::mkstemps(tmp.data(), 4));
-    if (fd.get() < 0) ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+    if (fd.get() < 0) ThrowErrno([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
     while (::flock(fd.get(), LOCK_EX) != 0) {
       if (errno != EINTR) {
         const int error = errno;
@@ -140,10 +140,10 @@ bool FileExists(const std::string& path) {
 
 std::string ReadFile(const std::string& path, TFileStamp* stamp) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) ThrowSystemError(errno, FillIn(Tr("Cannot open %s"), {Quoted(path)}));
+  if (fd.get() < 0) ThrowErrno([&] { return FillIn(Tr("Cannot open %s"), {Quoted(path)}); });
   struct stat st;
   if (::fstat(fd.get(), &st) != 0)
-    ThrowSystemError(errno, FillIn(Tr("Cannot read %s"), {Quoted(path)}));
+    ThrowErrno([&] { return FillIn(Tr("Cannot read %s"), {Quoted(path)}); });
   if (S_ISDIR(st.st_mode)) ThrowSystemError(EISDIR, FillIn(Tr("Cannot read %s"), {Quoted(path)}));
   std::string bytes;
   if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -152,7 +152,7 @@ std::string ReadFile(const std::string& path, TFileStamp* stamp) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowSystemError(errno, FillIn(Tr("Cannot read %s"), {Quoted(path)}));
+      ThrowErrno([&] { return FillIn(Tr("Cannot read %s"), {Quoted(path)}); });
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
@@ -220,7 +220,7 @@ TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view b
       ThrowSystemError(EACCES, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
     // Otherwise the system's own reason, such as a read-only file system.
     if (::access(path.c_str(), W_OK) != 0)
-      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+      ThrowErrno([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
     mode = st.st_mode & 07777;
   }
 
@@ -230,19 +230,19 @@ TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view b
   try {
     if (exists) {
       if (::fchmod(fd.get(), mode) != 0)
-        ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+        ThrowErrno([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
     } else {
       const mode_t mask = ::umask(0);
       ::umask(mask);
       if (::fchmod(fd.get(), 0666 & ~mask) != 0)
-        ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+        ThrowErrno([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
     }
     WriteAll(fd.get(), bytes, path);
     if (::fsync(fd.get()) != 0)
-      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+      ThrowErrno([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
     struct stat written;
     if (::fstat(fd.get(), &written) != 0)
-      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+      ThrowErrno([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
     stamp = StampOf(written);
     stamp.Hash = HashBytes(bytes);
     // Before the new bytes show: whoever sees them sees the leftovers gone.
@@ -250,7 +250,7 @@ TFileStamp WriteFileAtomically(const std::string& linkOrPath, std::string_view b
     // Renamed while still open and locked: the lock tells other saves that this file is
     // no leftover until it has its final name.
     if (::rename(tmp.c_str(), path.c_str()) != 0)
-      ThrowSystemError(errno, FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+      ThrowErrno([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
   } catch (...) {
     ::unlink(tmp.c_str());
     throw;

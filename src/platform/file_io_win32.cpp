@@ -19,8 +19,11 @@ std::wstring Wide(const std::string& path) {
   return std::wstring(w.begin(), w.end());
 }
 
-[[noreturn]] void ThrowLastError(const std::string& what) {
-  throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+// The system's reason is taken before the message is made, which may change it.
+template <class Message>
+[[noreturn]] void ThrowLastError(Message message) {
+  const DWORD error = GetLastError();
+  throw std::system_error(static_cast<int>(error), std::system_category(), message());
 }
 
 std::string Quoted(const std::string& path) {
@@ -88,12 +91,12 @@ std::string ReadFile(const std::string& path, TFileStamp* stamp) {
     const DWORD e = GetLastError();
     if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND)
       ThrowSystemError(ENOENT, FillIn(Tr("Cannot open %s"), {Quoted(path)}));
-    ThrowLastError(FillIn(Tr("Cannot open %s"), {Quoted(path)}));
+    ThrowLastError([&] { return FillIn(Tr("Cannot open %s"), {Quoted(path)}); });
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (stamp && !GetFileInformationByHandle(h, &info)) {
     CloseHandle(h);
-    ThrowLastError(FillIn(Tr("Cannot read %s"), {Quoted(path)}));
+    ThrowLastError([&] { return FillIn(Tr("Cannot read %s"), {Quoted(path)}); });
   }
   std::string bytes;
   char buffer[1 << 16];
@@ -101,7 +104,7 @@ std::string ReadFile(const std::string& path, TFileStamp* stamp) {
     DWORD n = 0;
     if (!::ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
       CloseHandle(h);
-      ThrowLastError(FillIn(Tr("Cannot read %s"), {Quoted(path)}));
+      ThrowLastError([&] { return FillIn(Tr("Cannot read %s"), {Quoted(path)}); });
     }
     if (n == 0) break;
     bytes.append(buffer, n);
@@ -119,7 +122,7 @@ TFileStamp StatFile(const std::string& path) {
   if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
     const DWORD e = GetLastError();
     if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return TFileStamp();
-    ThrowLastError(FillIn(Tr("Cannot open %s"), {Quoted(path)}));
+    ThrowLastError([&] { return FillIn(Tr("Cannot open %s"), {Quoted(path)}); });
   }
   return StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
 }
@@ -161,7 +164,7 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
   for (;;) {
     const DWORD n = GetFullPathNameW(target.c_str(), static_cast<DWORD>(fullTarget.size()),
                                      fullTarget.data(), nullptr);
-    if (n == 0) ThrowLastError(FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+    if (n == 0) ThrowLastError([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
     if (n < fullTarget.size()) {
       fullTarget.resize(n);
       break;
@@ -178,7 +181,7 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
     h = CreateFileW(tmp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || attempt == 100))
-      ThrowLastError(FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+      ThrowLastError([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
   }
   const auto fail = [&](DWORD e) {
     // Marked for deletion through the handle itself: nobody else may open it to delete it.
@@ -215,7 +218,7 @@ TFileStamp WriteFileAtomically(const std::string& path, std::string_view bytes) 
   // Taken once the handle is closed: closing may still move the time of last change.
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data))
-    ThrowLastError(FillIn(Tr("Cannot write %s"), {Quoted(path)}));
+    ThrowLastError([&] { return FillIn(Tr("Cannot write %s"), {Quoted(path)}); });
   TFileStamp stamp = StampOf(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
   stamp.Hash = HashBytes(bytes);
   return stamp;

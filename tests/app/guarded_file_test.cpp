@@ -163,7 +163,7 @@ TEST_F(GuardedFile, AnOtherVersionThatCannotBeReadIsNotOverwritten) {
 }
 
 TEST_F(GuardedFile, AFileThatCannotBeReadIsStillWatched) {
-  if (!testing::MakeUnopenable(path_)) GTEST_SKIP() << "no unopenable file to be had here";
+  if (!testing::MakeUnreadable(path_)) GTEST_SKIP() << "no unopenable file to be had here";
   TGuardedFile file(path_);
   EXPECT_THROW(file.Read(), std::system_error);
   EXPECT_FALSE(file.ChangedSinceRead());

@@ -879,10 +879,10 @@ TEST_F(PairingWindow, DroppingATargetOnASourceAsksAndPairsAPairingNodeMoves) {
                                                   "Sat One: Astra\\Private\\Sat Two"}));
 }
 
-// A list that cannot be opened at all (here a link naming itself): the visit's pairings
-// can still be saved, without a backup of what could not be read.
+// A list that cannot be opened at all (here a socket's entry): the visit's pairings can
+// still be saved, without a backup of what could not be read.
 TEST_F(PairingWindow, AnUnopenableListDoesNotBlockTheSave) {
-  if (!testing::MakeUnopenable(ListFile())) GTEST_SKIP() << "no file that cannot be opened";
+  if (!testing::MakeUnreadable(ListFile())) GTEST_SKIP() << "no file that cannot be opened";
   TSeenBox box;
   wxTEST_DIALOG(Open(), TExpectBox(wxID_OK, box));
   EXPECT_EQ(box.Caption, "Error");

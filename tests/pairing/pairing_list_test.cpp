@@ -348,7 +348,7 @@ TEST(PairingList, SavingOverAnUnreadableListKeepsWhatCanBeReadAndAlwaysWrites) {
   // A file that cannot be opened, whoever asks: written without a backup.
   std::filesystem::remove(path);
   std::filesystem::remove(path + ".bak");
-  if (testing::MakeUnopenable(path)) {
+  if (testing::MakeUnreadable(path)) {
     ASSERT_THROW(ReadPairingListFile(path), std::system_error);
     SavePairingListOverUnreadable(path, lines);
     EXPECT_EQ(ReadBytes(path), "1,2  //a -> b\r\n");

@@ -38,7 +38,7 @@ void TDVBViewer::Connect() {
   if (!fd) {
     if (errno == ENOENT || errno == ECONNREFUSED)
       throw Error(FillIn(Tr("DVBViewer is not running: nothing answers at \"%s\""), {path}));
-    ThrowSystemError(errno, FillIn(Tr("Cannot connect to DVBViewer at \"%s\""), {path}));
+    ThrowErrno([&] { return FillIn(Tr("Cannot connect to DVBViewer at \"%s\""), {path}); });
   }
   FSocket = std::make_unique<TLineSocket>(std::move(fd));
 }

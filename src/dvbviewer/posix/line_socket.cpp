@@ -33,7 +33,7 @@ void TLineSocket::SendLine(std::string_view line, const std::string& what) {
     const ssize_t n = ::send(FFd.Get(), message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowSystemError(errno, FillIn(Tr("%s: cannot send"), {what}));
+      ThrowErrno([&] { return FillIn(Tr("%s: cannot send"), {what}); });
     }
     sent += static_cast<std::size_t>(n);
   }
@@ -65,7 +65,7 @@ bool TLineSocket::ReadLine(std::string& line, int timeoutMs, std::size_t maxLeng
     const int ready = ::poll(&p, 1, timeoutMs);
     if (ready < 0) {
       if (errno == EINTR) continue;
-      ThrowSystemError(errno, FillIn(Tr("%s: cannot wait for the answer"), {what}));
+      ThrowErrno([&] { return FillIn(Tr("%s: cannot wait for the answer"), {what}); });
     }
     if (ready == 0)
       ThrowSystemError(ETIMEDOUT, FillIn(Tr("%s: no answer within %s s"),
@@ -75,7 +75,7 @@ bool TLineSocket::ReadLine(std::string& line, int timeoutMs, std::size_t maxLeng
     const ssize_t n = ::recv(FFd.Get(), chunk, sizeof chunk, 0);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
-      ThrowSystemError(errno, FillIn(Tr("%s: cannot receive"), {what}));
+      ThrowErrno([&] { return FillIn(Tr("%s: cannot receive"), {what}); });
     }
     if (n == 0) {
       if (FBuffer.empty()) return false;

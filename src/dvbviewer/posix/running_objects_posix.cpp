@@ -79,7 +79,8 @@ std::string RunningObjectFolderPath() {
 void CheckRunningObjectFolder(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0)
-    ThrowSystemError(errno, FillIn(Tr("Cannot use the running-object folder %s"), {Quoted(path)}));
+    ThrowErrno(
+        [&] { return FillIn(Tr("Cannot use the running-object folder %s"), {Quoted(path)}); });
   const auto refuse = [&path](const std::string& reason) {
     // TRANSLATORS: the folder, then why it is not used ("it is a symbolic link").
     throw Error(FillIn(Tr("Refusing the running-object folder %s: %s"), {Quoted(path), reason}));
@@ -95,8 +96,8 @@ void CheckRunningObjectFolder(const std::string& path) {
 std::string OpenRunningObjectFolder() {
   const std::string folder = RunningObjectFolderPath();
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    ThrowSystemError(errno,
-                     FillIn(Tr("Cannot create the running-object folder %s"), {Quoted(folder)}));
+    ThrowErrno(
+        [&] { return FillIn(Tr("Cannot create the running-object folder %s"), {Quoted(folder)}); });
   CheckRunningObjectFolder(folder);
   return folder;
 }
@@ -154,10 +155,10 @@ TRegistration::TRegistration(const std::string& folder, std::string_view display
 
   FListen = TFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!FListen)
-    ThrowSystemError(errno, FillIn(Tr("Cannot create a socket for %s"), {Quoted(path)}));
+    ThrowErrno([&] { return FillIn(Tr("Cannot create a socket for %s"), {Quoted(path)}); });
   ::unlink(temporary.c_str());
   if (::bind(FListen.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-    ThrowSystemError(errno, FillIn(Tr("Cannot create the socket %s"), {Quoted(temporary)}));
+    ThrowErrno([&] { return FillIn(Tr("Cannot create the socket %s"), {Quoted(temporary)}); });
   if (::listen(FListen.Get(), 16) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());

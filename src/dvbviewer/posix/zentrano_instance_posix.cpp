@@ -71,7 +71,7 @@ bool SendFrontRequest(const std::string& path) {
 
 std::string InstanceFolderKey(const std::string& folder) {
   char* real = ::realpath(folder.c_str(), nullptr);
-  if (!real) ThrowSystemError(errno, FillIn(Tr("Cannot find the folder \"%s\""), {folder}));
+  if (!real) ThrowErrno([&] { return FillIn(Tr("Cannot find the folder \"%s\""), {folder}); });
   std::string key = real;
   std::free(real);
   return key;
@@ -82,7 +82,7 @@ TInstanceStart ClaimWorkingFolder(const std::string& folder) {
   const std::string name = InstanceName(InstanceFolderKey(folder));
   const std::string lockPath = objects + "/" + name + ".lock";
   TFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (!lock) ThrowSystemError(errno, FillIn(Tr("Cannot open %s"), {"\"" + lockPath + "\""}));
+  if (!lock) ThrowErrno([&] { return FillIn(Tr("Cannot open %s"), {"\"" + lockPath + "\""}); });
   TInstanceStart start;
   if (::flock(lock.Get(), LOCK_EX | LOCK_NB) == 0) {
     // The claim is ours; a socket left by a killed copy is replaced.
@@ -91,7 +91,7 @@ TInstanceStart ClaimWorkingFolder(const std::string& folder) {
     return start;
   }
   if (errno != EWOULDBLOCK)
-    ThrowSystemError(errno, FillIn(Tr("Cannot lock %s"), {"\"" + lockPath + "\""}));
+    ThrowErrno([&] { return FillIn(Tr("Cannot lock %s"), {"\"" + lockPath + "\""}); });
   // The first copy may hold the lock and not listen yet.
   const std::string path = posix::RegistrationPath(objects, name);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);

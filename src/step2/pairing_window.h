@@ -120,8 +120,6 @@ class TfrmPairing : public Tfrm2ChannelTrees {
 
   void LoadPairingList();
   void BuildCurrent();
-  bool ConfirmPairOrUnpair(const wxTreeItemId& Source, const wxTreeItemId& Target,
-                           std::uint8_t Mode);
 
   void actPairByTargetNodeExecute();
   void actUnpairByTargetNodeExecute();

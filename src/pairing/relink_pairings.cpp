@@ -74,8 +74,8 @@ std::vector<TResolved> Resolve(std::span<const TMovedLine> lines, const TPairing
       }
     }
   }
-  ResolveContestedProposals(sourceProposals);
-  ResolveContestedProposals(targetProposals);
+  AssignByConfidence(sourceProposals);
+  AssignByConfidence(targetProposals);
   for (std::size_t l = 0; l < lines.size(); ++l) {
     resolved[l].Source = sourceProposals[l];
     if (sourceProposals[l]) resolved[l].SourceNumber = sourceProposals[l]->Channel;

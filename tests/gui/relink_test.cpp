@@ -95,11 +95,16 @@ TEST_F(Step1Relink, AltIEnterGivesTheMovedChannelsTheirRolesAsOneStep) {
   const std::vector<std::string> before = Orphans();
   ASSERT_EQ(before.size(), 5u);
 
+  // The orphans tree's menu item, as its menu offers it.
+  window.tvRightContextPopup(wxDefaultPosition);
+  ASSERT_TRUE(window.miRelink->IsEnabled());
   TSeenReview seen;
   {
     TRealDialogs real;
     PlayReview(seen, {{WXK_RETURN, wxMOD_NONE}});
-    window.actRelink.Execute();
+    wxCommandEvent choice(wxEVT_MENU, window.miRelink->GetId());
+    choice.SetEventObject(&window);
+    window.ProcessWindowEvent(choice);
   }
   EXPECT_EQ(seen.Title, "Moved Channels");
   EXPECT_EQ(seen.Headers, "Re-link|Found by|Old entry|Proposed channel");
@@ -218,21 +223,26 @@ class Step2Relink : public ::testing::Test {
     StartChannelModel(Dir.File("Zentrano.channels"));
     StartFormIni();
     DVBViewerDataFolder = Dir.path().string() + "/";
-    const auto add = [](std::int64_t id, const char* root, const char* category, const char* name,
-                        TSourceOrTarget role) {
-      AllChannels->Add(MakeChannel(id, root, category, name, role));
-    };
-    add(1, "Astra", "ARD", "Das Erste", sotSource);
-    add(102, "Astra", "ZDF", "ZDF", sotSource);           // was 2
-    add(111, "Kabel", "ARD", "Das Erste HD", sotTarget);  // was 11
-    add(12, "Kabel", "ZDF", "ZDF HD", sotTarget);
-    add(113, "Kabel", "ZDF", "ZDF neo, HD", sotTarget);  // was 13
-    add(114, "Kabel", "ZDF", "3sat HD", sotTarget);      // was 14 "3sat"
+    AddChannels();
     AllChannels->SortChannels();
-    WriteBytes(ListFile(),
-               "1,11  //Astra\\ARD\\Das Erste -> \"Kabel\\ARD\\Das Erste HD\"\r\n"
-               "2,12,13,14  //Astra\\ZDF\\ZDF -> \"Kabel\\ZDF\\ZDF HD\",\"Kabel\\ZDF\\ZDF neo, "
-               "HD\",Kabel\\ZDF\\3sat\r\n");
+    WriteBytes(ListFile(), ListText());
+  }
+  static void Add(std::int64_t id, const char* root, const char* category, const char* name,
+                  TSourceOrTarget role) {
+    AllChannels->Add(MakeChannel(id, root, category, name, role));
+  }
+  virtual void AddChannels() {
+    Add(1, "Astra", "ARD", "Das Erste", sotSource);
+    Add(102, "Astra", "ZDF", "ZDF", sotSource);           // was 2
+    Add(111, "Kabel", "ARD", "Das Erste HD", sotTarget);  // was 11
+    Add(12, "Kabel", "ZDF", "ZDF HD", sotTarget);
+    Add(113, "Kabel", "ZDF", "ZDF neo, HD", sotTarget);  // was 13
+    Add(114, "Kabel", "ZDF", "3sat HD", sotTarget);      // was 14 "3sat"
+  }
+  virtual std::string ListText() const {
+    return "1,11  //Astra\\ARD\\Das Erste -> \"Kabel\\ARD\\Das Erste HD\"\r\n"
+           "2,12,13,14  //Astra\\ZDF\\ZDF -> \"Kabel\\ZDF\\ZDF HD\",\"Kabel\\ZDF\\ZDF neo, "
+           "HD\",Kabel\\ZDF\\3sat\r\n";
   }
   void TearDown() override {
     if (Window) {
@@ -330,6 +340,44 @@ TEST_F(Step2Relink, EscapeInTheReviewChangesNothing) {
   EXPECT_EQ(seen.Rows.size(), 3u);
   EXPECT_EQ(Window->Session()->PairedCount(), 0u);
   EXPECT_FALSE(Window->Session()->CanUndo());
+}
+
+// A moved source and target, and a second target of that target's name elsewhere.
+class Step2RelinkOneName : public Step2Relink {
+ protected:
+  void AddChannels() override {
+    Add(101, "Sat", "News", "ZDF", sotSource);    // was 1
+    Add(111, "Cable", "A", "ZDF HD", sotTarget);  // was 11
+    Add(12, "IP", "B", "ZDF HD", sotTarget);
+  }
+  std::string ListText() const override {
+    return "1,11  //Sat\\News\\ZDF -> \"Cable\\A\\ZDF HD\"\r\n";
+  }
+};
+
+TEST_F(Step2RelinkOneName, ReLinkIsOffOnceEverythingItProposedIsDone) {
+  TfrmPairing& window = OpenPastTheNotice();
+  window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  ASSERT_TRUE(window.btnRelink->IsEnabled());
+  TSeenReview seen;
+  {
+    TRealDialogs real;
+    PlayReview(seen, {{WXK_RETURN, wxMOD_NONE}});
+    window.actRelink.Execute();
+  }
+  ASSERT_EQ(seen.Rows.size(), 1u);
+  EXPECT_EQ(seen.Rows[0].substr(0, 20), "[x] | same name path");
+  const TPairingSession& session = *window.Session();
+  EXPECT_EQ(session.SourceOf(session.TargetById(111)), session.SourceById(101));
+  EXPECT_FALSE(session.IsPaired(session.TargetById(12)));
+
+  // The other "ZDF HD" was never paired with ZDF: Re-link does not offer it.
+  window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_FALSE(window.btnRelink->IsEnabled());
+  EXPECT_FALSE(window.actRelink.Execute());
+  window.actUndo.Execute();
+  window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_TRUE(window.btnRelink->IsEnabled());
 }
 
 }  // namespace

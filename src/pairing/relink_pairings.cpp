@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/blanks.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
@@ -240,31 +241,38 @@ std::vector<TPairingChange> ApplyPairingRelinks(std::span<const TMovedLine> line
   return session.InsertPairings(RelinkPairingsDescription(inserts.size()), inserts);
 }
 
-namespace {
-
-// "source path → target path  (source ID → target ID)": the paths first, which tell the
-// channels apart at a glance; the IDs after them.
-std::string PairingText(const std::string& sourcePath, const std::string& targetPath,
-                        const std::string& sourceId, const std::string& targetId) {
-  return sourcePath + "  \u2192  " + targetPath + "    (" + sourceId + " \u2192 " + targetId + ")";
-}
-
-}  // namespace
-
-std::string OldPairingText(const TMovedLine& line, std::size_t item) {
-  const TFileLineRec& rec = line.Rec;
-  if (item >= rec.TargetEpgIds.size() || item >= line.Paths.Targets.size()) return std::string();
-  return PairingText(line.Paths.Source, line.Paths.Targets[item], EPGIDToStr(rec.SourceEpgId),
-                     EPGIDToStr(rec.TargetEpgIds[item]));
-}
-
-std::string ProposedPairingText(const TPairingRelink& relink, const TPairingSession& session) {
+std::string RelinkPairingText(const TPairingRelink& relink, const TPairingSession& session) {
   if (relink.Source >= session.SourceCount() || relink.Target >= session.TargetCount())
     return std::string();
-  const TDVBVChannel& source = session.SourceChannel(relink.Source);
-  const TDVBVChannel& target = session.TargetChannel(relink.Target);
-  return PairingText(source.GetNamePath(), target.GetNamePath(), source.GetEPGIDStr(),
-                     target.GetEPGIDStr());
+  return session.SourceChannel(relink.Source).GetNamePath() + "  \u2192  " +
+         session.TargetChannel(relink.Target).GetNamePath();
+}
+
+std::string RelinkMovedText(const TMovedLine& line, const TPairingRelink& relink,
+                            const TPairingSession& session) {
+  if (relink.Item >= line.Rec.TargetEpgIds.size() || relink.Item >= line.Paths.Targets.size() ||
+      relink.Source >= session.SourceCount() || relink.Target >= session.TargetCount())
+    return std::string();
+  const auto moved = [](const std::string& format, std::int64_t oldId, const std::string& oldPath,
+                        const TDVBVChannel& now) {
+    std::string text = FillIn(format, {EPGIDToStr(oldId) + " \u2192 " + now.GetEPGIDStr()});
+    if (now.GetNamePath() != oldPath)
+      // TRANSLATORS: a moved channel's IDs, then the path it had: "target 13 → 113 (was
+      // Sat\Old\ZDF HD)"
+      text = FillIn(Tr("%s (was %s)"), {text, oldPath});
+    return text;
+  };
+  std::string text;
+  if (relink.SourceMoved)
+    // TRANSLATORS: the EPG IDs of a source channel that moved: "2 → 102"
+    text = moved(Tr("source %s"), line.Rec.SourceEpgId, line.Paths.Source,
+                 session.SourceChannel(relink.Source));
+  if (relink.TargetMoved)
+    // TRANSLATORS: the EPG IDs of a target channel that moved: "13 → 113"
+    text += (text.empty() ? "" : ", ") + moved(Tr("target %s"), line.Rec.TargetEpgIds[relink.Item],
+                                               line.Paths.Targets[relink.Item],
+                                               session.TargetChannel(relink.Target));
+  return text;
 }
 
 }  // namespace zentrano

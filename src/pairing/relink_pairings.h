@@ -120,9 +120,12 @@ std::vector<TPairingChange> ApplyPairingRelinks(std::span<const TMovedLine> line
                                                 std::span<const TPairingRelink> ticked,
                                                 TPairingSession& session);
 
-// The texts of a review row: the old pairing (paths and IDs as the line gives them) and
-// the proposed one (paths and IDs of the channels found), "source → target  (ID → ID)".
-std::string OldPairingText(const TMovedLine& line, std::size_t item);
-std::string ProposedPairingText(const TPairingRelink& relink, const TPairingSession& session);
+// The texts of a review row: the pairing the re-link makes, "source → target" by the
+// paths of the channels found; and what moved, each channel's IDs as the line gives them
+// and as found, with the line's path where the channel was found under another:
+// "source 2 → 102, target 13 → 113 (was Sat\Old\ZDF HD)".
+std::string RelinkPairingText(const TPairingRelink& relink, const TPairingSession& session);
+std::string RelinkMovedText(const TMovedLine& line, const TPairingRelink& relink,
+                            const TPairingSession& session);
 
 }  // namespace zentrano

@@ -146,10 +146,18 @@ TEST_F(MovedPairings, RelinkingEveryMovedChannelWritesTheOldLinesWithTheNewIds) 
   const std::vector<TPairingRelink> relinks = ProposePairingRelinks(Moved, *Session);
   ASSERT_EQ(relinks.size(), 4u);  // Das Erste HD, and ZDF with each of its three targets
   for (const TPairingRelink& r : relinks) EXPECT_TRUE(r.Ticked);
-  EXPECT_EQ(OldPairingText(Moved[1], 1),
-            "Sat\\News\\ZDF  \u2192  Cable\\Public\\ZDF, neo    (2 \u2192 13)");
-  EXPECT_EQ(ProposedPairingText(relinks[2], *Session),
-            "Sat\\News\\ZDF  \u2192  Cable\\Public\\ZDF, neo    (102 \u2192 113)");
+  // The review's texts: the pairing by the paths found, and what moved.
+  const std::pair<std::string, std::string> texts[] = {
+      {"Sat\\News\\Das Erste  \u2192  Cable\\Public\\Das Erste HD", "target 11 \u2192 111"},
+      {"Sat\\News\\ZDF  \u2192  Cable\\Public\\ZDF HD", "source 2 \u2192 102"},
+      {"Sat\\News\\ZDF  \u2192  Cable\\Public\\ZDF, neo",
+       "source 2 \u2192 102, target 13 \u2192 113"},
+      {"Sat\\News\\ZDF  \u2192  Cable\\Public\\3sat \"Kultur\"", "source 2 \u2192 102"},
+  };
+  for (std::size_t i = 0; i < relinks.size(); ++i) {
+    EXPECT_EQ(RelinkPairingText(relinks[i], *Session), texts[i].first);
+    EXPECT_EQ(RelinkMovedText(Moved[relinks[i].Line], relinks[i], *Session), texts[i].second);
+  }
 
   const Lines before = Session->BuildCurrent();
   const std::vector<TPairingChange> changes = ApplyPairingRelinks(Moved, relinks, *Session);
@@ -270,6 +278,12 @@ TEST_F(MovedPairings, OnlySureUncontestedProposalsStartTicked) {
     EXPECT_EQ(found->second.SourceMoved, found->second.Line == 1);  // "Moved Src"
   }
   EXPECT_EQ(byTarget.size(), 5u);
+  // Found under another path: what moved names the path the line gave.
+  const TPairingRelink& wanderer = byTarget.at("0:Wanderer");
+  EXPECT_EQ(RelinkPairingText(wanderer, *Session),
+            "Sat\\News\\Src  \u2192  Other\\Elsewhere\\Wanderer");
+  EXPECT_EQ(RelinkMovedText(Moved[0], wanderer, *Session),
+            "target 13 \u2192 113 (was Other\\Place\\Wanderer)");
 }
 
 TEST_F(MovedPairings, LinesWithoutUsableCommentsStayInTheReportWithoutProposals) {

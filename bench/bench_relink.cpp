@@ -135,5 +135,35 @@ void BM_RelinkPairings_10k(benchmark::State& state) {
 }
 BENCHMARK(BM_RelinkPairings_10k)->Unit(benchmark::kMillisecond);
 
+// What the pairing window asks after each pair: whether the moved lines still propose
+// anything, of a relinker made once. Arg 0: before re-linking (the first line answers);
+// 1: after every proposal was made, so that every line is asked.
+void BM_RelinkPairingsAnyLeft_10k(benchmark::State& state) {
+  static const TStep2Rescan* rescan = new TStep2Rescan;
+  TChannelManager sources, targets;
+  for (const auto* list : {&rescan->Sources, &rescan->Targets})
+    for (const TDVBVChannel* c : *list) {
+      auto copy = std::make_unique<TDVBVChannel>(*c);
+      (list == &rescan->Sources ? sources : targets).Add(std::move(copy));
+    }
+  sources.SortChannels();
+  targets.SortChannels();
+  const TPairingListLoad load =
+      LoadPairingLines(rescan->Lines, LookupIn(sources), LookupIn(targets));
+  TPairingSession session(rescan->Sources, rescan->Targets);
+  session.ApplyLoad(load);
+  const std::vector<TMovedLine> lines =
+      CollectMovedLines(load.Original, LookupIn(sources), LookupIn(targets));
+  const TPairingRelinker relinker(lines, session);
+  if (state.range(0) == 1) ApplyPairingRelinks(lines, relinker.Propose(), session);
+  bool any = false;
+  for (auto _ : state) {
+    any = relinker.AnyProposal();
+    benchmark::DoNotOptimize(any);
+  }
+  state.counters["any_left"] = any ? 1 : 0;
+}
+BENCHMARK(BM_RelinkPairingsAnyLeft_10k)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace zentrano

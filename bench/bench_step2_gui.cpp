@@ -286,24 +286,35 @@ BENCHMARK(BM_PairingWindowFilterClear_10k)
     ->Iterations(5)
     ->UseRealTime();
 
-// One pair (arg 0) or one unpair (arg 1) by hand in the window with the 10,000-line list,
-// trees fully expanded, until painted.
+// One pair (first arg 0) or one unpair (1) by hand in the window with the 10,000-line
+// list (second arg 0), or with the list of which 3,000 lines name moved channels (1), so
+// that Re-link is offered and asked about again after the change; trees fully expanded,
+// until painted.
 void BM_PairingWindowPairOne_10k(benchmark::State& state) {
   TStep2Bench* step2 = Step2();
   if (!step2) return state.SkipWithError("no display");
-  DVBViewerDataFolder = step2->ListedFolder();
+  const bool moved = state.range(1) == 1;
+  DVBViewerDataFolder = moved ? step2->MovedFolder() : step2->ListedFolder();
+  TAnswerDialogs notices;
+  notices.Register();
   auto* window = new TfrmPairing;
   if (!ShowPainted(*window)) state.SkipWithError("the window was not painted");
+  // The notice of the moved lines comes after the first painting.
+  bench::Pump();
+  window->UpdatePairingActions();
+  if (moved && !window->actRelink.Enabled) state.SkipWithError("Re-link is not offered");
   const bool pair = state.range(0) == 0;
-  // A target in the middle of the trees, moved between its own source and the one next.
-  const wxTreeItemId target = window->GetTargetNodeByEPGID(TargetId(k10k / 2));
-  const wxTreeItemId source = window->GetLeftNodeByEPGID(SourceId(k10k / 2 + 1));
+  // A target in the middle of the trees, moved between its own source and the one next;
+  // in the list with moved lines one whose line did not move.
+  const int middle = k10k / 2 + (moved ? 3 : 0);
+  const wxTreeItemId target = window->GetTargetNodeByEPGID(TargetId(middle));
+  const wxTreeItemId source = window->GetLeftNodeByEPGID(SourceId(middle + 1));
   // In sight, as where a user pairs by hand: the rows that change are drawn.
   window->tvLeft->EnsureVisible(source);
   window->tvRight->EnsureVisible(target);
   Painted(*window);
   const auto unpair = [&] {
-    window->UnpairNodes(window->GetLeftNodeByEPGID(TargetId(k10k / 2)), target);
+    window->UnpairNodes(window->GetLeftNodeByEPGID(TargetId(middle)), target);
   };
   for (auto _ : state) {
     if (pair) {
@@ -322,11 +333,12 @@ void BM_PairingWindowPairOne_10k(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  state.counters["relink_offered"] = window->actRelink.Enabled ? 1 : 0;
   Close(window);
+  notices.Unregister();
 }
 BENCHMARK(BM_PairingWindowPairOne_10k)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->UseRealTime();

@@ -1,7 +1,9 @@
 // The paths in a pairing-list line's comment, on any bytes: no crash, no undefined
-// behaviour, an answer that gives one non-empty path per target, and the paths of every
-// line the program writes read back exactly.
+// behaviour, an answer that gives one non-empty path per target, the paths of every line
+// the program writes read back exactly, and the moved lines of a list found with the paths
+// of their comments.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +29,48 @@ std::string AsWritten(std::string path) {
   return path;
 }
 
+// The channels of the list: those with even IDs are there, the others moved.
+bool Exists(std::int64_t id) {
+  return id % 2 == 0;
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// The input as lines of a pairing list, split at line feeds, and once more as the comment
+// of a line whose source moved: every moved line names a channel not found and has one
+// path per target; the comment's paths are found as the comment gives them.
+void CheckMovedLines(std::string_view text, std::size_t targets) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i)
+    if (i == text.size() || text[i] == '\n') {
+      lines.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  for (const TMovedLine& moved : CollectMovedLines(lines, Exists, Exists)) {
+    bool missing = moved.Rec.SourceEpgIdError == eeNotFoundInSource;
+    for (const TEpgIdError e : moved.Rec.TargetEpgIdsErrors) missing |= e == eeNotFoundInTarget;
+    Check(missing);
+    Check(moved.Paths.Targets.size() == moved.Rec.TargetEpgIds.size());
+  }
+
+  // "1,2,4  //<input>": the line's first "//" is its own, what follows is the input.
+  std::string line = "1";
+  for (std::size_t i = 0; i < std::max<std::size_t>(targets, 1); ++i)
+    line += "," + std::to_string(2 * (i + 1));
+  line += "  //";
+  line.append(text);
+  const std::vector<TMovedLine> moved = CollectMovedLines({&line, 1}, Exists, Exists);
+  const auto paths = ParseCommentPaths(TrimRight(text), std::max<std::size_t>(targets, 1));
+  Check(moved.size() == (paths ? 1u : 0u));
+  if (!paths) return;
+  Check(moved[0].Paths == *paths);
+  Check(moved[0].Rec.SourceEpgIdError == eeNotFoundInSource);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(text.substr(0, paths->Source.size()) == paths->Source);
     Check(text.substr(paths->Source.size(), 4) == " -> ");
   }
+
+  CheckMovedLines(text, targets);
 
   // The input as the roots of a source and its targets, split at line feeds: the comment
   // the writer makes gives every path back, with a space for a carriage return. A source

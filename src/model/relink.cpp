@@ -72,22 +72,13 @@ void TRelinkMatcher::Chain(TIndex& index, std::vector<std::uint32_t>& next, std:
   }
 }
 
-std::optional<TRelinkProposal> TRelinkMatcher::Find(std::string_view namePath,
-                                                    const TAvailable& available) const {
+std::optional<TRelinkCandidates> TRelinkMatcher::Candidates(std::string_view namePath) const {
   if (namePath.empty()) return std::nullopt;
   if (const auto head = FByPath.find(namePath); head != FByPath.end()) {
-    TRelinkProposal proposal;
-    std::size_t count = 0;
-    for (std::uint32_t i = head->second; i != kEnd; i = FNextSamePath[i]) {
-      if (!available(i)) continue;
-      if (count++ == 0) proposal.Channel = i;
-    }
-    if (count > 0) {
-      proposal.Count = count;
-      proposal.Found = count == 1 ? TRelinkFound::SamePath : TRelinkFound::Ambiguous;
-      proposal.Ticked = count == 1;
-      return proposal;
-    }
+    std::uint32_t count = 0;
+    for (std::uint32_t i = head->second; i != kEnd; i = FNextSamePath[i]) ++count;
+    return TRelinkCandidates{count == 1 ? TRelinkFound::SamePath : TRelinkFound::Ambiguous,
+                             head->second, count};
   }
   // The name is what follows the category; a name holding a backslash itself is found
   // through the longest tail that names a channel.
@@ -95,27 +86,54 @@ std::optional<TRelinkProposal> TRelinkMatcher::Find(std::string_view namePath,
        slash = namePath.find('\\', slash + 1)) {
     const auto head = FByName.find(namePath.substr(slash + 1));
     if (head == FByName.end()) continue;
-    std::size_t count = 0;
-    std::size_t first = 0;
-    for (std::uint32_t i = head->second; i != kEnd && count < 2; i = FNextSameName[i]) {
-      if (!available(i)) continue;
-      if (count++ == 0) first = i;
-    }
-    if (count == 1) return TRelinkProposal{first, TRelinkFound::SameNameElsewhere, 1, false};
-    if (count > 1) return std::nullopt;
+    if (FNextSameName[head->second] != kEnd) return std::nullopt;
+    return TRelinkCandidates{TRelinkFound::SameNameElsewhere, head->second, 1};
   }
   return std::nullopt;
 }
 
-void ResolveContestedProposals(std::vector<std::optional<TRelinkProposal>>& proposals) {
-  std::unordered_map<std::size_t, std::size_t> firstFor;  // channel -> first entry
-  firstFor.reserve(proposals.size());
+std::optional<TRelinkProposal> TRelinkMatcher::Propose(const TRelinkCandidates& candidates,
+                                                       const TAvailable& available) const {
+  // Only the path's channels are chained; the one of the same name is alone.
+  for (std::uint32_t i = candidates.First, left = candidates.Count; left > 0;
+       i = FNextSamePath[i], --left)
+    if (!available(i)) return std::nullopt;
+  return TRelinkProposal{candidates.First, candidates.Found, candidates.Count,
+                         candidates.Found == TRelinkFound::SamePath};
+}
+
+std::optional<TRelinkProposal> TRelinkMatcher::Find(std::string_view namePath,
+                                                    const TAvailable& available) const {
+  const std::optional<TRelinkCandidates> candidates = Candidates(namePath);
+  return candidates ? Propose(*candidates, available) : std::nullopt;
+}
+
+void AssignByConfidence(std::vector<std::optional<TRelinkProposal>>& proposals) {
+  struct TBest {
+    TRelinkFound Found;
+    std::size_t Entry;  // the first that finds the channel so
+    bool Contested;     // another finds it as surely
+  };
+  std::unordered_map<std::size_t, TBest> best;  // channel -> its surest entry
+  best.reserve(proposals.size());
   for (std::size_t entry = 0; entry < proposals.size(); ++entry) {
-    if (!proposals[entry]) continue;
-    const auto [first, added] = firstFor.try_emplace(proposals[entry]->Channel, entry);
+    const std::optional<TRelinkProposal>& p = proposals[entry];
+    if (!p) continue;
+    const auto [at, added] = best.try_emplace(p->Channel, TBest{p->Found, entry, false});
     if (added) continue;
-    proposals[first->second]->Ticked = false;
-    proposals[entry].reset();
+    if (p->Found < at->second.Found)
+      at->second = TBest{p->Found, entry, false};
+    else if (p->Found == at->second.Found)
+      at->second.Contested = true;
+  }
+  for (std::size_t entry = 0; entry < proposals.size(); ++entry) {
+    std::optional<TRelinkProposal>& p = proposals[entry];
+    if (!p) continue;
+    const TBest& b = best.at(p->Channel);
+    if (b.Entry != entry)
+      p.reset();
+    else if (b.Contested)
+      p->Ticked = false;
   }
 }
 
@@ -172,7 +190,7 @@ std::vector<TOrphanRelink> TOrphanRelinker::Propose(std::span<const TOrphanEntry
   proposals.reserve(entries.size());
   for (const TOrphanEntry& entry : entries)
     proposals.push_back(FMatcher.Find(entry.NamePath, unmarked));
-  ResolveContestedProposals(proposals);
+  AssignByConfidence(proposals);
   std::vector<TOrphanRelink> relinks;
   for (std::size_t entry = 0; entry < entries.size(); ++entry)
     if (proposals[entry])

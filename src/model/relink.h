@@ -44,6 +44,14 @@ struct TRelinkProposal {
   friend bool operator==(const TRelinkProposal&, const TRelinkProposal&) = default;
 };
 
+// The channels an entry's name path finds at the surest level that has any, whatever
+// their state: all channels with that path, or else the one channel of that name.
+struct TRelinkCandidates {
+  TRelinkFound Found = TRelinkFound::SamePath;
+  std::uint32_t First = 0;  // the first in tree order
+  std::uint32_t Count = 0;
+};
+
 // Candidate channels in tree order, indexed by name path and by name.
 class TRelinkMatcher {
  public:
@@ -56,9 +64,16 @@ class TRelinkMatcher {
   // Whether a candidate may be proposed now (no role yet, not paired yet...).
   using TAvailable = std::function<bool(std::size_t channel)>;
 
-  // The proposal for an old entry's name path among the available candidates: one
-  // channel with that path is sure (ticked); of several the first is proposed unticked;
-  // with none, the one channel of the same name anywhere, unticked; else none.
+  // The channels with that name path; with none, the one channel of the same name
+  // anywhere; none when no channel has the name or several have it.
+  std::optional<TRelinkCandidates> Candidates(std::string_view namePath) const;
+  // The proposal among the candidates: one channel with the path is sure (ticked); of
+  // several the first is proposed unticked; the one of the same name, unticked. A
+  // candidate that is not available may be the entry's own, marked or paired already:
+  // there is no proposal then, and none of a weaker kind either.
+  std::optional<TRelinkProposal> Propose(const TRelinkCandidates& candidates,
+                                         const TAvailable& available) const;
+  // Both for an old entry's name path.
   std::optional<TRelinkProposal> Find(std::string_view namePath, const TAvailable& available) const;
 
  private:
@@ -76,9 +91,11 @@ class TRelinkMatcher {
   std::vector<std::uint32_t> FNextSameName;
 };
 
-// A channel may be proposed for one entry only: of the entries whose proposals name the
-// same channel, the first keeps it, unticked, and the others lose theirs.
-void ResolveContestedProposals(std::vector<std::optional<TRelinkProposal>>& proposals);
+// Gives each channel proposed to the entry that finds it surest (same path, then
+// ambiguous, then the same name elsewhere), wherever that entry is in the list. Of the
+// entries that find it alike the first keeps it, unticked; the others lose their
+// proposals and get no other.
+void AssignByConfidence(std::vector<std::optional<TRelinkProposal>>& proposals);
 
 // ---------------------------------------------------------------------------------------
 // Step 1: the orphan entries of the channel-definition file
@@ -107,7 +124,8 @@ class TOrphanRelinker {
   explicit TOrphanRelinker(const TChannelManager& channels);
 
   // The proposals for the entries among the channels that have no role, in entry order;
-  // entries without a proposal are left out.
+  // entries without a proposal are left out. An entry whose channel has a role already
+  // gets none.
   std::vector<TOrphanRelink> Propose(std::span<const TOrphanEntry> entries) const;
   // Whether at least one entry has a proposal.
   bool AnyProposal(std::span<const TOrphanEntry> entries) const;

@@ -57,7 +57,6 @@ class TAutoPairReview {
   // that sort alike stay in the run's order. Ticked rows come first, types by number,
   // paths alphabetically without regard to case.
   void SortBy(TReviewColumn column);
-  TReviewColumn SortColumn() const { return FSortColumn; }
   bool SortAscending() const { return FAscending; }
 
   // Takes the rows out of the review (rows shown after them move up, in their order) and

@@ -4,18 +4,13 @@
 #include <unordered_map>
 
 #include "platform/blanks.h"
+#include "platform/translate.h"
 
 namespace zentrano {
 
 namespace {
 
 constexpr std::string_view kArrow = " -> ";
-
-std::string_view TrimControls(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
-}
 
 bool NamesMissingChannel(const TFileLineRec& rec) {
   if (rec.SourceEpgIdError == eeNotFoundInSource) return true;
@@ -33,101 +28,6 @@ std::vector<const TDVBVChannel*> TargetsOf(const TPairingSession& session) {
   std::vector<const TDVBVChannel*> channels(session.TargetCount());
   for (std::size_t t = 0; t < channels.size(); ++t) channels[t] = &session.TargetChannel(t);
   return channels;
-}
-
-// The source of each line and the target of each item, found directly or by path.
-struct TResolved {
-  std::optional<TRelinkProposal> Source;  // by path, when the source moved
-  std::size_t SourceNumber = kNoChannel;
-  std::vector<std::optional<TRelinkProposal>> Targets;  // by path, per moved item
-  std::vector<std::size_t> TargetNumbers;               // per item, kNoChannel when none
-};
-
-std::vector<TResolved> Resolve(std::span<const TMovedLine> lines, const TPairingSession& session) {
-  const TRelinkMatcher sources(SourcesOf(session));
-  const TRelinkMatcher targets(TargetsOf(session));
-  const auto anySource = [](std::size_t) { return true; };
-  const auto freeTarget = [&session](std::size_t t) { return !session.IsPaired(t); };
-
-  std::vector<TResolved> resolved(lines.size());
-  // The proposals of all lines side by side, to find the contested ones.
-  std::vector<std::optional<TRelinkProposal>> sourceProposals(lines.size());
-  std::vector<std::optional<TRelinkProposal>> targetProposals;
-  std::vector<std::pair<std::size_t, std::size_t>> targetItems;  // line, item
-  for (std::size_t l = 0; l < lines.size(); ++l) {
-    const TFileLineRec& rec = lines[l].Rec;
-    TResolved& r = resolved[l];
-    if (rec.SourceEpgIdError == eeOK)
-      r.SourceNumber = session.SourceById(rec.SourceEpgId);
-    else if (rec.SourceEpgIdError == eeNotFoundInSource)
-      sourceProposals[l] = sources.Find(lines[l].Paths.Source, anySource);
-    const std::size_t items = rec.TargetEpgIds.size();
-    r.Targets.resize(items);
-    r.TargetNumbers.assign(items, kNoChannel);
-    for (std::size_t i = 0; i < items; ++i) {
-      if (rec.TargetEpgIdsErrors[i] == eeOK) {
-        r.TargetNumbers[i] = session.TargetById(rec.TargetEpgIds[i]);
-      } else if (rec.TargetEpgIdsErrors[i] == eeNotFoundInTarget &&
-                 i < lines[l].Paths.Targets.size()) {
-        targetProposals.push_back(targets.Find(lines[l].Paths.Targets[i], freeTarget));
-        targetItems.emplace_back(l, i);
-      }
-    }
-  }
-  ResolveContestedProposals(sourceProposals);
-  ResolveContestedProposals(targetProposals);
-  for (std::size_t l = 0; l < lines.size(); ++l) {
-    resolved[l].Source = sourceProposals[l];
-    if (sourceProposals[l]) resolved[l].SourceNumber = sourceProposals[l]->Channel;
-  }
-  for (std::size_t p = 0; p < targetProposals.size(); ++p) {
-    const auto [l, i] = targetItems[p];
-    resolved[l].Targets[i] = targetProposals[p];
-    if (targetProposals[p]) resolved[l].TargetNumbers[i] = targetProposals[p]->Channel;
-  }
-  return resolved;
-}
-
-std::vector<TPairingRelink> Relinks(std::span<const TMovedLine> lines,
-                                    const TPairingSession& session, bool firstOnly) {
-  const std::vector<TResolved> resolved = Resolve(lines, session);
-  std::vector<TPairingRelink> relinks;
-  for (std::size_t l = 0; l < lines.size(); ++l) {
-    const TResolved& r = resolved[l];
-    if (r.SourceNumber == kNoChannel) continue;
-    for (std::size_t i = 0; i < r.TargetNumbers.size(); ++i) {
-      const std::size_t target = r.TargetNumbers[i];
-      if (target == kNoChannel || (!r.Source && !r.Targets[i])) continue;
-      // Named directly on a line whose source moved: left alone when paired already.
-      if (!r.Targets[i] && session.IsPaired(target)) continue;
-      TPairingRelink relink;
-      relink.Line = l;
-      relink.Item = i;
-      relink.Source = r.SourceNumber;
-      relink.Target = target;
-      relink.SourceMoved = r.Source.has_value();
-      relink.TargetMoved = r.Targets[i].has_value();
-      relink.Ticked = true;
-      for (const std::optional<TRelinkProposal>& proposal : {r.Source, r.Targets[i]}) {
-        if (!proposal) continue;
-        relink.Ticked = relink.Ticked && proposal->Ticked;
-        if (proposal->Found >= relink.Found) {
-          relink.Count = proposal->Found == relink.Found ? std::max(relink.Count, proposal->Count)
-                                                         : proposal->Count;
-          relink.Found = proposal->Found;
-        }
-      }
-      relinks.push_back(relink);
-      if (firstOnly) return relinks;
-    }
-  }
-  // A target two pairings would take (one naming it directly, one finding it by its
-  // path) is ticked in neither.
-  std::unordered_map<std::size_t, std::size_t> takers;
-  for (const TPairingRelink& relink : relinks) ++takers[relink.Target];
-  for (TPairingRelink& relink : relinks)
-    if (takers[relink.Target] > 1) relink.Ticked = false;
-  return relinks;
 }
 
 }  // namespace
@@ -156,7 +56,7 @@ std::vector<TMovedLine> CollectMovedLines(std::span<const std::string> original,
   TPairingListReader reader(sourceExists, targetExists);
   for (const std::string& line : original) {
     if (!reader.ReadLine(line) || !NamesMissingChannel(reader.Rec())) continue;
-    const std::string_view trimmed = TrimControls(line);
+    const std::string_view trimmed = TrimBlanks(line);
     const std::size_t slashes = trimmed.find("//");
     if (slashes == std::string_view::npos) continue;
     std::optional<TCommentPaths> paths =
@@ -167,13 +67,116 @@ std::vector<TMovedLine> CollectMovedLines(std::span<const std::string> original,
   return moved;
 }
 
+TPairingRelinker::TPairingRelinker(std::span<const TMovedLine> lines,
+                                   const TPairingSession& session)
+    : FSession(session), FTargets(TargetsOf(session)), FResolved(lines.size()) {
+  const TRelinkMatcher sources(SourcesOf(session));
+  const auto anySource = [](std::size_t) { return true; };
+  // A source may have any number of targets: the sources' proposals are made once.
+  std::vector<std::optional<TRelinkProposal>> sourceProposals(lines.size());
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const TFileLineRec& rec = lines[l].Rec;
+    TLine& line = FResolved[l];
+    if (rec.SourceEpgIdError == eeOK)
+      line.Source = session.SourceById(rec.SourceEpgId);
+    else if (rec.SourceEpgIdError == eeNotFoundInSource)
+      sourceProposals[l] = sources.Find(lines[l].Paths.Source, anySource);
+    line.Items.resize(rec.TargetEpgIds.size());
+    for (std::size_t i = 0; i < line.Items.size(); ++i) {
+      if (rec.TargetEpgIdsErrors[i] == eeOK)
+        line.Items[i].Target = session.TargetById(rec.TargetEpgIds[i]);
+      else if (rec.TargetEpgIdsErrors[i] == eeNotFoundInTarget && i < lines[l].Paths.Targets.size())
+        line.Items[i].Candidates = FTargets.Candidates(lines[l].Paths.Targets[i]);
+    }
+  }
+  AssignByConfidence(sourceProposals);
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    FResolved[l].SourceProposal = sourceProposals[l];
+    if (sourceProposals[l]) FResolved[l].Source = sourceProposals[l]->Channel;
+  }
+}
+
+std::optional<TRelinkProposal> TPairingRelinker::TargetProposal(const TItem& item) const {
+  if (!item.Candidates) return std::nullopt;
+  return FTargets.Propose(*item.Candidates,
+                          [this](std::size_t t) { return !FSession.IsPaired(t); });
+}
+
+bool TPairingRelinker::Proposes(const TLine& line, const TItem& item) const {
+  if (line.Source == kNoChannel) return false;
+  if (item.Candidates) return TargetProposal(item).has_value();
+  // Named directly on a line whose source moved: left alone when paired already.
+  return line.SourceProposal && item.Target != kNoChannel && !FSession.IsPaired(item.Target);
+}
+
+bool TPairingRelinker::AnyProposal() const {
+  // Of the lines that want one target, one keeps it: any line that proposes will do.
+  for (const TLine& line : FResolved)
+    for (const TItem& item : line.Items)
+      if (Proposes(line, item)) return true;
+  return false;
+}
+
+std::vector<TPairingRelink> TPairingRelinker::Propose() const {
+  // The targets' proposals of all lines that can pair side by side, to give each target
+  // to the line that finds it surest.
+  std::vector<std::optional<TRelinkProposal>> targetProposals;
+  for (const TLine& line : FResolved)
+    if (line.Source != kNoChannel)
+      for (const TItem& item : line.Items)
+        if (item.Candidates) targetProposals.push_back(TargetProposal(item));
+  AssignByConfidence(targetProposals);
+
+  std::vector<TPairingRelink> relinks;
+  std::size_t next = 0;  // into targetProposals, made in this order
+  for (std::size_t l = 0; l < FResolved.size(); ++l) {
+    const TLine& line = FResolved[l];
+    if (line.Source == kNoChannel) continue;
+    for (std::size_t i = 0; i < line.Items.size(); ++i) {
+      const TItem& item = line.Items[i];
+      std::optional<TRelinkProposal> target;
+      if (item.Candidates) {
+        target = targetProposals[next++];
+        if (!target) continue;
+      } else if (!Proposes(line, item)) {
+        continue;
+      }
+      TPairingRelink relink;
+      relink.Line = l;
+      relink.Item = i;
+      relink.Source = line.Source;
+      relink.Target = target ? target->Channel : item.Target;
+      relink.SourceMoved = line.SourceProposal.has_value();
+      relink.TargetMoved = target.has_value();
+      relink.Ticked = true;
+      for (const std::optional<TRelinkProposal>& proposal : {line.SourceProposal, target}) {
+        if (!proposal) continue;
+        relink.Ticked = relink.Ticked && proposal->Ticked;
+        if (proposal->Found >= relink.Found) {
+          relink.Count = proposal->Found == relink.Found ? std::max(relink.Count, proposal->Count)
+                                                         : proposal->Count;
+          relink.Found = proposal->Found;
+        }
+      }
+      relinks.push_back(relink);
+    }
+  }
+  // A target two pairings would take (one naming it directly, one finding it by its
+  // path) is ticked in neither.
+  std::unordered_map<std::size_t, std::size_t> takers;
+  for (const TPairingRelink& relink : relinks) ++takers[relink.Target];
+  for (TPairingRelink& relink : relinks)
+    if (takers[relink.Target] > 1) relink.Ticked = false;
+  return relinks;
+}
+
 std::vector<TPairingRelink> ProposePairingRelinks(std::span<const TMovedLine> lines,
                                                   const TPairingSession& session) {
-  return Relinks(lines, session, false);
+  return TPairingRelinker(lines, session).Propose();
 }
 
 bool AnyPairingRelink(std::span<const TMovedLine> lines, const TPairingSession& session) {
-  return !lines.empty() && !Relinks(lines, session, true).empty();
+  return !lines.empty() && TPairingRelinker(lines, session).AnyProposal();
 }
 
 std::vector<TPairingChange> RelinkInsertions(std::span<const TMovedLine> lines,
@@ -238,31 +241,38 @@ std::vector<TPairingChange> ApplyPairingRelinks(std::span<const TMovedLine> line
   return session.InsertPairings(RelinkPairingsDescription(inserts.size()), inserts);
 }
 
-namespace {
-
-// "source path → target path  (source ID → target ID)": the paths first, which tell the
-// channels apart at a glance; the IDs after them.
-std::string PairingText(const std::string& sourcePath, const std::string& targetPath,
-                        const std::string& sourceId, const std::string& targetId) {
-  return sourcePath + "  \u2192  " + targetPath + "    (" + sourceId + " \u2192 " + targetId + ")";
-}
-
-}  // namespace
-
-std::string OldPairingText(const TMovedLine& line, std::size_t item) {
-  const TFileLineRec& rec = line.Rec;
-  if (item >= rec.TargetEpgIds.size() || item >= line.Paths.Targets.size()) return std::string();
-  return PairingText(line.Paths.Source, line.Paths.Targets[item], EPGIDToStr(rec.SourceEpgId),
-                     EPGIDToStr(rec.TargetEpgIds[item]));
-}
-
-std::string ProposedPairingText(const TPairingRelink& relink, const TPairingSession& session) {
+std::string RelinkPairingText(const TPairingRelink& relink, const TPairingSession& session) {
   if (relink.Source >= session.SourceCount() || relink.Target >= session.TargetCount())
     return std::string();
-  const TDVBVChannel& source = session.SourceChannel(relink.Source);
-  const TDVBVChannel& target = session.TargetChannel(relink.Target);
-  return PairingText(source.GetNamePath(), target.GetNamePath(), source.GetEPGIDStr(),
-                     target.GetEPGIDStr());
+  return session.SourceChannel(relink.Source).GetNamePath() + "  \u2192  " +
+         session.TargetChannel(relink.Target).GetNamePath();
+}
+
+std::string RelinkMovedText(const TMovedLine& line, const TPairingRelink& relink,
+                            const TPairingSession& session) {
+  if (relink.Item >= line.Rec.TargetEpgIds.size() || relink.Item >= line.Paths.Targets.size() ||
+      relink.Source >= session.SourceCount() || relink.Target >= session.TargetCount())
+    return std::string();
+  const auto moved = [](const std::string& format, std::int64_t oldId, const std::string& oldPath,
+                        const TDVBVChannel& now) {
+    std::string text = FillIn(format, {EPGIDToStr(oldId) + " \u2192 " + now.GetEPGIDStr()});
+    if (now.GetNamePath() != oldPath)
+      // TRANSLATORS: a moved channel's IDs, then the path it had: "target 13 → 113 (was
+      // Sat\Old\ZDF HD)"
+      text = FillIn(Tr("%s (was %s)"), {text, oldPath});
+    return text;
+  };
+  std::string text;
+  if (relink.SourceMoved)
+    // TRANSLATORS: the EPG IDs of a source channel that moved: "2 → 102"
+    text = moved(Tr("source %s"), line.Rec.SourceEpgId, line.Paths.Source,
+                 session.SourceChannel(relink.Source));
+  if (relink.TargetMoved)
+    // TRANSLATORS: the EPG IDs of a target channel that moved: "13 → 113"
+    text += (text.empty() ? "" : ", ") + moved(Tr("target %s"), line.Rec.TargetEpgIds[relink.Item],
+                                               line.Paths.Targets[relink.Item],
+                                               session.TargetChannel(relink.Target));
+  return text;
 }
 
 }  // namespace zentrano

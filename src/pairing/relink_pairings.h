@@ -62,13 +62,48 @@ struct TPairingRelink {
   friend bool operator==(const TPairingRelink&, const TPairingRelink&) = default;
 };
 
-// The pairings the moved lines propose, in line and item order. A moved source is looked
-// up among all source channels, a moved target among the targets not paired yet; a
-// target named directly that is paired already is left alone. A pairing starts ticked
-// when each of its proposals is sure and uncontested.
+// The moved lines of a list matched once against the session's channels: what they
+// propose is asked again as the pairings change, without matching anew.
+class TPairingRelinker {
+ public:
+  // The session must outlive the relinker; its channels are fixed for the relinker's
+  // life, its pairings are read as they are when asked. The proposals number the lines
+  // as given.
+  TPairingRelinker(std::span<const TMovedLine> lines, const TPairingSession& session);
+
+  // The pairings the moved lines propose, in line and item order. A moved source is
+  // found among all source channels, a moved target among the targets while no target
+  // with its path (or its name, found by that) is paired; a target named directly that
+  // is paired already is left alone. A pairing starts ticked when each of its proposals
+  // is sure and uncontested.
+  std::vector<TPairingRelink> Propose() const;
+  // Whether Propose would propose anything; asks only the pairings of the lines' targets.
+  bool AnyProposal() const;
+
+ private:
+  struct TItem {
+    std::size_t Target = kNoChannel;              // named directly and found
+    std::optional<TRelinkCandidates> Candidates;  // moved, and found by its path
+  };
+  struct TLine {
+    std::size_t Source = kNoChannel;  // named directly or found by its path
+    std::optional<TRelinkProposal> SourceProposal;
+    std::vector<TItem> Items;
+  };
+  // The proposal for a moved item while none of its candidates is paired.
+  std::optional<TRelinkProposal> TargetProposal(const TItem& item) const;
+  // Whether an item of a line proposes a pairing, before the targets are given out.
+  bool Proposes(const TLine& line, const TItem& item) const;
+
+  const TPairingSession& FSession;
+  TRelinkMatcher FTargets;
+  std::vector<TLine> FResolved;
+};
+
+// The pairings the moved lines propose, and whether there are any (TPairingRelinker,
+// once).
 std::vector<TPairingRelink> ProposePairingRelinks(std::span<const TMovedLine> lines,
                                                   const TPairingSession& session);
-// Whether ProposePairingRelinks would propose anything.
 bool AnyPairingRelink(std::span<const TMovedLine> lines, const TPairingSession& session);
 
 // The insertions that make the ticked pairings (in line and item order). A re-linked
@@ -85,9 +120,12 @@ std::vector<TPairingChange> ApplyPairingRelinks(std::span<const TMovedLine> line
                                                 std::span<const TPairingRelink> ticked,
                                                 TPairingSession& session);
 
-// The texts of a review row: the old pairing (paths and IDs as the line gives them) and
-// the proposed one (paths and IDs of the channels found), "source → target  (ID → ID)".
-std::string OldPairingText(const TMovedLine& line, std::size_t item);
-std::string ProposedPairingText(const TPairingRelink& relink, const TPairingSession& session);
+// The texts of a review row: the pairing the re-link makes, "source → target" by the
+// paths of the channels found; and what moved, each channel's IDs as the line gives them
+// and as found, with the line's path where the channel was found under another:
+// "source 2 → 102, target 13 → 113 (was Sat\Old\ZDF HD)".
+std::string RelinkPairingText(const TPairingRelink& relink, const TPairingSession& session);
+std::string RelinkMovedText(const TMovedLine& line, const TPairingRelink& relink,
+                            const TPairingSession& session);
 
 }  // namespace zentrano

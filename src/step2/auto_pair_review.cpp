@@ -1,12 +1,13 @@
 #include "step2/auto_pair_review.h"
 
+#include <wx/display.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/translation.h>
 
 #include <algorithm>
-
-#include <algorithm>
+#include <functional>
 
 #include "app/form_ini.h"
 #include "dialogs/form_placement_wx.h"
@@ -41,6 +42,31 @@ TReviewListCtrl::TReviewListCtrl(wxWindow* parent, TAutoPairReview& review,
                  std::max(FromDIP(texts.Widths[column]),
                           GetTextExtent(texts.Columns[column]).x + FromDIP(24)));
   SetItemCount(static_cast<long>(review.RowCount()));
+  if (texts.FitTexts)
+    for (int column = 1; column < kReviewColumns; ++column)
+      SetColumnWidth(column, std::max(GetColumnWidth(column), FittingWidth(column)));
+}
+
+int TReviewListCtrl::FittingWidth(int column) const {
+  // The widest text is among the longest: only those are measured, so that thousands of
+  // rows open as fast as ten.
+  constexpr std::size_t kMeasured = 32;
+  std::vector<std::pair<std::size_t, std::size_t>> lengths;  // length, row
+  lengths.reserve(FReview.RowCount());
+  for (std::size_t row = 0; row < FReview.RowCount(); ++row)
+    lengths.emplace_back(FReview.CellText(row, kColumns[column]).size(), row);
+  const std::size_t measured = std::min(kMeasured, lengths.size());
+  std::partial_sort(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(measured),
+                    lengths.end(), std::greater<>());
+  wxListItem header;
+  header.SetMask(wxLIST_MASK_TEXT);
+  GetColumn(column, header);
+  int widest = GetTextExtent(header.GetText()).x;
+  for (std::size_t i = 0; i < measured; ++i)
+    widest = std::max(widest,
+                      GetTextExtent(ToWx(FReview.CellText(lengths[i].second, kColumns[column]))).x);
+  // The cell's margins on either side, as the headers have them.
+  return widest + FromDIP(24);
 }
 
 wxString TReviewListCtrl::OnGetItemText(long item, long column) const {
@@ -89,7 +115,19 @@ TfrmAutoPairReview::TfrmAutoPairReview(TAutoPairReview& review, const TReviewTex
   main->Add(lvProposals, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(12));
   main->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(12));
   SetSizer(main);
-  SetSize(FromDIP(texts.Size));
+  wxSize size = FromDIP(texts.Size);
+  if (texts.FitTexts) {
+    // As wide as the columns, the list's frame and scroll bar and the margins ask.
+    int columns = 0;
+    for (int column = 0; column < kReviewColumns; ++column)
+      columns += lvProposals->GetColumnWidth(column);
+    const int frame = GetSize().x - GetClientSize().x;
+    const int wanted =
+        columns + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + FromDIP(2 * 12 + 8) + frame;
+    const int screen = wxDisplay(this).GetClientArea().width;
+    size.x = std::max(size.x, std::min(wanted, screen));
+  }
+  SetSize(size);
   SetMinSize(FromDIP(wxSize(480, 240)));
   CentreOnScreen();
   UpdateCount();

@@ -24,6 +24,9 @@ struct TReviewTexts {
   // At 100 %: the columns' widths and the window's first size.
   int Widths[kReviewColumns] = {44, 215, 320, 320};
   wxSize Size{940, 560};
+  // Whether the columns are widened to their longest texts, and the window's first size
+  // to the columns, as far as the screen allows.
+  bool FitTexts = false;
 };
 // The auto-pair review's texts.
 TReviewTexts AutoPairReviewTexts();
@@ -44,6 +47,8 @@ class TReviewListCtrl : public wxListCtrl {
   bool ShowsTicked(long row) const { return OnGetItemIsChecked(row); }
 
  private:
+  // The width a column needs for its header and its texts.
+  int FittingWidth(int column) const;
   wxString OnGetItemText(long item, long column) const override;
   bool OnGetItemIsChecked(long item) const override;
 

@@ -2,16 +2,23 @@
 
 #include <wx/intl.h>
 
+#include "dialogs/wx_text.h"
+#include "platform/translate.h"
+
 namespace zentrano {
 
 TReviewTexts MovedChannelsTexts(bool pairings) {
-  return {_("Moved Channels"),
-          {_("Re-link"), _("Found by"), pairings ? _("Old pairing") : _("Old entry"),
-           pairings ? _("Proposed pairing") : _("Proposed channel")},
-          _("&Re-link ticked"),
-          "frmMovedChannels",
-          {60, 160, 465, 465},
-          {1180, 560}};
+  TReviewTexts texts{_("Moved Channels"),
+                     {_("Re-link"), _("Found by"), pairings ? _("Pairing") : _("Old entry"),
+                      // Tr: the arrow is UTF-8, which _() would read in the locale's encoding.
+                      pairings ? ToWx(Tr("Moved (old \u2192 new)")) : _("Proposed channel")},
+                     _("&Re-link ticked"),
+                     "frmMovedChannels",
+                     {60, 160, 465, pairings ? 250 : 465},
+                     {1180, 560}};
+  // The rows' texts are what tells them apart: none is cut off.
+  texts.FitTexts = true;
+  return texts;
 }
 
 std::vector<std::size_t> ReviewMovedChannels(std::vector<TReviewRow> rows, bool pairings) {
@@ -45,12 +52,12 @@ std::vector<TReviewRow> PairingReviewRows(std::span<const TMovedLine> lines,
   rows.reserve(relinks.size());
   for (std::size_t i = 0; i < relinks.size(); ++i) {
     const TPairingRelink& relink = relinks[i];
-    rows.push_back(
-        {{i, 0, static_cast<int>(relink.Found)},
-         relink.Ticked,
-         RelinkFoundText(relink.Found, relink.Count),
-         relink.Line < lines.size() ? OldPairingText(lines[relink.Line], relink.Item) : "",
-         ProposedPairingText(relink, session)});
+    const bool shown = relink.Line < lines.size();
+    rows.push_back({{i, 0, static_cast<int>(relink.Found)},
+                    relink.Ticked,
+                    RelinkFoundText(relink.Found, relink.Count),
+                    RelinkPairingText(relink, session),
+                    shown ? RelinkMovedText(lines[relink.Line], relink, session) : ""});
   }
   return rows;
 }

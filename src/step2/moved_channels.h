@@ -15,7 +15,8 @@ namespace zentrano {
 TReviewTexts MovedChannelsTexts(bool pairings);
 
 // The channels (or pairings) found again after a rescan, in the auto-pair review's list:
-// the tick, how each was found, the old entry and the proposal. "&Re-link ticked" is the
+// the tick, how each was found, then Step 1's old entry and the channel proposed, Step 2's
+// pairing and what moved. "&Re-link ticked" is the
 // default button; Cancel and Escape change nothing. Each row's Pairing.Source numbers
 // its proposal: the answer is the numbers of the ticked rows in their first order,
 // empty when the user cancels.

@@ -34,19 +34,6 @@ namespace zentrano {
 
 using namespace pairing_window;
 
-bool TfrmPairing::ConfirmPairOrUnpair(const wxTreeItemId& Source, const wxTreeItemId& Target,
-                                      std::uint8_t Mode) {
-  if (!FSession) return false;
-  const std::size_t source = SourceNumber(Source);
-  const std::size_t target = TargetNumber(*tvRight, Target);
-  if (source == kNoChannel || target == kNoChannel) return false;
-  return Ask({Mode == kModePair     ? Tr("PAIR?")
-              : Mode == kModeUnpair ? Tr("UNPAIR?")
-                                    : "",
-              FSession->SourceChannel(source).GetNamePath(),
-              FSession->TargetChannel(target).GetNamePath()});
-}
-
 bool TfrmPairing::Ask(const TPairQuestion& Question) {
   TfrmAskPair ask;
   if (!Question.Caption.empty()) ask.SetTitle(ToWx(Question.Caption));

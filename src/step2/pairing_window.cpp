@@ -188,6 +188,7 @@ void TfrmPairing::FormHide() {
   FDocument.Reset(std::string());
   FTargetChannelNodes.clear();
   FSourceChannelNodes.clear();
+  FRelinker.reset();
   FSession.reset();
   FMovedLines.clear();
   FSuggester.reset();
@@ -216,6 +217,7 @@ void TfrmPairing::LoadPairingList() {
   if (!FDocument.ErrorReport().empty())
     FMovedLines = CollectMovedLines(FDocument.Original(), LookupIn(*SourceChannels),
                                     LookupIn(*TargetChannels));
+  if (!FMovedLines.empty()) FRelinker = std::make_unique<TPairingRelinker>(FMovedLines, *FSession);
   FRelinkKnown = false;
   {
     wxWindowUpdateLocker noLeftUpdates(tvLeft);
@@ -261,7 +263,7 @@ void TfrmPairing::UpdatePairingActions() {
   actRedoShift.Enabled = actRedo.Enabled;
   actInspectChanges.Enabled = open;
   if (!FRelinkKnown) {
-    actRelink.Enabled = open && AnyPairingRelink(FMovedLines, *FSession);
+    actRelink.Enabled = open && FRelinker && FRelinker->AnyProposal();
     FRelinkKnown = open;
   }
 }

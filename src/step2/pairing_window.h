@@ -120,8 +120,6 @@ class TfrmPairing : public Tfrm2ChannelTrees {
 
   void LoadPairingList();
   void BuildCurrent();
-  bool ConfirmPairOrUnpair(const wxTreeItemId& Source, const wxTreeItemId& Target,
-                           std::uint8_t Mode);
 
   void actPairByTargetNodeExecute();
   void actUnpairByTargetNodeExecute();
@@ -218,9 +216,11 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void Apply(const std::vector<TPairingChange>& Changes);
 
   std::unique_ptr<TPairingSession> FSession;
-  // The lines of the load that name channels not found, with their comments' paths;
-  // whether they propose anything is asked again after each change.
+  // The lines of the load that name channels not found, with their comments' paths, and
+  // their channels found once; whether they propose anything is asked again after a
+  // change, when the actions are next updated.
   std::vector<TMovedLine> FMovedLines;
+  std::unique_ptr<TPairingRelinker> FRelinker;
   bool FRelinkKnown = false;
   std::unique_ptr<TTreeFilter> FFilters[2];
   // The shape of each tree, in the session's numbering; filters show views of it.

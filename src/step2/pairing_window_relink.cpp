@@ -9,12 +9,12 @@
 namespace zentrano {
 
 void TfrmPairing::actRelinkExecute() {
-  if (!FSession) return;
+  if (!FSession || !FRelinker) return;
   std::vector<TPairingRelink> relinks;
   std::vector<TReviewRow> rows;
   {
     wxBusyCursor busy;
-    relinks = ProposePairingRelinks(FMovedLines, *FSession);
+    relinks = FRelinker->Propose();
     rows = PairingReviewRows(FMovedLines, relinks, *FSession);
   }
   if (rows.empty()) return;

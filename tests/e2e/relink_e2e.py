@@ -19,6 +19,13 @@ import zentrano_e2e as e2e  # noqa: E402
 from zentrano_e2e import expect, expect_bytes  # noqa: E402
 
 MOVED_TITLE = "Moved Channels"
+# The pairing list's notice, as its Copy key puts it on the clipboard.
+NOTICE = ("This is OK if:\n\nYou have fixed or ignored one or more Orphants.\n"
+          "You have deliberatly changed the Source/Target definition in Step 1.\n"
+          "You have created VORUzozingList.txt in a text editor.\n\n"
+          "I those cases just complete your channel pairing.\n\n"
+          "Otherwise: Go back to Step 1.\n\n"
+          "Click \"Load Report...\" button for details.")
 
 # Sources and targets by name, and the pairings the earlier run saved.
 SOURCES = ["Das Erste", "ZDF", "3sat", "KiKA"]
@@ -120,6 +127,9 @@ def case_relink_rescan(s):
     s.keys(main, "alt+c")
     pairing = s.wait_window(e2e.PAIRING_TITLE)
     notice = s.wait_window(e2e.INFO_TITLE)
+    s.keys(notice, e2e.UI["copy"])
+    text = e2e.wait_until("the notice's text on the clipboard", e2e.clipboard_text)
+    expect(text.replace("\r\n", "\n") == NOTICE, f"the notice says {text!r}")
     s.keys(notice, "Escape")
     s.wait_gone(notice)
     s.settle(pairing)

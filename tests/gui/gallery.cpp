@@ -275,9 +275,13 @@ void ShootMovedChannels() {
     TDVBVChannel oldSource = *sources[i], oldFirst = *targets[i], oldSecond = *targets[i + 1];
     if (i % 2 == 0) oldSource.rEPGChannelID.ID += 100000;
     oldSecond.rEPGChannelID.ID += 100000;
+    // One target also moved to another category: it is found by its name alone.
+    if (i == 3) oldSecond.Category = "Kabel Deutschland";
     const TDVBVChannel* named[] = {&oldFirst, &oldSecond};
     lines.push_back(WrittenLine(oldSource, named));
   }
+  // A second target with the path of one that moved: that one is ambiguous.
+  targets.push_back(make(kGalleryIdBase + 8100, "Cable", "Vodafone", names[7 + 30]));
   const auto exists = [](const std::vector<const TDVBVChannel*>& channels) {
     return [&channels](std::int64_t id) {
       return std::any_of(channels.begin(), channels.end(),

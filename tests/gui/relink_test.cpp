@@ -4,6 +4,7 @@
 #include <wx/app.h>
 
 #include "dialogs/message.h"
+#include "dialogs/translations.h"
 #include "main_window_fixture.h"
 #include "model/channel_manager.h"
 #include "model/channel_node_images.h"
@@ -18,12 +19,37 @@ namespace {
 
 using namespace zentrano::testing;
 
-// What the review showed when it opened: its caption, headers, rows and count.
+// What the review showed when it opened: its caption, headers, rows and count, and the
+// cells (and headers) whose text is wider than their column, or than the window shows.
 struct TSeenReview {
   wxString Title, Headers, Count, OkLabel;
   std::vector<std::string> Rows;
   bool OkIsDefault = false;
+  std::vector<std::string> CutOff;
 };
+
+// The texts the list cuts off: a header's or a cell's text wider than its column, with
+// the margin the list draws either side of it, or a column that ends past the list.
+std::vector<std::string> CutOffTexts(const TfrmAutoPairReview& window) {
+  const TReviewListCtrl& list = *window.lvProposals;
+  std::vector<std::string> cut;
+  int right = 0;
+  for (int column = 0; column < kReviewColumns; ++column) {
+    const int width = list.GetColumnWidth(column);
+    right += width;
+    wxListItem header;
+    header.SetMask(wxLIST_MASK_TEXT);
+    list.GetColumn(column, header);
+    std::vector<wxString> texts = {header.GetText()};
+    if (column > 0)
+      for (long row = 0; row < list.GetItemCount(); ++row)
+        texts.push_back(list.GetItemText(row, column));
+    for (const wxString& text : texts)
+      if (list.GetTextExtent(text).x + list.FromDIP(8) > width) cut.push_back(text.utf8_string());
+  }
+  if (right > list.GetClientSize().x) cut.push_back("past the list's end");
+  return cut;
+}
 
 std::string RowText(const TfrmAutoPairReview& window, long row) {
   std::string text = window.lvProposals->ShowsTicked(row) ? "[x]" : "[ ]";
@@ -57,6 +83,7 @@ void PlayReview(TSeenReview& seen, std::vector<std::pair<int, int>> keys) {
     for (long row = 0; row < window->lvProposals->GetItemCount(); ++row)
       seen.Rows.push_back(RowText(*window, row));
     seen.Count = window->lblCount->GetLabel();
+    seen.CutOff = CutOffTexts(*window);
     EXPECT_TRUE(FocusAndWait(*window->lvProposals));
     for (const auto& [key, modifiers] : keys) SendCharHook(*window, key, modifiers);
   });
@@ -95,11 +122,16 @@ TEST_F(Step1Relink, AltIEnterGivesTheMovedChannelsTheirRolesAsOneStep) {
   const std::vector<std::string> before = Orphans();
   ASSERT_EQ(before.size(), 5u);
 
+  // The orphans tree's menu item, as its menu offers it.
+  window.tvRightContextPopup(wxDefaultPosition);
+  ASSERT_TRUE(window.miRelink->IsEnabled());
   TSeenReview seen;
   {
     TRealDialogs real;
     PlayReview(seen, {{WXK_RETURN, wxMOD_NONE}});
-    window.actRelink.Execute();
+    wxCommandEvent choice(wxEVT_MENU, window.miRelink->GetId());
+    choice.SetEventObject(&window);
+    window.ProcessWindowEvent(choice);
   }
   EXPECT_EQ(seen.Title, "Moved Channels");
   EXPECT_EQ(seen.Headers, "Re-link|Found by|Old entry|Proposed channel");
@@ -121,6 +153,7 @@ TEST_F(Step1Relink, AltIEnterGivesTheMovedChannelsTheirRolesAsOneStep) {
                            "Hotbird\\RAI\\Rai 1  " +
                                id107}));
   EXPECT_EQ(seen.Count, "3 of 4 ticked");
+  EXPECT_EQ(seen.CutOff, std::vector<std::string>());
 
   // Enter re-linked the ticked three: the roles, the counts, Save, the orphans.
   EXPECT_EQ(Channel(101).SourceOrTarget, sotSource);
@@ -184,6 +217,28 @@ TEST_F(Step1Relink, CtrlASpaceTicksEveryRowAndEscapeChangesNothing) {
   EXPECT_FALSE(window.btnRelink->IsEnabled());  // nothing left to propose
 }
 
+// The program in German while it lives.
+struct TInGerman {
+  TInGerman() { StartTranslations("de", ZENTRANO_CATALOG_DIR); }
+  ~TInGerman() { StopTranslations(); }
+};
+
+TEST_F(Step1Relink, InGermanTheReviewCutsOffNoText) {
+  TInGerman german;
+  TfrmMain& window = Open();
+  UpdateActions();
+  TSeenReview seen;
+  {
+    TRealDialogs real;
+    PlayReview(seen, {{WXK_ESCAPE, wxMOD_NONE}});
+    window.actRelink.Execute();
+  }
+  EXPECT_EQ(seen.Title, wxString::FromUTF8("Verschobene Kanäle"));
+  ASSERT_EQ(seen.Rows.size(), 4u);
+  EXPECT_EQ(seen.Rows[3].substr(0, 28), "[ ] | gleicher Name anderswo");
+  EXPECT_EQ(seen.CutOff, std::vector<std::string>());
+}
+
 class Step1NothingMoved : public MainWindowTest {};
 
 TEST_F(Step1NothingMoved, TheButtonStaysOffWithoutAProposal) {
@@ -218,21 +273,26 @@ class Step2Relink : public ::testing::Test {
     StartChannelModel(Dir.File("Zentrano.channels"));
     StartFormIni();
     DVBViewerDataFolder = Dir.path().string() + "/";
-    const auto add = [](std::int64_t id, const char* root, const char* category, const char* name,
-                        TSourceOrTarget role) {
-      AllChannels->Add(MakeChannel(id, root, category, name, role));
-    };
-    add(1, "Astra", "ARD", "Das Erste", sotSource);
-    add(102, "Astra", "ZDF", "ZDF", sotSource);           // was 2
-    add(111, "Kabel", "ARD", "Das Erste HD", sotTarget);  // was 11
-    add(12, "Kabel", "ZDF", "ZDF HD", sotTarget);
-    add(113, "Kabel", "ZDF", "ZDF neo, HD", sotTarget);  // was 13
-    add(114, "Kabel", "ZDF", "3sat HD", sotTarget);      // was 14 "3sat"
+    AddChannels();
     AllChannels->SortChannels();
-    WriteBytes(ListFile(),
-               "1,11  //Astra\\ARD\\Das Erste -> \"Kabel\\ARD\\Das Erste HD\"\r\n"
-               "2,12,13,14  //Astra\\ZDF\\ZDF -> \"Kabel\\ZDF\\ZDF HD\",\"Kabel\\ZDF\\ZDF neo, "
-               "HD\",Kabel\\ZDF\\3sat\r\n");
+    WriteBytes(ListFile(), ListText());
+  }
+  static void Add(std::int64_t id, const char* root, const char* category, const char* name,
+                  TSourceOrTarget role) {
+    AllChannels->Add(MakeChannel(id, root, category, name, role));
+  }
+  virtual void AddChannels() {
+    Add(1, "Astra", "ARD", "Das Erste", sotSource);
+    Add(102, "Astra", "ZDF", "ZDF", sotSource);           // was 2
+    Add(111, "Kabel", "ARD", "Das Erste HD", sotTarget);  // was 11
+    Add(12, "Kabel", "ZDF", "ZDF HD", sotTarget);
+    Add(113, "Kabel", "ZDF", "ZDF neo, HD", sotTarget);  // was 13
+    Add(114, "Kabel", "ZDF", "3sat HD", sotTarget);      // was 14 "3sat"
+  }
+  virtual std::string ListText() const {
+    return "1,11  //Astra\\ARD\\Das Erste -> \"Kabel\\ARD\\Das Erste HD\"\r\n"
+           "2,12,13,14  //Astra\\ZDF\\ZDF -> \"Kabel\\ZDF\\ZDF HD\",\"Kabel\\ZDF\\ZDF neo, "
+           "HD\",Kabel\\ZDF\\3sat\r\n";
   }
   void TearDown() override {
     if (Window) {
@@ -276,20 +336,19 @@ TEST_F(Step2Relink, AfterTheNoticeAltIEnterPairsTheMovedChannelsAsOneStep) {
     PlayReview(seen, {{WXK_RETURN, wxMOD_NONE}});
     window.actRelink.Execute();
   }
-  EXPECT_EQ(seen.Headers, "Re-link|Found by|Old pairing|Proposed pairing");
+  EXPECT_EQ(seen.Headers.utf8_string(), "Re-link|Found by|Pairing|Moved (old \u2192 new)");
   // One row per pairing; "3sat" was renamed and has none.
   EXPECT_EQ(
       seen.Rows,
       (std::vector<std::string>{
-          "[x] | same name path | Astra\\ARD\\Das Erste  \u2192  Kabel\\ARD\\Das Erste HD    "
-          "(1 \u2192 11) | Astra\\ARD\\Das Erste  \u2192  Kabel\\ARD\\Das Erste HD    (1 \u2192 "
-          "111)",
-          "[x] | same name path | Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF HD    (2 \u2192 12) | "
-          "Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF HD    (102 \u2192 12)",
-          "[x] | same name path | Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF neo, HD    (2 \u2192 "
-          "13) | "
-          "Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF neo, HD    (102 \u2192 113)"}));
+          "[x] | same name path | Astra\\ARD\\Das Erste  \u2192  Kabel\\ARD\\Das Erste HD | "
+          "target 11 \u2192 111",
+          "[x] | same name path | Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF HD | source 2 "
+          "\u2192 102",
+          "[x] | same name path | Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF neo, HD | source 2 "
+          "\u2192 102, target 13 \u2192 113"}));
   EXPECT_EQ(seen.Count, "3 of 3 ticked");
+  EXPECT_EQ(seen.CutOff, std::vector<std::string>());
 
   // The trees, the counts and the Changes view follow; Save is on.
   EXPECT_EQ(window.lblCounts->GetLabel(), "Paired: 3 of 4 targets");
@@ -318,6 +377,25 @@ TEST_F(Step2Relink, AfterTheNoticeAltIEnterPairsTheMovedChannelsAsOneStep) {
   EXPECT_TRUE(window.btnRelink->IsEnabled());
 }
 
+TEST_F(Step2Relink, InGermanTheReviewCutsOffNoText) {
+  TInGerman german;
+  OpenPastTheNotice();
+  Window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  TSeenReview seen;
+  {
+    TRealDialogs real;
+    PlayReview(seen, {{WXK_ESCAPE, wxMOD_NONE}});
+    Window->actRelink.Execute();
+  }
+  EXPECT_EQ(seen.Headers.utf8_string(),
+            "Neu verknüpfen|Gefunden über|Zuordnung|Umgezogen (alt \u2192 neu)");
+  ASSERT_EQ(seen.Rows.size(), 3u);
+  EXPECT_EQ(seen.Rows[2],
+            "[x] | gleicher Namenspfad | Astra\\ZDF\\ZDF  \u2192  Kabel\\ZDF\\ZDF neo, HD | "
+            "Quelle 2 \u2192 102, Ziel 13 \u2192 113");
+  EXPECT_EQ(seen.CutOff, std::vector<std::string>());
+}
+
 TEST_F(Step2Relink, EscapeInTheReviewChangesNothing) {
   OpenPastTheNotice();
   Window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -330,6 +408,44 @@ TEST_F(Step2Relink, EscapeInTheReviewChangesNothing) {
   EXPECT_EQ(seen.Rows.size(), 3u);
   EXPECT_EQ(Window->Session()->PairedCount(), 0u);
   EXPECT_FALSE(Window->Session()->CanUndo());
+}
+
+// A moved source and target, and a second target of that target's name elsewhere.
+class Step2RelinkOneName : public Step2Relink {
+ protected:
+  void AddChannels() override {
+    Add(101, "Sat", "News", "ZDF", sotSource);    // was 1
+    Add(111, "Cable", "A", "ZDF HD", sotTarget);  // was 11
+    Add(12, "IP", "B", "ZDF HD", sotTarget);
+  }
+  std::string ListText() const override {
+    return "1,11  //Sat\\News\\ZDF -> \"Cable\\A\\ZDF HD\"\r\n";
+  }
+};
+
+TEST_F(Step2RelinkOneName, ReLinkIsOffOnceEverythingItProposedIsDone) {
+  TfrmPairing& window = OpenPastTheNotice();
+  window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  ASSERT_TRUE(window.btnRelink->IsEnabled());
+  TSeenReview seen;
+  {
+    TRealDialogs real;
+    PlayReview(seen, {{WXK_RETURN, wxMOD_NONE}});
+    window.actRelink.Execute();
+  }
+  ASSERT_EQ(seen.Rows.size(), 1u);
+  EXPECT_EQ(seen.Rows[0].substr(0, 20), "[x] | same name path");
+  const TPairingSession& session = *window.Session();
+  EXPECT_EQ(session.SourceOf(session.TargetById(111)), session.SourceById(101));
+  EXPECT_FALSE(session.IsPaired(session.TargetById(12)));
+
+  // The other "ZDF HD" was never paired with ZDF: Re-link does not offer it.
+  window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_FALSE(window.btnRelink->IsEnabled());
+  EXPECT_FALSE(window.actRelink.Execute());
+  window.actUndo.Execute();
+  window.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  EXPECT_TRUE(window.btnRelink->IsEnabled());
 }
 
 }  // namespace

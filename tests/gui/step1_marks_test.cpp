@@ -84,12 +84,24 @@ TEST_F(Step1Marks, MarkAllBelowAsksWithTheCountAndMarksEveryChannelOnYes) {
   EXPECT_EQ(window.edtSourceCount->GetValue(), "0");
   EXPECT_EQ(window.edtTargetCount->GetValue(), "2");
 
-  // On a channel the three items are off; Space on a category still changes no role.
+  // On a channel the three items are off.
   window.tvLeft->SelectItem(Node("Sky News"));
   window.tvLeftContextPopup(wxDefaultPosition);
   for (wxMenuItem* item :
        {window.miMarkAllSource, window.miMarkAllTarget, window.miClearMarksBelow})
     EXPECT_FALSE(item->IsEnabled()) << item->GetItemLabel();
+
+  // Space on a category whose channels were all marked at once still changes no role.
+  ASSERT_TRUE(FocusAndWait(*window.tvLeft));
+  window.tvLeft->SelectItem(Node("RAI"));
+  const std::string lastStep = window.Marks.UndoDescription();
+  wxUIActionSimulator().Char(' ');
+  Pump(20);
+  EXPECT_EQ(Roles({106, 107}), (std::vector<TSourceOrTarget>{sotTarget, sotTarget}));
+  for (const char* name : {"Rai News 24", "Rai 1"})
+    EXPECT_EQ(GetNodeStateIndex(*window.tvLeft, Node(name)), kStateTarget) << name;
+  EXPECT_EQ(window.Marks.UndoDescription(), lastStep);
+  EXPECT_EQ(window.edtTargetCount->GetValue(), "2");
 }
 
 TEST_F(Step1Marks, UndoAndRedoByKeysWhereverTheFocusIsAndBackToSavedDisablesSave) {

@@ -27,6 +27,9 @@ class OrphanRelink : public ::testing::Test {
     Add(107, "Cable", "Info", "Arte");
     Add(108, "Sat", "Doc", "Arte");
     Add(109, "Sat", "Films", "AC\\DC TV");
+    Add(110, "Cable", "Kids", "KiKA");
+    Add(111, "Sat", "Series", "Friends", sotTarget);
+    Add(112, "Sat", "Series", "Friends");
     Channels.SortChannels();
   }
 
@@ -55,8 +58,12 @@ TEST_F(OrphanRelink, ProposesByPathThenByNameAndTicksOnlyTheSureOnes) {
       {"Old\\Films\\AC\\DC TV", 109, TRelinkFound::SameNameElsewhere, 1, false},
       {"Sat\\Culture\\Arte", std::nullopt, {}, 0, false},  // two of that name
       {"Sat\\Gone\\Tele 5", std::nullopt, {}, 0, false},   // none
-      {"Sat\\Kids\\KiKA", std::nullopt, {}, 0, false},     // marked already
-      {"Sat\\Other\\ARD", std::nullopt, {}, 0, false},     // two ARD, none with the path
+      // Its channel marked already: not sent on to the other KiKA, nor to the unmarked
+      // one of two with its path.
+      {"Sat\\Kids\\KiKA", std::nullopt, {}, 0, false},
+      {"Sat\\Series\\Friends", std::nullopt, {}, 0, false},
+      {"Old\\Kids\\KiKA", std::nullopt, {}, 0, false},  // two KiKA, one of them marked
+      {"Sat\\Other\\ARD", std::nullopt, {}, 0, false},  // two ARD, none with the path
       {"", std::nullopt, {}, 0, false},
   };
   TOrphanRelinker relinker(Channels);
@@ -77,23 +84,57 @@ TEST_F(OrphanRelink, ProposesByPathThenByNameAndTicksOnlyTheSureOnes) {
   }
 }
 
-TEST_F(OrphanRelink, AChannelTwoEntriesWouldTakeGoesToTheFirstUnticked) {
-  const std::vector<TOrphanEntry> entries = {
-      {sotSource, "1", "Sat\\News\\ZDF"},    // sure on its own
-      {sotSource, "2", "Sat\\News\\ARD"},    // sure, uncontested
-      {sotTarget, "3", "Cable\\Misc\\ZDF"},  // would take ZDF by its name
-      {sotTarget, "4", "Sat\\Music\\MTV"},   // ambiguous: the first MTV
-      {sotTarget, "5", "Sat\\Music\\MTV"},   // the same again
+// Each channel goes to the entry that finds it surest, wherever that entry is; the other
+// entries lose it and are offered nothing else. Of two that find it alike, the first
+// keeps it, unticked.
+TEST_F(OrphanRelink, AChannelGoesToTheEntryThatFindsItSurest) {
+  struct Expected {
+    std::size_t entry;
+    std::int64_t channel;
+    TRelinkFound found;
+    bool ticked;
   };
-  const std::vector<TOrphanRelink> relinks = TOrphanRelinker(Channels).Propose(entries);
-  ASSERT_EQ(relinks.size(), 3u);
-  EXPECT_EQ(relinks[0].Entry, 0u);
-  EXPECT_EQ(relinks[0].Channel, &ById(101));
-  EXPECT_FALSE(relinks[0].Proposal.Ticked);
-  EXPECT_EQ(relinks[1].Entry, 1u);
-  EXPECT_TRUE(relinks[1].Proposal.Ticked);
-  EXPECT_EQ(relinks[2].Entry, 3u);
-  EXPECT_EQ(relinks[2].Channel, &ById(104));
+  struct Case {
+    const char* name;
+    std::vector<TOrphanEntry> entries;
+    std::vector<Expected> expected;
+  };
+  const Case cases[] = {
+      {"a guess before the sure entry",
+       {{sotSource, "5", "Cable\\Misc\\ZDF"}, {sotSource, "6", "Sat\\News\\ZDF"}},
+       {{1, 101, TRelinkFound::SamePath, true}}},
+      {"the sure entry before a guess",
+       {{sotSource, "1", "Sat\\News\\ZDF"}, {sotTarget, "3", "Cable\\Misc\\ZDF"}},
+       {{0, 101, TRelinkFound::SamePath, true}}},
+      {"two sure entries",
+       {{sotSource, "1", "Sat\\News\\ARD"}, {sotTarget, "2", "Sat\\News\\ARD"}},
+       {{0, 102, TRelinkFound::SamePath, false}}},
+      {"two ambiguous entries",
+       {{sotTarget, "4", "Sat\\Music\\MTV"}, {sotTarget, "5", "Sat\\Music\\MTV"}},
+       {{0, 104, TRelinkFound::Ambiguous, false}}},
+      {"two guesses",
+       {{sotTarget, "4", "Old\\A\\ZDF"}, {sotTarget, "5", "Old\\B\\ZDF"}},
+       {{0, 101, TRelinkFound::SameNameElsewhere, false}}},
+      {"a guess, two sure entries, and one uncontested",
+       {{sotTarget, "1", "Old\\A\\ZDF"},
+        {sotSource, "2", "Sat\\Films\\AC\\DC TV"},
+        {sotSource, "3", "Sat\\News\\ZDF"},
+        {sotTarget, "4", "Sat\\News\\ZDF"}},
+       {{1, 109, TRelinkFound::SamePath, true}, {2, 101, TRelinkFound::SamePath, false}}},
+  };
+  const TOrphanRelinker relinker(Channels);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<TOrphanRelink> relinks = relinker.Propose(c.entries);
+    ASSERT_EQ(relinks.size(), c.expected.size());
+    for (std::size_t i = 0; i < relinks.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(relinks[i].Entry, c.expected[i].entry);
+      EXPECT_EQ(relinks[i].Channel, &ById(c.expected[i].channel));
+      EXPECT_EQ(relinks[i].Proposal.Found, c.expected[i].found);
+      EXPECT_EQ(relinks[i].Proposal.Ticked, c.expected[i].ticked);
+    }
+  }
 }
 
 TEST_F(OrphanRelink, ApplyIsOneStepThatUndoAndRedoTakeBackAndRepeat) {

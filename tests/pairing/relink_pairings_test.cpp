@@ -138,17 +138,26 @@ TEST_F(MovedPairings, RelinkingEveryMovedChannelWritesTheOldLinesWithTheNewIds) 
         {13, 113, "Cable", "Public", "ZDF, neo"},  // moved with its source
         {14, 14, "Cable", "Public", "3sat \"Kultur\""},
         {15, 15, "IP", "Sport", "Eurosport 1"},
-        {16, 116, "IP", "Sport", "Sport1", "Sport1 HD"}});  // moved and renamed
+        {16, 116, "IP", "Sport", "Sport1", "Sport1 HD"},  // moved and renamed
+        {17, 17, "IP", "Public", "Das Erste HD"}});       // the same name elsewhere
   Load({Written(1, {11}, false), Written(2, {12, 13, 14}, false), Written(3, {15, 16}, false)});
   ASSERT_EQ(Moved.size(), 3u);
 
   const std::vector<TPairingRelink> relinks = ProposePairingRelinks(Moved, *Session);
   ASSERT_EQ(relinks.size(), 4u);  // Das Erste HD, and ZDF with each of its three targets
   for (const TPairingRelink& r : relinks) EXPECT_TRUE(r.Ticked);
-  EXPECT_EQ(OldPairingText(Moved[1], 1),
-            "Sat\\News\\ZDF  \u2192  Cable\\Public\\ZDF, neo    (2 \u2192 13)");
-  EXPECT_EQ(ProposedPairingText(relinks[2], *Session),
-            "Sat\\News\\ZDF  \u2192  Cable\\Public\\ZDF, neo    (102 \u2192 113)");
+  // The review's texts: the pairing by the paths found, and what moved.
+  const std::pair<std::string, std::string> texts[] = {
+      {"Sat\\News\\Das Erste  \u2192  Cable\\Public\\Das Erste HD", "target 11 \u2192 111"},
+      {"Sat\\News\\ZDF  \u2192  Cable\\Public\\ZDF HD", "source 2 \u2192 102"},
+      {"Sat\\News\\ZDF  \u2192  Cable\\Public\\ZDF, neo",
+       "source 2 \u2192 102, target 13 \u2192 113"},
+      {"Sat\\News\\ZDF  \u2192  Cable\\Public\\3sat \"Kultur\"", "source 2 \u2192 102"},
+  };
+  for (std::size_t i = 0; i < relinks.size(); ++i) {
+    EXPECT_EQ(RelinkPairingText(relinks[i], *Session), texts[i].first);
+    EXPECT_EQ(RelinkMovedText(Moved[relinks[i].Line], relinks[i], *Session), texts[i].second);
+  }
 
   const Lines before = Session->BuildCurrent();
   const std::vector<TPairingChange> changes = ApplyPairingRelinks(Moved, relinks, *Session);
@@ -163,8 +172,9 @@ TEST_F(MovedPairings, RelinkingEveryMovedChannelWritesTheOldLinesWithTheNewIds) 
   EXPECT_EQ(Session->BuildCurrent(), before);
   Session->Redo();
   EXPECT_EQ(Session->BuildCurrent(), after);
-  // Nothing is proposed twice.
+  // Nothing is proposed twice: "Das Erste HD" is not sent on to the one elsewhere.
   EXPECT_FALSE(AnyPairingRelink(Moved, *Session));
+  EXPECT_TRUE(ProposePairingRelinks(Moved, *Session).empty());
 }
 
 TEST_F(MovedPairings, ARelinkedTargetTakesItsLinesPlaceAmongTheLoadedOnes) {
@@ -213,7 +223,9 @@ TEST_F(MovedPairings, OnlySureUncontestedProposalsStartTicked) {
         {14, 114, "T", "Gone", "Lost", "Lost forever"},
         {15, 115, "T", "Taken", "Paired"},
         {16, 116, "T", "Fought", "Over"},
-        {17, 17, "T", "Direct", "Already"}});
+        {17, 17, "T", "Direct", "Already"},
+        {19, 19, "IP", "Other", "Paired"},  // the name of one paired already, elsewhere
+        {20, 120, "T", "Right", "Guessed"}});
   // Rescan: a second "Twin" with the same path, "Wanderer" in another category.
   New.push_back(MakeChannel(212, "T", "Twice", "Twin"));
   NewTargets.insert(NewTargets.begin() + 2, New.back().get());
@@ -221,11 +233,14 @@ TEST_F(MovedPairings, OnlySureUncontestedProposalsStartTicked) {
     if (channel->Name == "Wanderer") channel->Category = "Elsewhere";
   Session = std::make_unique<TPairingSession>(NewSources, NewTargets);
   // The first line pairs "Paired" (by its new ID) and "Already"; two lines name "Over"
-  // under two old IDs; the last line names "Already" again, in another form.
+  // under two old IDs; the last line names "Already" again, in another form. "Guessed" is
+  // found by its name for the second line, by its path for the last one.
   Load({"3,115,17",
-        "1,11,12,13,14,15,16  //Sat\\News\\Src -> T\\Same\\Unique,T\\Twice\\Twin,"
-        "Other\\Place\\Wanderer,T\\Gone\\Lost,T\\Taken\\Paired,T\\Fought\\Over",
-        "2,18,0x11  //Sat\\News\\Moved Src -> T\\Fought\\Over,T\\Direct\\Already"});
+        "1,11,12,13,14,15,16,21  //Sat\\News\\Src -> T\\Same\\Unique,T\\Twice\\Twin,"
+        "Other\\Place\\Wanderer,T\\Gone\\Lost,T\\Taken\\Paired,T\\Fought\\Over,"
+        "Old\\Place\\Guessed",
+        "2,18,0x11,20  //Sat\\News\\Moved Src -> T\\Fought\\Over,T\\Direct\\Already,"
+        "T\\Right\\Guessed"});
   ASSERT_EQ(Moved.size(), 2u);
   std::map<std::string, TPairingRelink> byTarget;
   for (const TPairingRelink& r : ProposePairingRelinks(Moved, *Session))
@@ -242,10 +257,14 @@ TEST_F(MovedPairings, OnlySureUncontestedProposalsStartTicked) {
       {"0:Twin", true, TRelinkFound::Ambiguous, 2, false},
       {"0:Wanderer", true, TRelinkFound::SameNameElsewhere, 1, false},
       {"0:Lost forever", false, {}, 0, false},
-      {"0:Paired", false, {}, 0, false},  // its path names a target paired already
+      // Its path names a target paired already: not sent on to the other "Paired".
+      {"0:Paired", false, {}, 0, false},
       {"0:Over", true, TRelinkFound::SamePath, 1, false},
       {"1:Over", false, {}, 0, false},
       {"1:Already", false, {}, 0, false},  // named directly, paired by the first line
+      // The later line finds it by its path: the guess of the earlier one gives way.
+      {"0:Guessed", false, {}, 0, false},
+      {"1:Guessed", true, TRelinkFound::SamePath, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -256,9 +275,15 @@ TEST_F(MovedPairings, OnlySureUncontestedProposalsStartTicked) {
     EXPECT_EQ(found->second.Count, c.count);
     EXPECT_EQ(found->second.Ticked, c.ticked);
     EXPECT_TRUE(found->second.TargetMoved);
-    EXPECT_FALSE(found->second.SourceMoved);
+    EXPECT_EQ(found->second.SourceMoved, found->second.Line == 1);  // "Moved Src"
   }
-  EXPECT_EQ(byTarget.size(), 4u);
+  EXPECT_EQ(byTarget.size(), 5u);
+  // Found under another path: what moved names the path the line gave.
+  const TPairingRelink& wanderer = byTarget.at("0:Wanderer");
+  EXPECT_EQ(RelinkPairingText(wanderer, *Session),
+            "Sat\\News\\Src  \u2192  Other\\Elsewhere\\Wanderer");
+  EXPECT_EQ(RelinkMovedText(Moved[0], wanderer, *Session),
+            "target 13 \u2192 113 (was Other\\Place\\Wanderer)");
 }
 
 TEST_F(MovedPairings, LinesWithoutUsableCommentsStayInTheReportWithoutProposals) {

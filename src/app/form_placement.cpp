@@ -91,22 +91,93 @@ void TNormalRectTracker::Settle(std::int64_t nowMs) {
   }
 }
 
-void TNormalRectTracker::Observe(const TScreenRect& rect, bool maximized, bool minimized,
-                                 std::int64_t nowMs) {
-  if (maximized || minimized) return;
+void TNormalRectTracker::Follow(const TWindowReport& report, std::int64_t nowMs) {
+  if (report.Maximized || report.Minimized) return;
   Settle(nowMs);
-  if (rect == Normal()) return;
-  FRecent.push_back({nowMs, rect});
+  if (report.Rect == Normal()) return;
+  FRecent.push_back({nowMs, report.Rect});
+}
+
+bool TNormalRectTracker::InPlace(const TScreenRect& rect) const {
+  switch (FPlacing) {
+    case TPlacing::Position:
+      return rect.Left == FSettled.Left && rect.Top == FSettled.Top;
+    case TPlacing::Rectangle:
+      return rect == FSettled;
+    case TPlacing::Maximized:
+      break;
+  }
+  return false;  // done only once maximized
+}
+
+bool TNormalRectTracker::Place(const TWindowReport& report, std::int64_t nowMs) {
+  if (report.Showing == TShowing::Hidden) {
+    // The program's own change before showing it, e.g. fitting a dialog.
+    if (!report.Maximized && !report.Minimized) FSettled = report.Rect;
+    return false;
+  }
+  if (report.Showing == TShowing::Coming || report.Minimized) return false;
+  if (report.Maximized) {
+    FPlacingNow = false;
+    return false;
+  }
+  if (FAsks > 0 && !FAskPending && nowMs - FLastAskMs > kAnswerMs) {
+    FPlacingNow = false;
+    Follow(report, nowMs);
+    return false;
+  }
+  // The same again tells nothing new: an ask since was sent after it.
+  if (report == FLastSeen) return false;
+  FLastSeen = report;
+  if (InPlace(report.Rect)) {
+    if (report.FrameKnown) {
+      FSettled = report.Rect;  // a dialog's size is its own
+      FPlacingNow = false;
+    }
+    return false;
+  }
+  if (FAskPending) return false;
+  if (FAsks == kMaxAsks) {
+    FPlacingNow = false;
+    Follow(report, nowMs);
+    return false;
+  }
+  ++FAsks;
+  FLastAskMs = nowMs;  // when asked, for a maximized placement: when seen
+  if (FPlacing == TPlacing::Maximized) return false;
+  FAskPending = true;
+  return true;
+}
+
+bool TNormalRectTracker::Observe(const TWindowReport& report, std::int64_t nowMs) {
+  if (FPlacingNow) return Place(report, nowMs);
+  Follow(report, nowMs);
+  return false;
 }
 
 void TNormalRectTracker::OnMaximized(std::int64_t nowMs) {
   Settle(nowMs);
   FRecent.clear();
+  FPlacingNow = false;
 }
 
 void TNormalRectTracker::Set(const TScreenRect& rect) {
   FSettled = rect;
   FRecent.clear();
+}
+
+void TNormalRectTracker::PlaceHidden(const TScreenRect& rect, TPlacing placing) {
+  Set(rect);
+  FPlacingNow = true;
+  FPlacing = placing;
+  FLastSeen = {rect, false, false, TShowing::Hidden};
+  FAsks = 0;
+  FAskPending = false;
+}
+
+void TNormalRectTracker::Asked(std::int64_t nowMs) {
+  FAskPending = false;
+  FLastAskMs = nowMs;
 }
 
 }  // namespace zentrano

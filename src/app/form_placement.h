@@ -66,22 +66,66 @@ struct TScreenRect {
 TScreenRect PlaceOntoDisplays(const TScreenRect& stored, const std::vector<TScreenRect>& displays,
                               const TScreenRect& primaryWorkArea);
 
+// Where a window is on its way to the screen.
+enum class TShowing {
+  Hidden,    // it changes only when the program changes it
+  Coming,    // shown by the program, not yet put on screen by the window manager; the
+             // toolkit reports its own arrangements meanwhile
+  OnScreen,  // put on screen by the window manager
+};
+
+// What a window reports of itself: after a size or a move, and whenever asked.
+struct TWindowReport {
+  TScreenRect Rect;
+  bool Maximized = false;
+  bool Minimized = false;
+  TShowing Showing = TShowing::OnScreen;
+  // The window manager's frame around the window is counted in its size, or there is none
+  // to wait for. Until the toolkit learns the frame it counts the window without it, and
+  // grows the window by it once it does.
+  bool FrameKnown = true;
+
+  friend bool operator==(const TWindowReport&, const TWindowReport&) = default;
+};
+
+// How the program placed a window before showing it: only its position (a dialog whose size
+// is its own), its whole rectangle, or its rectangle to return to from maximized.
+enum class TPlacing { Position, Rectangle, Maximized };
+
 // Follows a window's normal rectangle on desktops that report only the current
 // rectangle: every size or move seen while the window is neither maximized nor
 // minimized becomes the normal rectangle. Desktops may report the maximized size and
 // position (in one or more steps) a moment before they report the maximized state;
 // OnMaximized therefore takes back what was reported in the last kSettleMs.
+//
+// A window the program placed before showing it is placed by the window manager first,
+// where and as large as it likes: a busy one was seen to map the window at its least size,
+// in the corner or at the right place, and never to take up the program's request. What
+// the window reports until it is on screen where the program put it, with its frame
+// counted, is not the user's doing: the normal rectangle stays the program's, and the
+// window manager is asked again (Observe says when). Its word stands after kMaxAsks asks,
+// or when kAnswerMs pass after an ask without the window coming into place. A maximized
+// placement is not asked for; it is done once the window is maximized.
 class TNormalRectTracker {
  public:
   static constexpr std::int64_t kSettleMs = 200;
+  static constexpr int kMaxAsks = 6;
+  static constexpr std::int64_t kAnswerMs = 2000;
 
   explicit TNormalRectTracker(const TScreenRect& initial) : FSettled(initial) {}
 
-  // A size or move report at time `nowMs` (any steady clock in milliseconds).
-  void Observe(const TScreenRect& rect, bool maximized, bool minimized, std::int64_t nowMs);
+  // A report at time `nowMs` (any steady clock in milliseconds). True: ask the window
+  // manager to put the window at Normal(), then call Asked() with the time it was asked; no
+  // further ask comes until then.
+  bool Observe(const TWindowReport& report, std::int64_t nowMs);
   void OnMaximized(std::int64_t nowMs);
-  // The program placed the window itself.
+  // The program placed the window itself: a shown window, or a hidden one, which the
+  // window manager has yet to place when it is shown.
   void Set(const TScreenRect& rect);
+  void PlaceHidden(const TScreenRect& rect, TPlacing placing);
+  void Asked(std::int64_t nowMs);
+  // The window manager has yet to follow the program's placement.
+  bool Placing() const { return FPlacingNow; }
   const TScreenRect& Normal() const { return FRecent.empty() ? FSettled : FRecent.back().Rect; }
 
  private:
@@ -90,9 +134,18 @@ class TNormalRectTracker {
     TScreenRect Rect;
   };
   void Settle(std::int64_t nowMs);
+  void Follow(const TWindowReport& report, std::int64_t nowMs);
+  bool Place(const TWindowReport& report, std::int64_t nowMs);
+  bool InPlace(const TScreenRect& rect) const;
 
   TScreenRect FSettled;
   std::vector<TReport> FRecent;  // reports of the last kSettleMs, oldest first
+  bool FPlacingNow = false;
+  TPlacing FPlacing = TPlacing::Rectangle;
+  TWindowReport FLastSeen;  // while placing
+  int FAsks = 0;
+  std::int64_t FLastAskMs = 0;
+  bool FAskPending = false;
 };
 
 }  // namespace zentrano

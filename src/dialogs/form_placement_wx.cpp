@@ -49,7 +49,8 @@ void SetFormPlacement(wxTopLevelWindow& window, const TFormPlacement& placement)
   if (window.IsMaximized()) window.Maximize(false);
   const TScreenRect r =
       OntoDisplays({placement.Left, placement.Top, placement.Width, placement.Height});
-  SetNormalRect(window, wxRect(r.Left, r.Top, r.Width, r.Height));
+  SetNormalRect(window, wxRect(r.Left, r.Top, r.Width, r.Height),
+                placement.WindowState == wsMaximized);
   if (placement.WindowState == wsMaximized) window.Maximize(true);
 }
 

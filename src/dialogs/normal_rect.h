@@ -11,6 +11,8 @@ namespace zentrano {
 
 wxRect GetNormalRect(wxTopLevelWindow& window);
 // Makes `rect` the window's normal rectangle; a window in normal state moves there.
-void SetNormalRect(wxTopLevelWindow& window, const wxRect& rect);
+// `toBeMaximized`: the caller maximizes the window next, so a hidden window is to come on
+// screen maximized, with `rect` to return to.
+void SetNormalRect(wxTopLevelWindow& window, const wxRect& rect, bool toBeMaximized);
 
 }  // namespace zentrano

@@ -34,7 +34,7 @@ wxRect GetNormalRect(wxTopLevelWindow& window) {
   return wxRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-void SetNormalRect(wxTopLevelWindow& window, const wxRect& rect) {
+void SetNormalRect(wxTopLevelWindow& window, const wxRect& rect, bool /*toBeMaximized*/) {
   if (!window.IsMaximized() && !window.IsIconized()) {
     // -1 is a position like any other here, not "leave as it is".
     window.SetSize(rect.x, rect.y, rect.width, rect.height, wxSIZE_ALLOW_MINUS_ONE);

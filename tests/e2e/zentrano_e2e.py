@@ -582,6 +582,58 @@ def case_main_road(s):
     expect_bytes("the settings file", s.settings_file(), expected_settings)
 
 
+def window_frame_rect(window):
+    """The rectangle of `window` with the window manager's frame: (left, top, width,
+    height), or None while the frame is not told yet."""
+    info = run("xwininfo", "-id", window)
+    def value(label):
+        return int(info.split(label, 1)[1].split()[0])
+    extents = run("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+    if "=" not in extents:
+        return None
+    left, right, top, bottom = (int(v) for v in extents.split("=", 1)[1].split(","))
+    return (value("Absolute upper-left X:") - left, value("Absolute upper-left Y:") - top,
+            value("Width:") + left + right, value("Height:") + top + bottom)
+
+
+def case_late_window_manager(s):
+    """The window manager stops for a moment while the program starts, as a busy one does,
+    longer than the toolkit waits for it to tell its frames: the Step 1 window comes up at
+    its stored place and size, frame included, and the settings file keeps them."""
+    sizes = [("frmMain.Top", 40), ("frmMain.Left", 50), ("frmMain.Width", 1000),
+             ("frmMain.Height", 700), ("frmMain.WindowState", 0),
+             ("frmMain.pnlLeftBack.Width", 320)]
+    settings = "[Globals]\r\nLanguage=English\r\n\r\n[Sizes]\r\n" + "".join(
+        f"{k}={v}\r\n" for k, v in sizes) + "\r\n"
+    with open(s.settings_file(), "wb") as f:
+        f.write(BOM + settings.encode())
+
+    s.start_standin()
+    s.openbox.send_signal(signal.SIGSTOP)
+    try:
+        s.start_zentrano()
+        # The window exists before it is mapped; the toolkit then waits a second for the
+        # window manager to tell its frames.
+        wait_until("the Step 1 window to be made", lambda: run(
+            "xdotool", "search", "--pid", str(s.zentrano.pid), "--name", UI["step1_title"],
+            check=False).strip(), timeout=20)
+        time.sleep(1.5)
+    finally:
+        s.openbox.send_signal(signal.SIGCONT)
+    main = s.wait_window(UI["step1_title"])
+    placed = (50, 40, 1000, 700)
+    try:
+        wait_until("the Step 1 window at its stored place and size",
+                   lambda: window_frame_rect(main) == placed, timeout=10)
+    except Failure:
+        raise Failure(f"the Step 1 window is at {window_frame_rect(main)}, not {placed}") \
+            from None
+    s.keys(main, UI["exit"])
+    code = s.zentrano_exit_code()
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    expect_bytes("the settings file", s.settings_file(), BOM + settings.encode())
+
+
 def case_unsaved_marks(s):
     """Exit with unsaved marks asks first: No (the default, Return) keeps the window, Yes
     ends the program without writing the channel file."""
@@ -1463,6 +1515,7 @@ CASES = {
     "launch_prompt": case_launch_prompt,
     "import_killed": case_import_killed,
     "main_road": case_main_road,
+    "late_window_manager": case_late_window_manager,
     "mark_category_undo": case_mark_category_undo,
     "no_interface": case_no_interface,
     "unsaved_marks": case_unsaved_marks,

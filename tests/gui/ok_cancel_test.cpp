@@ -2,8 +2,8 @@
 
 #include <wx/uiaction.h>
 
-#include "dialogs/ok_cancel.h"
 #include "dialogs/ask_to_launch_dvbviewer.h"
+#include "dialogs/ok_cancel.h"
 
 namespace zentrano {
 namespace {

@@ -5,7 +5,9 @@
 ;
 ; Built by the build's zentrano_packages target:
 ;   makensis -DVERSION=x.y.z -DSTAGE=<folder of the program's files> -DICON=<zentrano.ico>
-;            -DWELCOME=<164 x 314 .bmp> -DOUTFILE=<Zentrano-x.y.z-setup.exe> zentrano.nsi
+;            -DWELCOME=<164 x 314 .bmp> -DLANGUAGES=<languages.nsh>
+;            -DOUTFILE=<Zentrano-x.y.z-setup.exe> zentrano.nsi
+; languages.nsh, written by the build, names the files of every language with a catalog.
 ;
 ; It speaks German to a user whose Windows speaks German, English to everyone else.
 ;
@@ -13,8 +15,8 @@
 ; folder (Zentrano.ini, Zentrano.channels), saying so. /S installs or removes silently; /D=
 ; chooses another folder.
 
-!ifndef VERSION | STAGE | ICON | WELCOME | OUTFILE
-  !error "give -DVERSION, -DSTAGE, -DICON, -DWELCOME and -DOUTFILE"
+!ifndef VERSION | STAGE | ICON | WELCOME | LANGUAGES | OUTFILE
+  !error "give -DVERSION, -DSTAGE, -DICON, -DWELCOME, -DLANGUAGES and -DOUTFILE"
 !endif
 
 ; A 64-bit installer for a 64-bit program: Windows itself refuses it on a 32-bit system.
@@ -26,6 +28,7 @@ SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
+!include "${LANGUAGES}"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zentrano"
 !define SHORTCUT "$SMPROGRAMS\Zentrano.lnk"
@@ -121,13 +124,9 @@ Section "Zentrano" SecProgram
   SetOutPath "$INSTDIR"
   File "${STAGE}/Zentrano.exe"
   File "${STAGE}/Orphants.txt"
-  File "${STAGE}/Orphants.de.txt"
   SetOutPath "$INSTDIR\Help"
   File "${STAGE}/Help/Zentrano.html"
-  File "${STAGE}/Help/Zentrano.de.html"
-  SetOutPath "$INSTDIR\locale\de"
-  File "${STAGE}/locale/de/Zentrano.mo"
-  File "${STAGE}/locale/de/wxstd.mo"
+  !insertmacro InstallLanguageFiles
 
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -160,13 +159,9 @@ Section "Uninstall"
     Abort "$(NothingRemovedText)"
   ${EndIf}
   Delete "$INSTDIR\Orphants.txt"
-  Delete "$INSTDIR\Orphants.de.txt"
   Delete "$INSTDIR\Help\Zentrano.html"
-  Delete "$INSTDIR\Help\Zentrano.de.html"
+  !insertmacro RemoveLanguageFiles
   RMDir "$INSTDIR\Help"
-  Delete "$INSTDIR\locale\de\Zentrano.mo"
-  Delete "$INSTDIR\locale\de\wxstd.mo"
-  RMDir "$INSTDIR\locale\de"
   RMDir "$INSTDIR\locale"
   Delete "${SHORTCUT}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"

@@ -3,8 +3,9 @@
 
     windows_packages.py --dist DIR --version X.Y.Z --prefix DIR [--screenshots DIR]
 
-The portable zip: exactly the program, Orphants.txt and Help/, their German versions and the
-German catalogs in locale/de/ (Zentrano's and wxWidgets'); a program that needs no DLL but
+The portable zip: exactly the program, Orphants.txt and Help/, and for every language with a
+catalog in po/ its versions of them and its catalogs in locale/<language>/ (Zentrano's and
+wxWidgets'); a program that needs no DLL but
 Windows' own, carrying the program icon first among its icons and the version; the help pages
 naming the version; catalogs that give the German texts.
 
@@ -34,8 +35,26 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from zentrano_e2e import Failure, LAUNCH_TITLE, expect, read_bytes, run, wait_until  # noqa: E402
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zentrano"
-PROGRAM_FILES = {"Zentrano.exe", "Orphants.txt", "Help/Zentrano.html", "Orphants.de.txt",
-                 "Help/Zentrano.de.html", "locale/de/Zentrano.mo", "locale/de/wxstd.mo"}
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def program_files(source=SOURCE):
+    """What the packages hold: the program, its note and help page, and for every language
+    with a catalog in po/ its catalogs (Zentrano's and wxWidgets') and, where resources/
+    has them, its note and help page."""
+    files = {"Zentrano.exe", "Orphants.txt", "Help/Zentrano.html"}
+    for name in os.listdir(os.path.join(source, "po")):
+        if not name.endswith(".po"):
+            continue
+        language = name[:-3]
+        files |= {f"locale/{language}/Zentrano.mo", f"locale/{language}/wxstd.mo"}
+        for translated in (f"Orphants.{language}.txt", f"Help/Zentrano.{language}.html"):
+            if os.path.isfile(os.path.join(source, "resources", translated)):
+                files.add(translated)
+    return files
+
+
+PROGRAM_FILES = program_files()
 
 
 # ----------------------------------------------------------------------------------------

@@ -6,15 +6,12 @@
 #include <wx/bmpbndl.h>
 #include <wx/vector.h>
 
+#include <string_view>
+
 namespace zentrano::images {
 
-// Node pictures of channel trees, indices 0..14 (see model/channel_node_images.h).
-wxBitmapBundle Channel(int index);
-wxVector<wxBitmapBundle> Channels();
-
-// State pictures of channel trees, indices 0..7 (1 to 4 are shown).
-wxBitmapBundle State(int index);
-wxVector<wxBitmapBundle> States();
+// A 16 x 16 picture of SVG shapes (the inside of an <svg> element).
+wxBitmapBundle Svg16(std::string_view body);
 
 // Pictures of the tree commands: 0 collapse, 1 expand.
 inline constexpr int kPopupCollapse = 0;

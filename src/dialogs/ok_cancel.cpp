@@ -2,11 +2,11 @@
 
 #include <wx/app.h>
 
+#include "app/quick_text.h"
 #include "dialogs/bevel_panel.h"
 #include "dialogs/modal.h"
 #include "dialogs/program_icon.h"
 #include "dialogs/quick_box.h"
-#include "dialogs/quick_text.h"
 #include "platform/translate.h"
 
 namespace zentrano {

@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "app/language.h"
+#include "app/quick_text.h"
 #include "dialogs/message.h"
-#include "dialogs/quick_text.h"
 #include "dialogs/translations.h"
 #include "dialogs/wx_text.h"
 #include "platform/translate.h"

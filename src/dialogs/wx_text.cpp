@@ -3,7 +3,7 @@
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
 
-#include "dialogs/quick_text.h"
+#include "app/quick_text.h"
 
 namespace zentrano {
 

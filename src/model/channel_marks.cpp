@@ -12,10 +12,6 @@ std::string Channels(std::size_t count) {
 
 }  // namespace
 
-std::string GroupedNumber(std::size_t count) {
-  return NumberText(static_cast<long long>(count));
-}
-
 std::string TChannelMarks::SetRolesQuestion(std::size_t count, TSourceOrTarget role) {
   if (role == sotNot) return FillIn(Tr("Clear the marks of %s?"), {Channels(count)});
   return FillIn(role == sotSource ? Tr("Mark %s as Source?") : Tr("Mark %s as Target?"),

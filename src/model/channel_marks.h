@@ -27,9 +27,6 @@ struct TRoleChange {
 // Changes hold only channels whose role changed.
 using TMarkStep = TUndoHistory<TRoleChange>::TStep;
 
-// "7", "1,032": decimal digits grouped by three.
-std::string GroupedNumber(std::size_t count);
-
 struct TRoleCounts {
   std::size_t Sources = 0;
   std::size_t Targets = 0;

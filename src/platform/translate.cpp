@@ -39,6 +39,10 @@ std::string NumberText(long long value) {
   return Grouped(value, Tr(","));
 }
 
+std::string GroupedNumber(std::size_t count) {
+  return NumberText(static_cast<long long>(count));
+}
+
 std::string PlainNumberText(long long value) {
   // TRANSLATORS: the separator between groups of three digits in the numbers that English
   // writes without one ("1204"; German "1.204"). Leave it as it is for none.

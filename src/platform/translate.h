@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ std::string WithCrLf(std::string_view text);
 // A number as texts show it in the user's language: "1,204" in English, "1.204" in German.
 // Only texts use it; files always carry plain digits.
 std::string NumberText(long long value);
+// The same for a count ("7", "1,032").
+std::string GroupedNumber(std::size_t count);
 // The same for the texts whose English writes the digits without separators ("1204"), which
 // German still groups ("1.204").
 std::string PlainNumberText(long long value);

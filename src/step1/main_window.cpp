@@ -16,7 +16,6 @@
 #include "dialogs/translations.h"
 #include "dialogs/wx_text.h"
 #include "dvbviewer/channel_import.h"
-#include "model/channel_node_images.h"
 #include "model/channel_search.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"
@@ -27,6 +26,7 @@
 #include "platform/utf8.h"
 #include "step1/import_progress.h"
 #include "step1/search.h"
+#include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 
 namespace zentrano {

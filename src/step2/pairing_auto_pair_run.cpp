@@ -17,7 +17,6 @@
 #include "dialogs/quick_box.h"
 #include "dialogs/text_viewer.h"
 #include "dialogs/wx_text.h"
-#include "model/channel_node_images.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"
 #include "pairing/pairing_list.h"
@@ -30,6 +29,7 @@
 #include "step2/auto_pair_review.h"
 #include "step2/matching_rules_window.h"
 #include "step2/suggested_sources.h"
+#include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 
 namespace zentrano {

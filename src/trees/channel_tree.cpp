@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "dialogs/wx_text.h"
-#include "model/channel_node_images.h"
+#include "trees/channel_node_images.h"
 #include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {

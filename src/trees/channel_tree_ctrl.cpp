@@ -3,7 +3,7 @@
 #include <wx/wupdlock.h>
 
 #include "dialogs/wx_text.h"
-#include "model/channel_node_images.h"
+#include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 
 namespace zentrano {

@@ -2,7 +2,7 @@
 
 #include <wx/imaglist.h>
 
-#include "dialogs/images.h"
+#include "trees/channel_node_pictures.h"
 
 namespace zentrano {
 

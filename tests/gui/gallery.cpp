@@ -33,7 +33,6 @@
 #include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/fake_dvbviewer.h"
 #include "model/channel_manager.h"
-#include "model/channel_node_images.h"
 #include "model/load_channels.h"
 #include "model/relink.h"
 #include "pairing/auto_pair_review.h"
@@ -50,6 +49,7 @@
 #include "step2/moved_channels.h"
 #include "step2/pairing_window.h"
 #include "step2/suggested_sources.h"
+#include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_trees.h"
 

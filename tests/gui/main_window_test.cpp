@@ -8,7 +8,7 @@
 
 #include "dialogs/text_viewer.h"
 #include "main_window_fixture.h"
-#include "model/channel_node_images.h"
+#include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 
 namespace zentrano {

@@ -6,7 +6,6 @@
 #include "app/form_ini.h"
 #include "dialogs/ask_line.h"
 #include "gui_test_support.h"
-#include "model/channel_node_images.h"
 #include "model/load_channels.h"
 #include "model/model_fixtures.h"
 #include "pairing/matching_rules.h"
@@ -17,6 +16,7 @@
 #include "step2/pairing_window.h"
 #include "step2/suggested_sources.h"
 #include "test_support.h"
+#include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 
 namespace zentrano {

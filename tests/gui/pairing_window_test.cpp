@@ -11,7 +11,6 @@
 #include "dialogs/message.h"
 #include "dialogs/text_viewer.h"
 #include "gui_test_support.h"
-#include "model/channel_node_images.h"
 #include "model/load_channels.h"
 #include "model/model_fixtures.h"
 #include "step2/ask_pair.h"
@@ -19,6 +18,7 @@
 #include "step2/auto_pair_review.h"
 #include "step2/suggested_sources.h"
 #include "test_support.h"
+#include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_tree_ctrl.h"
 

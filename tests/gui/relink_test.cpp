@@ -7,10 +7,10 @@
 #include "dialogs/translations.h"
 #include "main_window_fixture.h"
 #include "model/channel_manager.h"
-#include "model/channel_node_images.h"
 #include "model/model_fixtures.h"
 #include "step2/moved_channels.h"
 #include "step2/pairing_window.h"
+#include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 #include "trees/two_trees.h"
 

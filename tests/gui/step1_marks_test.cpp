@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "main_window_fixture.h"
-#include "model/channel_node_images.h"
+#include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_tree_ctrl.h"
 

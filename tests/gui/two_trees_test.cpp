@@ -3,8 +3,8 @@
 #include <wx/app.h>
 #include <wx/uiaction.h>
 
-#include "model/channel_node_images.h"
 #include "model/model_fixtures.h"
+#include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_trees.h"
 

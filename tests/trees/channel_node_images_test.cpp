@@ -1,4 +1,4 @@
-#include "model/channel_node_images.h"
+#include "trees/channel_node_images.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/quick_text.h"
+#include "app/quick_text.h"
 
 namespace zentrano {
 

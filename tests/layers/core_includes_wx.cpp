@@ -1,0 +1,2 @@
+// The core never sees wxWidgets.
+#include <wx/string.h>

@@ -29,7 +29,7 @@ std::vector<TReviewRow> OrphanReviewRows(std::span<const TOrphanEntry> entries,
   rows.reserve(relinks.size());
   for (std::size_t i = 0; i < relinks.size(); ++i) {
     const TOrphanRelink& relink = relinks[i];
-    rows.push_back({{i, 0, static_cast<int>(relink.Proposal.Found)},
+    rows.push_back({{i, 0, static_cast<TMatchType>(relink.Proposal.Found)},
                     relink.Proposal.Ticked,
                     RelinkFoundText(relink.Proposal.Found, relink.Proposal.Count),
                     relink.Entry < entries.size() ? OrphanEntryText(entries[relink.Entry]) : "",
@@ -46,7 +46,7 @@ std::vector<TReviewRow> PairingReviewRows(std::span<const TMovedLine> lines,
   for (std::size_t i = 0; i < relinks.size(); ++i) {
     const TPairingRelink& relink = relinks[i];
     rows.push_back(
-        {{i, 0, static_cast<int>(relink.Found)},
+        {{i, 0, static_cast<TMatchType>(relink.Found)},
          relink.Ticked,
          RelinkFoundText(relink.Found, relink.Count),
          relink.Line < lines.size() ? OldPairingText(lines[relink.Line], relink.Item) : "",

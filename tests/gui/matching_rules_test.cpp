@@ -27,6 +27,7 @@ namespace {
 
 using namespace zentrano::testing;
 using Lines = std::vector<std::string>;
+using enum TMatchType;
 
 struct TSeenQuestion {
   wxString Title, Source, Target;
@@ -224,7 +225,8 @@ TEST_F(MatchingRulesWindows, NeverProposeInTheReviewList) {
 
 TEST_F(MatchingRulesWindows, DeleteInTheReviewListTakesTheSelectedRows) {
   const std::vector<std::string> paths = {"A\\x\\one", "A\\x\\two", "A\\x\\three"};
-  TAutoPairReview review({{0, 0, 0}, {1, 1, 3}, {2, 2, 4}}, paths, paths, TAutoPairSettings{});
+  TAutoPairReview review({{0, 0, ExactMatch}, {1, 1, MatchFirst}, {2, 2, MatchAny}}, paths, paths,
+                         TAutoPairSettings{});
   auto* window = new TfrmAutoPairReview(review);
   std::vector<TAutoPairing> never;
   window->OnNever = [&](const std::vector<TAutoPairing>& p) { never = p; };
@@ -234,7 +236,7 @@ TEST_F(MatchingRulesWindows, DeleteInTheReviewListTakesTheSelectedRows) {
   for (const long row : {0L, 2L})
     window->lvProposals->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   SendCharHook(*window, WXK_DELETE);
-  EXPECT_EQ(never, (std::vector<TAutoPairing>{{0, 0, 0}, {2, 2, 4}}));
+  EXPECT_EQ(never, (std::vector<TAutoPairing>{{0, 0, ExactMatch}, {2, 2, MatchAny}}));
   EXPECT_EQ(window->lvProposals->GetItemCount(), 1);
   EXPECT_EQ(window->lvProposals->GetItemText(0, 2), "A\\x\\two");
   EXPECT_EQ(window->lblCount->GetLabel(), "0 of 1 ticked");

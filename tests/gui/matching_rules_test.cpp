@@ -335,6 +335,54 @@ TEST_F(MatchingRulesWindows, TheRulesWindowListsEditsAndWritesOnlyOnOK) {
             "[Never]\r\nAstra\\Public\\ZDF -> Astra\\Public\\ZDF HD\r\n");
 }
 
+// The window shows what its editor answers: another program's change read in when it is
+// activated again, the question before that change is overwritten, a failed write.
+TEST_F(MatchingRulesWindows, TheRulesWindowShowsTheAnswersAboutTheFile) {
+  WriteBytes(RulesFile(), "[Aliases]\r\nA = B\r\n");
+  MatchingRulesFile().Load();
+  TfrmMatchingRules window(MatchingRulesFile());
+  window.AskLine = [](const wxString&, const wxString&, const std::string&) {
+    return std::optional<std::string>("E = F");
+  };
+  const auto activate = [&window] {
+    wxActivateEvent event(wxEVT_ACTIVATE, true, window.GetId());
+    event.SetEventObject(&window);
+    window.ProcessWindowEvent(event);
+  };
+  const auto aliases = [&window] {
+    std::vector<std::string> shown;
+    for (unsigned i = 0; i < window.lbAliases->GetCount(); ++i)
+      shown.push_back(window.lbAliases->GetString(i).utf8_string());
+    return shown;
+  };
+  // Nothing edited: a text editor's change shows.
+  WriteBytes(RulesFile(), "[Aliases]\r\nA = B\r\nC = D\r\n");
+  activate();
+  EXPECT_EQ(aliases(), (Lines{"A = B", "C = D"}));
+  EXPECT_EQ(window.lbAliases->GetSelection(), 0);
+  // Edited: the edits stay, and OK asks; No keeps the window open and the file as it is.
+  window.AddRule(true);
+  WriteBytes(RulesFile(), "[Aliases]\r\nX = Y\r\n");
+  activate();
+  EXPECT_EQ(aliases(), (Lines{"A = B", "C = D", "E = F"}));
+  EXPECT_EQ(window.lbAliases->GetSelection(), 2);
+  TSeenBox question;
+  bool closes = true;
+  wxTEST_DIALOG(closes = window.btnOKClick(), TExpectBox(wxID_NO, question));
+  EXPECT_FALSE(closes);
+  EXPECT_NE(question.Message.Find("Zentrano.matching"), wxNOT_FOUND);
+  EXPECT_EQ(ReadBytes(RulesFile()), "[Aliases]\r\nX = Y\r\n");
+  // A write that fails: the reason in the error box, the window stays open.
+  std::filesystem::remove(RulesFile());
+  std::filesystem::create_directories(RulesFile());  // a folder where the file should be
+  TSeenBox error;
+  wxTEST_DIALOG(closes = window.btnOKClick(), TExpectBox(wxID_YES, question),
+                TExpectBox(wxID_OK, error));
+  EXPECT_FALSE(closes);
+  EXPECT_NE(error.Message.Find("Zentrano.matching"), wxNOT_FOUND);
+  EXPECT_EQ(aliases(), (Lines{"A = B", "C = D", "E = F"}));
+}
+
 TEST_F(MatchingRulesWindows, AnUnreadableFileIsToldOnceAndLeftAlone) {
   std::filesystem::create_directories(RulesFile());  // a folder where the file should be
   TSeenBox notice;

@@ -68,8 +68,9 @@ TEST(SourceSuggester, FollowsTheCriteria) {
   EXPECT_EQ(suggester.Suggest("Das Erste UHD"),
             (Suggestions{
                 {0, SourceInTarget}, {2, SourceInTarget}, {3, SourceInTarget}, {1, MatchFirst}}));
-  // A count that is not a number suggests nothing of its type, and no error.
-  s.FirstChars = "x";
+  // A count that is not a number suggests nothing of its type, and no error. (A string, not
+  // a char pointer: mingw's g++ 12 warns of a false overlap in assign(const char*) here.)
+  s.FirstChars = std::string("x");
   EXPECT_EQ(TSourceSuggester({"Dazn"}, s).Suggest("Das Erste"), Suggestions{});
 }
 

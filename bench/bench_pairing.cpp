@@ -31,7 +31,9 @@ TAutoPairSettings AllCriteriaNoQuestions() {
   return s;
 }
 
-const TAskAutoPair kNeverAsked = [](std::size_t, std::size_t, int) { return TPairAnswer::Stop; };
+const TAskAutoPair kNeverAsked = [](std::size_t, std::size_t, TMatchType) {
+  return TPairAnswer::Stop;
+};
 
 void BM_AutoPair(benchmark::State& state, int n, bool reference) {
   const std::vector<std::string> sources = SourceNames(n);

@@ -102,7 +102,7 @@ void BM_MovedChannelsReviewOpen_5k(benchmark::State& state) {
       const TAutoPairing& pairing = p.Pairings[i];
       const std::string& source = p.SourcePaths[pairing.Source];
       const std::string& target = p.TargetPaths[pairing.Target];
-      rows.push_back({{i, 0, static_cast<int>(i % 3)},
+      rows.push_back({{i, 0, static_cast<TMatchType>(i % 3)},
                       i % 3 == 0,
                       RelinkFoundText(static_cast<TRelinkFound>(i % 3), 2),
                       source + "  \u2192  " + target + "    (4295032833 \u2192 8590000129)",

@@ -4,7 +4,7 @@
 
 namespace zentrano {
 
-bool FocusByLabelAccelerator(const wxKeyEvent& event, std::initializer_list<TLabelTarget> labels) {
+bool FocusByLabelAccelerator(const wxKeyEvent& event, std::span<const TLabelTarget> labels) {
   if (event.GetModifiers() != wxMOD_ALT) return false;
   for (const auto& [label, target] : labels) {
     const wxString caption = label->GetLabel();
@@ -16,6 +16,11 @@ bool FocusByLabelAccelerator(const wxKeyEvent& event, std::initializer_list<TLab
     return true;
   }
   return false;
+}
+
+bool FocusByLabelAccelerator(const wxKeyEvent& event, std::initializer_list<TLabelTarget> labels) {
+  return FocusByLabelAccelerator(event,
+                                 std::span<const TLabelTarget>(labels.begin(), labels.size()));
 }
 
 }  // namespace zentrano

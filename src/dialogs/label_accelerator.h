@@ -4,6 +4,7 @@
 // beside them, as they do in native dialogs on Windows.
 
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 #include <wx/event.h>
@@ -15,6 +16,7 @@ using TLabelTarget = std::pair<wxStaticText*, wxWindow*>;
 
 // For Alt and a label's accelerator letter: focuses the label's control (selecting a
 // text box's text) and answers true; false for any other key.
+bool FocusByLabelAccelerator(const wxKeyEvent& event, std::span<const TLabelTarget> labels);
 bool FocusByLabelAccelerator(const wxKeyEvent& event, std::initializer_list<TLabelTarget> labels);
 
 }  // namespace zentrano

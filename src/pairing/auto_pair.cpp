@@ -206,21 +206,21 @@ class Engine {
     stamp_.assign(targets_.size(), 0);
     for (Id j = 0; j < targets_.size(); ++j)
       if (targets_[j].Exotic) exotic_.push_back(j);
-    if (settings.Criteria[0] && !rules_->AliasGroups().empty()) IndexAliases();
+    if (settings.Criteria[TMatchType::ExactMatch] && !rules_->AliasGroups().empty()) IndexAliases();
   }
 
   TAutoPairResult Run() {
-    for (int type = 0; type < kMatchTypes && !result_.Stopped; ++type) {
+    for (const TMatchType type : kMatchTypes) {
+      if (result_.Stopped) break;
       if (settings_.Criteria[type]) Pass(type);
     }
     return std::move(result_);
   }
 
  private:
-  void Pass(int type) {
+  void Pass(TMatchType type) {
     if (sources_.empty() || free_.Count() == 0) return;  // no test, so no count either
-    if (type == 3) n_ = ConvertCount(settings_.FirstChars);
-    if (type == 4) n_ = ConvertCount(settings_.AnyChars);
+    if (const TCountText count = CountText(type)) n_ = ConvertCount(settings_.*count);
     BuildIndex(type);
     for (Id s = 0; s < sources_.size() && free_.Count() > 0; ++s) {
       Candidates(type, s);
@@ -243,40 +243,50 @@ class Engine {
   }
 
   // An empty source name is in every target name; a count of 0 or less asks for nothing.
-  bool MatchesEveryTarget(int type, const Name& s) const {
-    return (type == 1 && s.Norm.empty()) || ((type == 3 || type == 4) && n_ <= 0);
+  bool MatchesEveryTarget(TMatchType type, const Name& s) const {
+    switch (type) {
+      case TMatchType::ExactMatch:
+      case TMatchType::TargetInSource:
+        return false;
+      case TMatchType::SourceInTarget:
+        return s.Norm.empty();
+      case TMatchType::MatchFirst:
+      case TMatchType::MatchAny:
+        return n_ <= 0;
+    }
+    return false;
   }
 
-  void BuildIndex(int type) {
+  void BuildIndex(TMatchType type) {
     index_.Clear();
-    if (type == 2) automaton_.Clear();
+    automaton_.Clear();
     const std::size_t n = n_ > 0 ? static_cast<std::size_t>(n_) : 0;
     for (Id j = free_.From(0); j != free_.End(); j = free_.From(j + 1)) {
       const Name& t = targets_[j];
-      if (t.Exotic && type != 0) continue;
+      if (t.Exotic && ComparesPieces(type)) continue;
       const std::u16string_view key = t.Key;
       switch (type) {
-        case 0:
+        case TMatchType::ExactMatch:
           index_.Add(key, j);
           break;
-        case 2:
+        case TMatchType::TargetInSource:
           if (key.empty())
             index_.Add(key, j);  // in every source
           else
             automaton_.Add(key, j);
           break;
-        case 1:
+        case TMatchType::SourceInTarget:
           for (std::size_t len = 1; len <= kGram; ++len) AddPieces(key, len, j);
           break;
-        case 3:
+        case TMatchType::MatchFirst:
           if (n > 0 && key.size() >= n) index_.Add(key.substr(0, n), j);
           break;
-        case 4:
+        case TMatchType::MatchAny:
           if (n > 0) AddPieces(key, n, j);
           break;
       }
     }
-    if (type == 2) automaton_.Finish();
+    automaton_.Finish();
   }
 
   void AddPieces(std::u16string_view key, std::size_t len, Id j) {
@@ -300,11 +310,11 @@ class Engine {
   }
 
   // The free targets that match source `s` under `type`, ascending, into cands_.
-  void Candidates(int type, Id s) {
+  void Candidates(TMatchType type, Id s) {
     cands_.clear();
     ++stampNow_;
     const Name& src = sources_[s];
-    if (MatchesEveryTarget(type, src) || (src.Exotic && type != 0)) {
+    if (MatchesEveryTarget(type, src) || (src.Exotic && ComparesPieces(type))) {
       for (Id j = free_.From(0); j != free_.End(); j = free_.From(j + 1))
         if (!src.Exotic || TestPieceByPiece(type, src, targets_[j])) cands_.push_back(j);
       return;
@@ -312,12 +322,12 @@ class Engine {
     const std::u16string_view key = src.Key;
     const std::size_t n = static_cast<std::size_t>(std::max(n_, 0));
     switch (type) {
-      case 0:
+      case TMatchType::ExactMatch:
         Collect(key, nullptr);
         if (s < sourceGroups_.size())
           for (const std::uint32_t g : sourceGroups_[s]) Collect(groupTargets_[g], nullptr);
         break;
-      case 1: {
+      case TMatchType::SourceInTarget: {
         if (key.size() <= kGram) {
           Collect(key, nullptr);
           break;
@@ -335,18 +345,18 @@ class Engine {
         if (best) Collect(*best, &src);
         break;
       }
-      case 2:
+      case TMatchType::TargetInSource:
         Collect(std::u16string_view(), nullptr);
         automaton_.ForEachMatch(key, [this](std::vector<Id>& ids) { Collect(ids, nullptr); });
         break;
-      case 3:
+      case TMatchType::MatchFirst:
         if (key.size() >= n) Collect(key.substr(0, n), nullptr);
         break;
-      case 4:
+      case TMatchType::MatchAny:
         for (std::size_t p = 0; p + n <= key.size(); ++p) Collect(key.substr(p, n), nullptr);
         break;
     }
-    if (type != 0) {
+    if (ComparesPieces(type)) {
       for (const Id j : exotic_)
         if (free_.IsFree(j) && TestPieceByPiece(type, src, targets_[j])) Add(j);
     }
@@ -374,8 +384,8 @@ class Engine {
     cands_.push_back(j);
   }
 
-  // The test of (source, target) for the names the indexes cannot serve (types 1 to 4).
-  bool TestPieceByPiece(int type, const Name& s, const Name& t) const {
+  // The test of (source, target) for the names the indexes cannot serve.
+  bool TestPieceByPiece(TMatchType type, const Name& s, const Name& t) const {
     return MatchNamesByType(type, s, t, n_, settings_.IgnoreCase);
   }
 
@@ -390,9 +400,9 @@ class Engine {
   std::vector<Name> targets_;
   std::vector<Id> exotic_;  // targets compared piece by piece
   FreeTargets free_;
-  std::int32_t n_ = 0;  // the count of the current type 3 or 4 pass
+  std::int32_t n_ = 0;  // the count of the current pass of a type with a count
   Index index_;
-  KeyAutomaton automaton_;  // type 2
+  KeyAutomaton automaton_;  // target in source
   std::vector<Id> cands_;
   std::vector<std::uint32_t> stamp_;
   std::uint32_t stampNow_ = 0;
@@ -407,17 +417,31 @@ std::int32_t ConvertCount(const std::string& text) {
   return *n;
 }
 
-std::string MatchTypeText(int matchType, const TAutoPairSettings& settings) {
+TCountText CountText(TMatchType type) {
+  switch (type) {
+    case TMatchType::ExactMatch:
+    case TMatchType::SourceInTarget:
+    case TMatchType::TargetInSource:
+      return nullptr;
+    case TMatchType::MatchFirst:
+      return &TAutoPairSettings::FirstChars;
+    case TMatchType::MatchAny:
+      return &TAutoPairSettings::AnyChars;
+  }
+  return nullptr;
+}
+
+std::string MatchTypeText(TMatchType matchType, const TAutoPairSettings& settings) {
   switch (matchType) {
-    case 0:
+    case TMatchType::ExactMatch:
       return Tr("Exact");
-    case 1:
+    case TMatchType::SourceInTarget:
       return Tr("Source name in Target name");
-    case 2:
+    case TMatchType::TargetInSource:
       return Tr("Target name in Source name");
-    case 3:
+    case TMatchType::MatchFirst:
       return FillIn(Tr("First %s Characters"), {settings.FirstChars});
-    case 4:
+    case TMatchType::MatchAny:
       return FillIn(Tr("Any %s Characters"), {settings.AnyChars});
   }
   return std::string();

@@ -1,7 +1,7 @@
 #pragma once
 
-// One auto-pair run over the source and target channel names: for the match types 0 to 4
-// in order, each source (in order) takes every free target (in order) whose name
+// One auto-pair run over the source and target channel names: for the match types in
+// order, each source (in order) takes every free target (in order) whose name
 // matches, asking first where the type's Ask box is ticked. A target paired once is
 // never proposed again; Stop ends the run at once.
 //
@@ -10,7 +10,6 @@
 // pairings, in the order and with the questions, of testing every source against every
 // free target with the UStrings tests.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,19 +17,31 @@
 #include <string_view>
 #include <vector>
 
+#include "pairing/match_type.h"
 #include "pairing/ustrings.h"
 
 namespace zentrano {
 
-inline constexpr int kMatchTypes = 5;
-
 class TPairingRules;
 
-// What the criteria dialog says, as the run reads it.
+// Whether the criteria dialog asks about a type's matches unless the user says otherwise.
+constexpr bool AskedByDefault(TMatchType type) {
+  switch (type) {
+    case TMatchType::ExactMatch:
+    case TMatchType::SourceInTarget:
+    case TMatchType::TargetInSource:
+      return false;
+    case TMatchType::MatchFirst:
+    case TMatchType::MatchAny:
+      return true;
+  }
+  return false;
+}
+
+// What the criteria dialog says, as the run reads it; the dialog's design defaults.
 struct TAutoPairSettings {
-  // Exact, source in target, target in source, first N, any N.
-  std::array<bool, kMatchTypes> Criteria{true, true, true, true, true};
-  std::array<bool, kMatchTypes> Ask{false, false, false, true, true};
+  TByMatchType<bool> Criteria = ByMatchType([](TMatchType) { return true; });
+  TByMatchType<bool> Ask = ByMatchType(AskedByDefault);
   bool IgnoreSpaces = true;
   bool IgnoreCase = true;
   // Compare names without their quality tags (RemoveQualityTags).
@@ -44,14 +55,19 @@ struct TAutoPairSettings {
 // spaces and dashes when asked.
 std::u16string NormaliseName(std::u16string_view name, const TAutoPairSettings& settings);
 
+// The count box of a type whose test counts characters (FirstChars for Match First,
+// AnyChars for Match Any); nullptr for the others.
+using TCountText = std::string TAutoPairSettings::*;
+TCountText CountText(TMatchType type);
+
 // The caption part naming the match type ("Exact", "First 3 Characters", ...), with the
 // count boxes' texts as typed.
-std::string MatchTypeText(int matchType, const TAutoPairSettings& settings);
+std::string MatchTypeText(TMatchType matchType, const TAutoPairSettings& settings);
 
 struct TAutoPairing {
   std::size_t Source = 0;
   std::size_t Target = 0;
-  int MatchType = 0;
+  TMatchType MatchType = TMatchType::ExactMatch;
   friend bool operator==(const TAutoPairing&, const TAutoPairing&) = default;
 };
 
@@ -63,7 +79,7 @@ struct TAutoPairResult {
 // Asks whether to pair (source, target) matched by `matchType`: Yes, No or Stop. An empty
 // function answers Yes.
 using TAskAutoPair =
-    std::function<TPairAnswer(std::size_t source, std::size_t target, int matchType)>;
+    std::function<TPairAnswer(std::size_t source, std::size_t target, TMatchType matchType)>;
 // Told of every pairing the moment it is made.
 using TAutoPairMade = std::function<void(const TAutoPairing&)>;
 
@@ -76,7 +92,7 @@ TAutoPairResult RunAutoPair(const std::vector<std::string>& sourceNames,
                             const std::vector<bool>& targetPaired,
                             const TAutoPairSettings& settings, const TAskAutoPair& ask,
                             const TAutoPairMade& made = {});
-// The run with the user's rules: names of one alias group are an exact match (type 0),
+// The run with the user's rules: names of one alias group are an exact match,
 // and a never pair is not proposed under any type. An answer Never counts as No and adds
 // the pair to `rules`, so the run does not propose it again either.
 TAutoPairResult RunAutoPair(const std::vector<std::string>& sourceNames,
@@ -93,7 +109,8 @@ std::vector<TAutoPairing> ProposeAutoPairings(const std::vector<std::string>& so
                                               const TAutoPairSettings& settings,
                                               const TPairingRules* rules = nullptr);
 
-// The count of a type 3 or 4 test; throws zentrano::Error when the text is not a number.
+// The count of a Match First or Match Any test; throws zentrano::Error when the text is
+// not a number.
 std::int32_t ConvertCount(const std::string& text);
 
 }  // namespace zentrano

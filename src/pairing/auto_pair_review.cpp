@@ -12,15 +12,14 @@ TAutoPairReview::TAutoPairReview(std::vector<TAutoPairing> proposals,
                                  const std::vector<std::string>& sourcePaths,
                                  const std::vector<std::string>& targetPaths,
                                  const TAutoPairSettings& settings) {
-  std::string typeTexts[kMatchTypes];
-  for (int t = 0; t < kMatchTypes; ++t) typeTexts[t] = MatchTypeText(t, settings);
+  const TByMatchType<std::string> typeTexts =
+      ByMatchType([&](TMatchType type) { return MatchTypeText(type, settings); });
   FRows.reserve(proposals.size());
   for (const TAutoPairing& p : proposals) {
     Row row;
     row.Pairing = p;
-    row.Ticked = p.MatchType >= 0 && p.MatchType < kMatchTypes && !settings.Ask[p.MatchType];
-    if (p.MatchType >= 0 && p.MatchType < kMatchTypes)
-      row.Texts[static_cast<int>(TReviewColumn::Type)] = typeTexts[p.MatchType];
+    row.Ticked = !settings.Ask[p.MatchType];
+    row.Texts[static_cast<int>(TReviewColumn::Type)] = typeTexts[p.MatchType];
     if (p.Source < sourcePaths.size())
       row.Texts[static_cast<int>(TReviewColumn::Source)] = sourcePaths[p.Source];
     if (p.Target < targetPaths.size())
@@ -70,7 +69,7 @@ void TAutoPairReview::ToggleTicks(const std::vector<std::size_t>& rows) {
   for (const std::size_t row : rows) SetTicked(row, tick);
 }
 
-void TAutoPairReview::TickAllOfType(int matchType) {
+void TAutoPairReview::TickAllOfType(TMatchType matchType) {
   for (std::size_t row = 0; row < FOrder.size(); ++row)
     if (Proposal(row).MatchType == matchType) SetTicked(row, true);
 }
@@ -94,8 +93,8 @@ void TAutoPairReview::SortBy(TReviewColumn column) {
     for (const Row& r : FRows) keys.push_back(text::FoldKey(r.Texts[static_cast<int>(column)]));
   } else {
     for (std::size_t i = 0; i < FRows.size(); ++i)
-      numbers[i] =
-          column == TReviewColumn::Ticked ? (FRows[i].Ticked ? 0 : 1) : FRows[i].Pairing.MatchType;
+      numbers[i] = column == TReviewColumn::Ticked ? (FRows[i].Ticked ? 0 : 1)
+                                                   : static_cast<int>(FRows[i].Pairing.MatchType);
   }
   const auto less = [&](std::size_t a, std::size_t b) {
     if (keys.empty()) return numbers[a] < numbers[b];

@@ -47,7 +47,7 @@ class TAutoPairReview {
   void SetTicked(std::size_t row, bool ticked);
   // Ticks every given row when one of them is not ticked, else unticks them all.
   void ToggleTicks(const std::vector<std::size_t>& rows);
-  void TickAllOfType(int matchType);
+  void TickAllOfType(TMatchType matchType);
 
   std::size_t TickedCount() const { return FTicked; }
   // "N of M ticked".

@@ -35,32 +35,47 @@ TMatchName MakeMatchName(const std::string& utf8, const TAutoPairSettings& setti
   return n;
 }
 
-bool MatchNamesByType(int type, const TMatchName& source, const TMatchName& target, std::int32_t n,
-                      bool ignoreCase) {
+bool ComparesPieces(TMatchType type) {
+  switch (type) {
+    case TMatchType::ExactMatch:
+      return false;
+    case TMatchType::SourceInTarget:
+    case TMatchType::TargetInSource:
+    case TMatchType::MatchFirst:
+    case TMatchType::MatchAny:
+      return true;
+  }
+  return true;
+}
+
+bool MatchNamesByType(TMatchType type, const TMatchName& source, const TMatchName& target,
+                      std::int32_t n, bool ignoreCase) {
   const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
-  if (type == 0) return source.Key == target.Key;  // whole names fold alike
   if (source.Exotic || target.Exotic) {
     switch (type) {
-      case 1:
+      case TMatchType::ExactMatch:
+        break;  // whole names fold alike
+      case TMatchType::SourceInTarget:
         return IsContainedIn(source.Norm, target.Norm, ignoreCase);
-      case 2:
+      case TMatchType::TargetInSource:
         return IsContainedIn(target.Norm, source.Norm, ignoreCase);
-      case 3:
+      case TMatchType::MatchFirst:
         return FirstCharsMatch(source.Norm, target.Norm, n, ignoreCase);
-      case 4:
+      case TMatchType::MatchAny:
         return AnyCharsMatch(source.Norm, target.Norm, n, ignoreCase);
     }
-    return false;
   }
   const std::u16string_view s = source.Key, t = target.Key;
   switch (type) {
-    case 1:
+    case TMatchType::ExactMatch:
+      return s == t;
+    case TMatchType::SourceInTarget:
       return t.find(s) != std::u16string_view::npos;
-    case 2:
+    case TMatchType::TargetInSource:
       return s.find(t) != std::u16string_view::npos;
-    case 3:
+    case TMatchType::MatchFirst:
       return s.size() >= count && t.size() >= count && s.substr(0, count) == t.substr(0, count);
-    case 4: {
+    case TMatchType::MatchAny: {
       if (s.size() < count || t.size() < count) return false;
       const std::u16string_view shorter = t.size() >= s.size() ? s : t;
       const std::u16string_view longer = t.size() >= s.size() ? t : s;

@@ -21,9 +21,13 @@ struct TMatchName {
 
 TMatchName MakeMatchName(const std::string& utf8, const TAutoPairSettings& settings);
 
-// The test of match type `type` (0 to 4) on (source, target) with count `n` for types 3
-// and 4: the answer of the UStrings tests on the normalised names.
-bool MatchNamesByType(int type, const TMatchName& source, const TMatchName& target, std::int32_t n,
-                      bool ignoreCase);
+// Whether the test of `type` looks at pieces of the names, not only at whole names: on
+// exotic names it then goes piece by piece.
+bool ComparesPieces(TMatchType type);
+
+// The test of match type `type` on (source, target) with count `n` for the types with a
+// count: the answer of the UStrings tests on the normalised names.
+bool MatchNamesByType(TMatchType type, const TMatchName& source, const TMatchName& target,
+                      std::int32_t n, bool ignoreCase);
 
 }  // namespace zentrano

@@ -208,6 +208,14 @@ std::string TMatchingRules::Write() const {
   return bytes;
 }
 
+bool operator==(const TMatchingRules& a, const TMatchingRules& b) {
+  return a.FBom == b.FBom &&
+         std::equal(a.FLines.begin(), a.FLines.end(), b.FLines.begin(), b.FLines.end(),
+                    [](const TMatchingRules::TLine& x, const TMatchingRules::TLine& y) {
+                      return x.Text == y.Text && x.End == y.End;
+                    });
+}
+
 void TMatchingRules::Reindex() {
   FAliases.clear();
   FNever.clear();

@@ -65,6 +65,9 @@ class TMatchingRules {
   // The file's bytes: as read where nothing changed. A new file gets a byte-order mark
   // and CR LF line ends; lines added to a read one get its first line's end.
   std::string Write() const;
+  // Whether two sets of rules make the same file: the same lines in the same order, each
+  // with the same line end, and the same byte-order mark.
+  friend bool operator==(const TMatchingRules& a, const TMatchingRules& b);
 
   bool Empty() const { return FAliases.empty() && FNever.empty(); }
 

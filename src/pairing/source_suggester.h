@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@
 namespace zentrano {
 
 struct TSourceSuggestion {
-  std::size_t Source = 0;  // index into the source names
-  int MatchType = 0;       // the first ticked type under which the names match
+  std::size_t Source = 0;                         // index into the source names
+  TMatchType MatchType = TMatchType::ExactMatch;  // the first ticked type that matches
   friend bool operator==(const TSourceSuggestion&, const TSourceSuggestion&) = default;
 };
 
@@ -31,14 +32,14 @@ class TSourceSuggester {
   static constexpr std::size_t kNoTarget = static_cast<std::size_t>(-1);
 
   TSourceSuggester() = default;
-  // With `rules`, an alias of the target is an exact match (type 0), and a source that
+  // With `rules`, an alias of the target is an exact match, and a source that
   // forms a never pair with the target is not suggested.
   TSourceSuggester(const std::vector<std::string>& sourceNames, const TAutoPairSettings& settings,
                    std::shared_ptr<const TPairingRules> rules = nullptr);
 
   // Up to `limit` sources whose names match `targetName` under a ticked criterion, ranked
-  // by the first type that holds (0 before 4) and within a type in source order. A type
-  // whose count text is not a number suggests nothing.
+  // by the first type that holds (in the run's order) and within a type in source order.
+  // A type whose count text is not a number suggests nothing.
   std::vector<TSourceSuggestion> Suggest(const std::string& targetName,
                                          std::size_t limit = kMaxSourceSuggestions) const;
   // The same for target number `target` of the rules' channels, without its never pairs.
@@ -52,10 +53,8 @@ class TSourceSuggester {
   std::vector<TMatchName> FSources;
   std::shared_ptr<const TPairingRules> FRules;
   TAliasKeys FAliases;
-  std::int32_t FFirstChars = 0;
-  std::int32_t FAnyChars = 0;
-  bool FFirstLegal = false;
-  bool FAnyLegal = false;
+  // The count of each type's test; nothing where the count text is not a number.
+  TByMatchType<std::optional<std::int32_t>> FCounts;
 };
 
 }  // namespace zentrano

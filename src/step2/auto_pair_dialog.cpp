@@ -28,6 +28,72 @@ bool IsLegalCount(const wxTextCtrl& box) {
   return count && *count >= 1;
 }
 
+// One row of the criteria, left to right: the criterion box, the count box and the label
+// after it where the type's test counts characters (CountText), the Ask box.
+struct TCriterionRow {
+  wxCheckBox* TfrmAutoPair::*Criterion = nullptr;
+  const char* Caption = nullptr;
+  wxTextCtrl* TfrmAutoPair::*Count = nullptr;
+  wxStaticText* TfrmAutoPair::*CountLabel = nullptr;
+  const char* CountCaption = nullptr;
+  wxCheckBox* TfrmAutoPair::*Ask = nullptr;
+  const char* AskCaption = nullptr;
+  bool AskInRed = false;
+};
+
+TCriterionRow CriterionRow(TMatchType type) {
+  using F = TfrmAutoPair;
+  switch (type) {
+    case TMatchType::ExactMatch:
+      return {.Criterion = &F::cbExactMatch,
+              .Caption = wxTRANSLATE("&Exact Match"),
+              .Ask = &F::cbAskE,
+              .AskCaption = wxTRANSLATE("Ask &0"),
+              .AskInRed = true};
+    case TMatchType::SourceInTarget:
+      return {.Criterion = &F::cbSourceInTarget,
+              .Caption = wxTRANSLATE("&Source channel name contained in Target name"),
+              .Ask = &F::cbAskX,
+              .AskCaption = wxTRANSLATE("Ask &1")};
+    case TMatchType::TargetInSource:
+      return {.Criterion = &F::cbTargetInSource,
+              .Caption = wxTRANSLATE("&Target channel name contained in Source name"),
+              .Ask = &F::cbAskD,
+              .AskCaption = wxTRANSLATE("Ask &2")};
+    case TMatchType::MatchFirst:
+      return {.Criterion = &F::cbMatchFirst,
+              .Caption = wxTRANSLATE("Match &First"),
+              .Count = &F::edtFirstChars,
+              .CountLabel = &F::Label1,
+              .CountCaption = wxTRANSLATE("Cha&racters"),
+              .Ask = &F::cbAskF,
+              .AskCaption = wxTRANSLATE("Ask &3")};
+    case TMatchType::MatchAny:
+      return {.Criterion = &F::cbMatchAny,
+              .Caption = wxTRANSLATE("Match &Any"),
+              .Count = &F::edtAnyChars,
+              .CountLabel = &F::Label2,
+              .CountCaption = wxTRANSLATE("C&haracters"),
+              .Ask = &F::cbAskA,
+              .AskCaption = wxTRANSLATE("Ask &4")};
+  }
+  return {};
+}
+
+// Bold type is wider, and some toolkits measure a box with its old font until it is shown:
+// the least size grows by what the caption gains.
+void MakeBold(wxCheckBox& box) {
+  const wxFont normal = box.GetFont();
+  const wxString caption = wxStripMenuCodes(box.GetLabel());
+  const wxFont bold = normal.Bold();
+  int boldWidth = 0, height = 0;
+  box.GetTextExtent(caption, &boldWidth, &height, nullptr, nullptr, &bold);
+  const int gain = boldWidth - box.GetTextExtent(caption).x;
+  const wxSize least = box.GetBestSize();
+  box.SetFont(bold);
+  box.SetMinSize(wxSize(least.x + std::max(gain, 0), least.y));
+}
+
 }  // namespace
 
 TfrmAutoPair::TfrmAutoPair()
@@ -35,28 +101,45 @@ TfrmAutoPair::TfrmAutoPair()
                wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "frmAutoPair") {
   SetProgramIcon(*this);
   SetEscapeId(wxID_NONE);
-  // Made in tab order: rows top to bottom, each Ask box at its row's end.
-  cbExactMatch = new wxCheckBox(this, wxID_ANY, _("&Exact Match"));
-  cbAskE = new wxCheckBox(this, wxID_ANY, _("Ask &0"));
-  cbSourceInTarget =
-      new wxCheckBox(this, wxID_ANY, _("&Source channel name contained in Target name"));
-  cbAskX = new wxCheckBox(this, wxID_ANY, _("Ask &1"));
-  cbTargetInSource =
-      new wxCheckBox(this, wxID_ANY, _("&Target channel name contained in Source name"));
-  cbAskD = new wxCheckBox(this, wxID_ANY, _("Ask &2"));
-  cbMatchFirst = new wxCheckBox(this, wxID_ANY, _("Match &First"));
+  const TAutoPairSettings defaults;
+  const int gap = FromDIP(8);
   const wxTextValidator digits(wxFILTER_DIGITS);
   const wxSize countSize(FromDIP(48), -1);
-  edtFirstChars = new wxTextCtrl(this, wxID_ANY, "3", wxDefaultPosition, countSize, 0, digits);
-  Label1 = new wxStaticText(this, wxID_ANY, _("Cha&racters"));
-  cbAskF = new wxCheckBox(this, wxID_ANY, _("Ask &3"));
-  cbMatchAny = new wxCheckBox(this, wxID_ANY, _("Match &Any"));
-  edtAnyChars = new wxTextCtrl(this, wxID_ANY, "5", wxDefaultPosition, countSize, 0, digits);
-  Label2 = new wxStaticText(this, wxID_ANY, _("C&haracters"));
-  cbAskA = new wxCheckBox(this, wxID_ANY, _("Ask &4"));
+  auto* rows = new wxFlexGridSizer(2, wxSize(FromDIP(24), gap));
+  rows->AddGrowableCol(0);
+  // Made in tab order: rows top to bottom, each Ask box at its row's end.
+  for (const TMatchType type : kMatchTypes) {
+    const TCriterionRow row = CriterionRow(type);
+    auto* criterion = new wxCheckBox(this, wxID_ANY, wxGetTranslation(row.Caption));
+    criterion->SetValue(defaults.Criteria[type]);
+    this->*row.Criterion = criterion;
+    if (const TCountText text = CountText(type)) {
+      auto* count = new wxTextCtrl(this, wxID_ANY, ToWx(defaults.*text), wxDefaultPosition,
+                                   countSize, 0, digits);
+      auto* label = new wxStaticText(this, wxID_ANY, wxGetTranslation(row.CountCaption));
+      this->*row.Count = count;
+      this->*row.CountLabel = label;
+      FCountLabels.push_back({label, count});
+      auto* line = new wxBoxSizer(wxHORIZONTAL);
+      line->Add(criterion, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+      line->Add(count, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
+      line->Add(label, 0, wxALIGN_CENTER_VERTICAL);
+      rows->Add(line, 0, wxALIGN_CENTER_VERTICAL);
+    } else {
+      rows->Add(criterion, 0, wxALIGN_CENTER_VERTICAL);
+    }
+    auto* ask = new wxCheckBox(this, wxID_ANY, wxGetTranslation(row.AskCaption));
+    ask->SetValue(defaults.Ask[type]);
+    MakeBold(*ask);
+    if (row.AskInRed) ask->SetForegroundColour(*wxRED);
+    this->*row.Ask = ask;
+    rows->Add(ask, 0, wxALIGN_CENTER_VERTICAL);
+  }
   Panel1 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, FromDIP(2)), wxBORDER_SUNKEN);
   cbIgnoreSpaces = new wxCheckBox(this, wxID_ANY, _("Ign&ore Spaces and -"));
   cbIgnoreCase = new wxCheckBox(this, wxID_ANY, _("Ignore &Upper/Lower Case"));
+  cbIgnoreSpaces->SetValue(defaults.IgnoreSpaces);
+  cbIgnoreCase->SetValue(defaults.IgnoreCase);
   cbIgnoreQualityTags = new wxCheckBox(
       this, wxID_ANY, wxString::Format(_("Ignore &quality tags (%s)"), ToWx(QualityTagList())));
   cbReviewInList = new wxCheckBox(this, wxID_ANY, _("Re&view proposals in a list"));
@@ -64,49 +147,11 @@ TfrmAutoPair::TfrmAutoPair()
   btnCancel = new wxButton(this, wxID_ANY, _("&Cancel"));
   btnMatchingRules = new wxButton(this, wxID_ANY, _("&Matching Rules..."));
 
-  for (wxCheckBox* box : {cbExactMatch, cbSourceInTarget, cbTargetInSource, cbMatchFirst,
-                          cbMatchAny, cbAskF, cbAskA, cbIgnoreSpaces, cbIgnoreCase})
-    box->SetValue(true);
-  for (wxCheckBox* ask : {cbAskE, cbAskX, cbAskD, cbAskF, cbAskA}) {
-    // Bold type is wider, and some toolkits measure a box with its old font until it is
-    // shown: the least size grows by what the caption gains.
-    const wxFont normal = ask->GetFont();
-    const wxString caption = wxStripMenuCodes(ask->GetLabel());
-    const wxFont bold = normal.Bold();
-    int boldWidth = 0, height = 0;
-    ask->GetTextExtent(caption, &boldWidth, &height, nullptr, nullptr, &bold);
-    const int gain = boldWidth - ask->GetTextExtent(caption).x;
-    const wxSize least = ask->GetBestSize();
-    ask->SetFont(bold);
-    ask->SetMinSize(wxSize(least.x + std::max(gain, 0), least.y));
-  }
-  cbAskE->SetForegroundColour(*wxRED);
   if (SettingsIni) {
     const TAutoPairOptions options = ReadAutoPairOptions(*SettingsIni);
     cbIgnoreQualityTags->SetValue(options.IgnoreQualityTags);
     cbReviewInList->SetValue(options.ReviewInList);
   }
-
-  const int gap = FromDIP(8);
-  auto* rows = new wxFlexGridSizer(2, wxSize(FromDIP(24), gap));
-  rows->AddGrowableCol(0);
-  const auto countRow = [&](wxCheckBox* criterion, wxTextCtrl* count, wxStaticText* label) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(criterion, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
-    row->Add(count, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
-    row->Add(label, 0, wxALIGN_CENTER_VERTICAL);
-    return row;
-  };
-  rows->Add(cbExactMatch, 0, wxALIGN_CENTER_VERTICAL);
-  rows->Add(cbAskE, 0, wxALIGN_CENTER_VERTICAL);
-  rows->Add(cbSourceInTarget, 0, wxALIGN_CENTER_VERTICAL);
-  rows->Add(cbAskX, 0, wxALIGN_CENTER_VERTICAL);
-  rows->Add(cbTargetInSource, 0, wxALIGN_CENTER_VERTICAL);
-  rows->Add(cbAskD, 0, wxALIGN_CENTER_VERTICAL);
-  rows->Add(countRow(cbMatchFirst, edtFirstChars, Label1), 0, wxALIGN_CENTER_VERTICAL);
-  rows->Add(cbAskF, 0, wxALIGN_CENTER_VERTICAL);
-  rows->Add(countRow(cbMatchAny, edtAnyChars, Label2), 0, wxALIGN_CENTER_VERTICAL);
-  rows->Add(cbAskA, 0, wxALIGN_CENTER_VERTICAL);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(btnMatchingRules);
@@ -139,16 +184,16 @@ TfrmAutoPair::~TfrmAutoPair() {
 
 TAutoPairSettings TfrmAutoPair::Settings() const {
   TAutoPairSettings settings;
-  settings.Criteria = {cbExactMatch->GetValue(), cbSourceInTarget->GetValue(),
-                       cbTargetInSource->GetValue(), cbMatchFirst->GetValue(),
-                       cbMatchAny->GetValue()};
-  settings.Ask = {cbAskE->GetValue(), cbAskX->GetValue(), cbAskD->GetValue(), cbAskF->GetValue(),
-                  cbAskA->GetValue()};
+  for (const TMatchType type : kMatchTypes) {
+    const TCriterionRow row = CriterionRow(type);
+    settings.Criteria[type] = (this->*row.Criterion)->GetValue();
+    settings.Ask[type] = (this->*row.Ask)->GetValue();
+    if (const TCountText count = CountText(type))
+      settings.*count = FromWx((this->*row.Count)->GetValue());
+  }
   settings.IgnoreSpaces = cbIgnoreSpaces->GetValue();
   settings.IgnoreCase = cbIgnoreCase->GetValue();
   settings.IgnoreQualityTags = cbIgnoreQualityTags->GetValue();
-  settings.FirstChars = FromWx(edtFirstChars->GetValue());
-  settings.AnyChars = FromWx(edtAnyChars->GetValue());
   return settings;
 }
 
@@ -157,9 +202,17 @@ bool TfrmAutoPair::ReviewInList() const {
 }
 
 void TfrmAutoPair::btnGoClick() {
-  const bool firstLegal = !cbMatchFirst->GetValue() || IsLegalCount(*edtFirstChars);
-  const bool anyLegal = !cbMatchAny->GetValue() || IsLegalCount(*edtAnyChars);
-  if (firstLegal && anyLegal) {
+  // The first ticked criterion whose count is not legal; the others' counts are not looked at.
+  wxTextCtrl* offending = nullptr;
+  for (const TMatchType type : kMatchTypes) {
+    const TCriterionRow row = CriterionRow(type);
+    if (CountText(type) && (this->*row.Criterion)->GetValue() &&
+        !IsLegalCount(*(this->*row.Count))) {
+      offending = this->*row.Count;
+      break;
+    }
+  }
+  if (!offending) {
     if (SettingsIni)
       WriteAutoPairOptions(*SettingsIni,
                            {cbIgnoreQualityTags->GetValue(), cbReviewInList->GetValue()});
@@ -167,7 +220,6 @@ void TfrmAutoPair::btnGoClick() {
     return;
   }
   QuickError(Tr("Not a legal number"));
-  wxTextCtrl* offending = firstLegal ? edtAnyChars : edtFirstChars;
   offending->SetFocus();
   offending->SelectAll();
 }
@@ -177,7 +229,7 @@ void TfrmAutoPair::FormKeyDown(wxKeyEvent& event) {
     CloseDialog(*this, wxID_CANCEL);
     return;
   }
-  if (FocusByLabelAccelerator(event, {{Label1, edtFirstChars}, {Label2, edtAnyChars}})) return;
+  if (FocusByLabelAccelerator(event, FCountLabels)) return;
   event.Skip();
 }
 

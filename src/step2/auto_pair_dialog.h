@@ -7,11 +7,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <vector>
+
+#include "dialogs/label_accelerator.h"
 #include "pairing/auto_pair.h"
 
 namespace zentrano {
 
-// The criteria of one auto-pair run: which of the five match types to try, which to ask
+// The criteria of one auto-pair run: which of the match types to try, which to ask
 // about, the two character counts and how names are normalised. Go! closes with wxID_OK
 // once the counts of the ticked count criteria are legal. The position is kept under
 // frmAutoPair. The two boxes below the normalisation boxes (quality tags, review in a
@@ -54,6 +57,9 @@ class TfrmAutoPair : public wxDialog {
 
  private:
   void FormKeyDown(wxKeyEvent& event);
+
+  // The count boxes' labels, whose accelerators focus the boxes.
+  std::vector<TLabelTarget> FCountLabels;
 };
 
 }  // namespace zentrano

@@ -21,18 +21,13 @@ TfrmMatchingRules::TfrmMatchingRules(TMatchingRulesFile& file)
     : wxDialog(nullptr, wxID_ANY, _("Matching Rules"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "frmMatchingRules"),
       AskLine(AskLineOfText),
-      FFile(file),
-      FRules(file.Rules()) {
+      FEditor(file) {
   SetProgramIcon(*this);
   SetEscapeId(wxID_NONE);
   lblFile = new wxStaticText(this, wxID_ANY, wxString::Format(_("File: %s"), ToWx(file.Path())));
-  lblUnreadable = new wxStaticText(
-      this, wxID_ANY,
-      wxString::Format(_("The file could not be read (%s). Rules made now last until the "
-                         "program ends; the file is left as it is."),
-                       ToWx(file.Reason())));
+  lblUnreadable = new wxStaticText(this, wxID_ANY, wxString());
   lblUnreadable->SetForegroundColour(*wxRED);
-  lblUnreadable->Show(!file.Writable());
+  ShowFileState();
 
   auto* lblAliases =
       new wxStaticText(this, wxID_ANY, _("A&liases: names that mean the same channel"));
@@ -97,7 +92,19 @@ TfrmMatchingRules::TfrmMatchingRules(TMatchingRulesFile& file)
   lbAliases->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { EditRule(true); });
   lbNever->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { EditRule(false); });
   for (wxListBox* list : {lbAliases, lbNever})
-    list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });
+    list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+      TakeSelections();
+      UpdateButtons();
+    });
+  // Back from a text editor: its change to the file shows unless the rules here were edited.
+  Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+    if (event.GetActive() && FEditor.Reload() == TRulesReload::Reloaded) {
+      ShowFileState();
+      FillLists();
+      Layout();
+    }
+    event.Skip();
+  });
   btnOK->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (btnOKClick()) CloseDialog(*this, wxID_OK);
   });
@@ -129,7 +136,7 @@ TfrmMatchingRules::TfrmMatchingRules(TMatchingRulesFile& file)
     }
     event.Skip();
   });
-  FillLists(FRules.AliasCount() > 0 ? 0 : -1, FRules.NeverCount() > 0 ? 0 : -1);
+  FillLists();
   if (SizesIni) RestoreFormPlacement(*this, *SizesIni);
   lbAliases->SetFocus();
 }
@@ -138,22 +145,30 @@ TfrmMatchingRules::~TfrmMatchingRules() {
   if (SizesIni) SaveFormPlacement(*this, *SizesIni);
 }
 
-void TfrmMatchingRules::FillLists(int aliasSelection, int neverSelection) {
-  wxArrayString aliases, never;
-  for (std::size_t i = 0; i < FRules.AliasCount(); ++i)
-    aliases.Add(ToWx(FormatAliasLine(FRules.Alias(i))));
-  for (std::size_t i = 0; i < FRules.NeverCount(); ++i)
-    never.Add(ToWx(FormatNeverLine(FRules.Never(i))));
-  lbAliases->Set(aliases);
-  lbNever->Set(never);
-  if (aliasSelection >= static_cast<int>(aliases.size()))
-    aliasSelection = static_cast<int>(aliases.size()) - 1;
-  if (neverSelection >= static_cast<int>(never.size()))
-    neverSelection = static_cast<int>(never.size()) - 1;
-  if (aliasSelection >= 0) lbAliases->SetSelection(aliasSelection);
-  if (neverSelection >= 0) lbNever->SetSelection(neverSelection);
+wxListBox* TfrmMatchingRules::ListOf(TRuleList list) const {
+  return list == TRuleList::Aliases ? lbAliases : lbNever;
+}
+
+void TfrmMatchingRules::ShowFileState() {
+  lblUnreadable->SetLabel(
+      wxString::Format(_("The file could not be read (%s). Rules made now last until the "
+                         "program ends; the file is left as it is."),
+                       ToWx(FEditor.Reason())));
+  lblUnreadable->Show(!FEditor.Writable());
+}
+
+void TfrmMatchingRules::FillLists() {
+  for (const TRuleList kind : {TRuleList::Aliases, TRuleList::Never}) {
+    wxArrayString lines;
+    for (std::size_t i = 0; i < FEditor.Count(kind); ++i)
+      lines.Add(ToWx(FEditor.LineText(kind, i)));
+    wxListBox* list = ListOf(kind);
+    list->Set(lines);
+    if (const std::optional<std::size_t> selected = FEditor.Selection(kind))
+      list->SetSelection(static_cast<int>(*selected));
+  }
   lvFaulty->DeleteAllItems();
-  for (const TFaultyRuleLine& f : FRules.FaultyLines()) {
+  for (const TFaultyRuleLine& f : FEditor.Rules().FaultyLines()) {
     const long item = lvFaulty->InsertItem(lvFaulty->GetItemCount(), wxString() << f.Line);
     lvFaulty->SetItem(item, 1, ToWx(f.Text));
   }
@@ -161,14 +176,24 @@ void TfrmMatchingRules::FillLists(int aliasSelection, int neverSelection) {
 }
 
 void TfrmMatchingRules::UpdateButtons() {
-  btnEditAlias->Enable(lbAliases->GetSelection() != wxNOT_FOUND);
-  btnRemoveAlias->Enable(lbAliases->GetSelection() != wxNOT_FOUND);
-  btnEditNever->Enable(lbNever->GetSelection() != wxNOT_FOUND);
-  btnRemoveNever->Enable(lbNever->GetSelection() != wxNOT_FOUND);
+  btnEditAlias->Enable(FEditor.CanEdit(TRuleList::Aliases));
+  btnRemoveAlias->Enable(FEditor.CanRemove(TRuleList::Aliases));
+  btnEditNever->Enable(FEditor.CanEdit(TRuleList::Never));
+  btnRemoveNever->Enable(FEditor.CanRemove(TRuleList::Never));
 }
 
-bool TfrmMatchingRules::AskRule(bool aliases, const std::string& start,
-                                std::vector<std::string>& names, TNeverPair& pair) {
+void TfrmMatchingRules::TakeSelections() {
+  for (const TRuleList kind : {TRuleList::Aliases, TRuleList::Never}) {
+    const int selected = ListOf(kind)->GetSelection();
+    FEditor.Select(kind,
+                   selected == wxNOT_FOUND ? std::nullopt : std::optional<std::size_t>(selected));
+  }
+}
+
+bool TfrmMatchingRules::AskRule(
+    TRuleList list, const std::string& start,
+    const std::function<std::optional<std::string>(const std::string&)>& apply) {
+  const bool aliases = list == TRuleList::Aliases;
   const wxString caption = aliases ? _("Alias Group") : _("Never Pair");
   const wxString prompt =
       aliases ? _("Two or more channel names, separated by \" = \".\nA name holding \" = \" "
@@ -176,82 +201,47 @@ bool TfrmMatchingRules::AskRule(bool aliases, const std::string& start,
               : _("A source name path and a target name path, separated by \" -> \".\nA path "
                   "holding \" = \" or \" -> \" goes in double quotes.");
   std::string text = start;
-  while (true) {
-    const std::optional<std::string> line = AskLine(caption, prompt, text);
-    if (!line) return false;
+  while (const std::optional<std::string> line = AskLine(caption, prompt, text)) {
     text = *line;
-    if (aliases) {
-      if (std::optional<std::vector<std::string>> parsed = ParseAliasLine(text)) {
-        names = std::move(*parsed);
-        return true;
-      }
-      QuickError(FromWx(_("An alias group needs two or more names, separated by \" = \".")));
-    } else {
-      if (std::optional<TNeverPair> parsed = ParseNeverLine(text)) {
-        pair = std::move(*parsed);
-        return true;
-      }
-      QuickError(FromWx(_("A never pair needs a source and a target, separated by \" -> \".")));
-    }
+    const std::optional<std::string> error = apply(text);
+    if (!error) return true;
+    QuickError(*error);
   }
+  return false;
 }
 
 void TfrmMatchingRules::AddRule(bool aliases) {
-  std::vector<std::string> names;
-  TNeverPair pair;
-  if (!AskRule(aliases, std::string(), names, pair)) return;
-  if (aliases) {
-    FRules.AddAliasGroup(std::move(names));
-    FillLists(static_cast<int>(FRules.AliasCount()) - 1, lbNever->GetSelection());
-  } else {
-    FRules.AddNever(pair);
-    int at = lbNever->GetSelection();
-    for (std::size_t i = 0; i < FRules.NeverCount(); ++i)
-      if (FRules.Never(i) == pair) at = static_cast<int>(i);
-    FillLists(lbAliases->GetSelection(), at);
-  }
+  const TRuleList list = aliases ? TRuleList::Aliases : TRuleList::Never;
+  TakeSelections();
+  if (AskRule(list, std::string(),
+              [&](const std::string& line) { return FEditor.Add(list, line); }))
+    FillLists();
 }
 
 void TfrmMatchingRules::EditRule(bool aliases) {
-  wxListBox* list = aliases ? lbAliases : lbNever;
-  const int selected = list->GetSelection();
-  if (selected == wxNOT_FOUND) return;
-  const std::size_t i = static_cast<std::size_t>(selected);
-  std::vector<std::string> names;
-  TNeverPair pair;
-  const std::string start =
-      aliases ? FormatAliasLine(FRules.Alias(i)) : FormatNeverLine(FRules.Never(i));
-  if (!AskRule(aliases, start, names, pair)) return;
-  if (aliases)
-    FRules.SetAlias(i, std::move(names));
-  else
-    FRules.SetNever(i, pair);
-  FillLists(lbAliases->GetSelection(), lbNever->GetSelection());
+  const TRuleList list = aliases ? TRuleList::Aliases : TRuleList::Never;
+  TakeSelections();
+  if (!FEditor.CanEdit(list)) return;
+  if (AskRule(list, FEditor.EditText(list),
+              [&](const std::string& line) { return FEditor.Edit(list, line); }))
+    FillLists();
 }
 
 void TfrmMatchingRules::RemoveRule(bool aliases) {
-  wxListBox* list = aliases ? lbAliases : lbNever;
-  const int selected = list->GetSelection();
-  if (selected == wxNOT_FOUND) return;
-  if (aliases)
-    FRules.RemoveAlias(static_cast<std::size_t>(selected));
-  else
-    FRules.RemoveNever(static_cast<std::size_t>(selected));
-  FillLists(aliases ? selected : lbAliases->GetSelection(),
-            aliases ? lbNever->GetSelection() : selected);
-  list->SetFocus();
+  const TRuleList list = aliases ? TRuleList::Aliases : TRuleList::Never;
+  TakeSelections();
+  if (!FEditor.CanRemove(list)) return;
+  FEditor.Remove(list);
+  FillLists();
+  ListOf(list)->SetFocus();
 }
 
 bool TfrmMatchingRules::btnOKClick() {
-  if (FRules.Write() == FFile.Rules().Write()) return true;
-  try {
-    // Another program's change since: asked, No keeping the window open.
-    return FFile.Replace(FRules,
-                         [](const std::string& question) { return QuickYesNo(question, mbNo); });
-  } catch (...) {
-    ShowStandardError();
-    return false;
-  }
+  // Another program's change since: asked, No keeping the window open.
+  const TRulesSave save =
+      FEditor.Save([](const std::string& question) { return QuickYesNo(question, mbNo); });
+  if (save.Outcome == TRulesSave::TOutcome::Failed) QuickError(save.Error);
+  return save.Closes();
 }
 
 bool OpenMatchingRulesWindow() {

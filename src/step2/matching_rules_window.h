@@ -9,14 +9,14 @@
 #include <functional>
 #include <string>
 
-#include "pairing/matching_rules.h"
+#include "pairing/matching_rules_editor.h"
 
 namespace zentrano {
 
 // "Matching Rules": the user's alias groups and never pairs, to edit and remove, and the
-// lines of the rules file that fit no form. It works on a copy: OK writes the file (and
-// stays open, losing nothing, when that fails), Cancel and Escape change nothing. The
-// position and size are kept under frmMatchingRules.
+// lines of the rules file that fit no form. It shows a TMatchingRulesEditor, which works
+// on a copy: OK writes the file (and stays open, losing nothing, when that fails), Cancel
+// and Escape change nothing. The position and size are kept under frmMatchingRules.
 class TfrmMatchingRules : public wxDialog {
  public:
   explicit TfrmMatchingRules(TMatchingRulesFile& file);
@@ -37,7 +37,7 @@ class TfrmMatchingRules : public wxDialog {
   wxButton* btnCancel;
 
   // The rules as the window holds them now.
-  const TMatchingRules& Rules() const { return FRules; }
+  const TMatchingRules& Rules() const { return FEditor.Rules(); }
 
   // What the buttons and keys do; `aliases` picks the list.
   void AddRule(bool aliases);
@@ -52,14 +52,20 @@ class TfrmMatchingRules : public wxDialog {
       AskLine;
 
  private:
-  void FillLists(int aliasSelection, int neverSelection);
+  // Shows the editor's lists, selections and button states.
+  void FillLists();
   void UpdateButtons();
-  // Asks until the line is a rule of the kind or the user cancels.
-  bool AskRule(bool aliases, const std::string& start, std::vector<std::string>& names,
-               TNeverPair& pair);
+  // Tells the editor what the lists have selected.
+  void TakeSelections();
+  // Shows whether the file could be read.
+  void ShowFileState();
+  // Asks for a line until `apply` takes it (answers no error) or the user cancels;
+  // answers whether it took one.
+  bool AskRule(TRuleList list, const std::string& start,
+               const std::function<std::optional<std::string>(const std::string&)>& apply);
+  wxListBox* ListOf(TRuleList list) const;
 
-  TMatchingRulesFile& FFile;
-  TMatchingRules FRules;
+  TMatchingRulesEditor FEditor;
 };
 
 // Opens the rules window on the program's rules file; answers whether OK wrote a change.

@@ -36,7 +36,7 @@ std::vector<TReviewRow> OrphanReviewRows(std::span<const TOrphanEntry> entries,
   rows.reserve(relinks.size());
   for (std::size_t i = 0; i < relinks.size(); ++i) {
     const TOrphanRelink& relink = relinks[i];
-    rows.push_back({{i, 0, static_cast<int>(relink.Proposal.Found)},
+    rows.push_back({{i, 0, static_cast<TMatchType>(relink.Proposal.Found)},
                     relink.Proposal.Ticked,
                     RelinkFoundText(relink.Proposal.Found, relink.Proposal.Count),
                     relink.Entry < entries.size() ? OrphanEntryText(entries[relink.Entry]) : "",
@@ -53,7 +53,7 @@ std::vector<TReviewRow> PairingReviewRows(std::span<const TMovedLine> lines,
   for (std::size_t i = 0; i < relinks.size(); ++i) {
     const TPairingRelink& relink = relinks[i];
     const bool shown = relink.Line < lines.size();
-    rows.push_back({{i, 0, static_cast<int>(relink.Found)},
+    rows.push_back({{i, 0, static_cast<TMatchType>(relink.Found)},
                     relink.Ticked,
                     RelinkFoundText(relink.Found, relink.Count),
                     RelinkPairingText(relink, session),

@@ -73,11 +73,11 @@ void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
   // The run takes the window's input away but keeps it painted whenever it asks.
   wxWindowDisabler noInput;
   wxBusyCursor busy;
-  const auto ask = [this](std::size_t source, std::size_t target, int matchType) {
+  const auto ask = [this](std::size_t source, std::size_t target, TMatchType matchType) {
     wxEndBusyCursor();
-    const TPairAnswer answer = AskAutoPair(FSession->SourceChannel(source).GetNamePath(),
-                                           FSession->TargetChannel(target).GetNamePath(),
-                                           static_cast<std::uint8_t>(matchType));
+    const TPairAnswer answer =
+        AskAutoPair(FSession->SourceChannel(source).GetNamePath(),
+                    FSession->TargetChannel(target).GetNamePath(), matchType);
     if (answer == TPairAnswer::Never) AddNeverRules({{source, target}});
     wxBeginBusyCursor();
     return answer;

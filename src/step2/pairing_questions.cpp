@@ -62,13 +62,13 @@ void TfrmPairing::actUnpairByTargetNodeExecute() {
   if (Ask(UnpairQuestion(*FSession, R.Target))) Apply(FSession->Unpair(R.Target));
 }
 
-std::string TfrmPairing::MatchTypeText(std::uint8_t MatchType) const {
+std::string TfrmPairing::MatchTypeText(TMatchType MatchType) const {
   return zentrano::MatchTypeText(MatchType,
                                  FAutoPair ? FAutoPair->Settings() : TAutoPairSettings());
 }
 
 TPairAnswer TfrmPairing::AskAutoPair(const std::string& Source, const std::string& Target,
-                                     std::uint8_t MatchType) {
+                                     TMatchType MatchType) {
   TfrmAskPair ask;
   ask.SetTitle(ask.GetTitle() +
                wxString::Format(_("    (Match type: %s)"), ToWx(MatchTypeText(MatchType))));

@@ -149,7 +149,7 @@ class TfrmPairing : public Tfrm2ChannelTrees {
 
   void DropOnSource(const wxTreeItemId& Dragged, bool FromLeft, const wxTreeItemId& Source);
   void DropTargetOnSource(std::size_t Target, bool FromLeft, std::size_t Source);
-  std::string MatchTypeText(std::uint8_t MatchType) const;
+  std::string MatchTypeText(TMatchType MatchType) const;
 
   // Auto pair with the criteria of a dialog closed with OK: what Auto Pair does between
   // the dialog and the result box (benchmarks run it with the questions switched off).
@@ -199,7 +199,7 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void PairOrMove(const TPairOrMove& Plan);
   // Asks about one pairing auto pair proposes: Yes, No or Stop.
   TPairAnswer AskAutoPair(const std::string& Source, const std::string& Target,
-                          std::uint8_t MatchType);
+                          TMatchType MatchType);
   void UpdateUndoLabels();
   void KeepKeysWorking();
 

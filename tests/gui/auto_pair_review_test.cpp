@@ -13,13 +13,14 @@
 namespace zentrano {
 
 void PrintTo(const TAutoPairing& p, std::ostream* os) {
-  *os << "{s" << p.Source << " t" << p.Target << " type " << p.MatchType << "}";
+  *os << "{s" << p.Source << " t" << p.Target << " type " << static_cast<int>(p.MatchType) << "}";
 }
 
 namespace {
 
 using namespace zentrano::testing;
 using Pairings = std::vector<TAutoPairing>;
+using enum TMatchType;
 
 class AutoPairReviewWindow : public ::testing::Test {
  protected:
@@ -36,7 +37,8 @@ class AutoPairReviewWindow : public ::testing::Test {
   std::vector<std::string> Targets = {"Cable\\ARD\\Das Erste HD", "Cable\\ZDF\\ZDFinfo",
                                       "Cable\\Private\\Sat Two",  "Cable\\ZDF\\ZDF",
                                       "Cable\\ARD\\Erste",        "Cable\\Private\\One Sat"};
-  Pairings Proposals = {{1, 3, 0}, {0, 0, 1}, {2, 2, 3}, {1, 1, 4}, {2, 5, 4}, {0, 4, 2}};
+  Pairings Proposals = {{1, 3, ExactMatch}, {0, 0, SourceInTarget}, {2, 2, MatchFirst},
+                        {1, 1, MatchAny},   {2, 5, MatchAny},       {0, 4, TargetInSource}};
   TAutoPairReview Review{Proposals, Sources, Targets, TAutoPairSettings{}};
   TfrmAutoPairReview* Window = nullptr;
 
@@ -105,7 +107,7 @@ TEST_F(AutoPairReviewWindow, ClicksSpaceCtrlAAndTheContextMenuTick) {
   // The context menu's command ticks every row of the row's type.
   window.TickAllOfTypeOfRow(4);
   EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false, true, true, false}));
-  EXPECT_EQ(Review.TickedProposals(), (Pairings{{1, 1, 4}, {2, 5, 4}}));
+  EXPECT_EQ(Review.TickedProposals(), (Pairings{{1, 1, MatchAny}, {2, 5, MatchAny}}));
 }
 
 TEST_F(AutoPairReviewWindow, SortingByAHeaderKeepsSelectionAndTicksWithTheirRows) {
@@ -134,7 +136,8 @@ TEST_F(AutoPairReviewWindow, SortingByAHeaderKeepsSelectionAndTicksWithTheirRows
   clickHeader(0);  // ticked first
   EXPECT_EQ(Checks(), (std::vector<bool>{true, true, true, false, false, false}));
   // Ticked in any order, paired in the run's order.
-  EXPECT_EQ(Review.TickedProposals(), (Pairings{{1, 3, 0}, {0, 0, 1}, {0, 4, 2}}));
+  EXPECT_EQ(Review.TickedProposals(),
+            (Pairings{{1, 3, ExactMatch}, {0, 0, SourceInTarget}, {0, 4, TargetInSource}}));
 }
 
 TEST_F(AutoPairReviewWindow, PairTickedAndCancelEndTheWindow) {
@@ -243,7 +246,7 @@ TEST(SuggestedSourcesList, ShowsTheRankedSourcesAndEnterOrDoubleClickChoose) {
   activated.SetEventObject(panel->lvSuggested);
   activated.m_itemIndex = 0;
   panel->lvSuggested->GetEventHandler()->ProcessEvent(activated);
-  EXPECT_EQ(chosen, (std::vector<TSourceSuggestion>{{0, 3}, {2, 1}}));
+  EXPECT_EQ(chosen, (std::vector<TSourceSuggestion>{{0, MatchFirst}, {2, SourceInTarget}}));
   // No target: nothing to choose.
   panel->Clear();
   EXPECT_EQ(panel->lvSuggested->GetItemCount(), 0);

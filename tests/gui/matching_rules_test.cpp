@@ -27,6 +27,7 @@ namespace {
 
 using namespace zentrano::testing;
 using Lines = std::vector<std::string>;
+using enum TMatchType;
 
 struct TSeenQuestion {
   wxString Title, Source, Target;
@@ -224,7 +225,8 @@ TEST_F(MatchingRulesWindows, NeverProposeInTheReviewList) {
 
 TEST_F(MatchingRulesWindows, DeleteInTheReviewListTakesTheSelectedRows) {
   const std::vector<std::string> paths = {"A\\x\\one", "A\\x\\two", "A\\x\\three"};
-  TAutoPairReview review({{0, 0, 0}, {1, 1, 3}, {2, 2, 4}}, paths, paths, TAutoPairSettings{});
+  TAutoPairReview review({{0, 0, ExactMatch}, {1, 1, MatchFirst}, {2, 2, MatchAny}}, paths, paths,
+                         TAutoPairSettings{});
   auto* window = new TfrmAutoPairReview(review);
   std::vector<TAutoPairing> never;
   window->OnNever = [&](const std::vector<TAutoPairing>& p) { never = p; };
@@ -234,7 +236,7 @@ TEST_F(MatchingRulesWindows, DeleteInTheReviewListTakesTheSelectedRows) {
   for (const long row : {0L, 2L})
     window->lvProposals->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   SendCharHook(*window, WXK_DELETE);
-  EXPECT_EQ(never, (std::vector<TAutoPairing>{{0, 0, 0}, {2, 2, 4}}));
+  EXPECT_EQ(never, (std::vector<TAutoPairing>{{0, 0, ExactMatch}, {2, 2, MatchAny}}));
   EXPECT_EQ(window->lvProposals->GetItemCount(), 1);
   EXPECT_EQ(window->lvProposals->GetItemText(0, 2), "A\\x\\two");
   EXPECT_EQ(window->lblCount->GetLabel(), "0 of 1 ticked");
@@ -331,6 +333,54 @@ TEST_F(MatchingRulesWindows, TheRulesWindowListsEditsAndWritesOnlyOnOK) {
   EXPECT_EQ(ReadBytes(RulesFile()),
             "; mine\r\n[Aliases]\r\nDas Erste = ARD\r\nnonsense\r\n"
             "[Never]\r\nAstra\\Public\\ZDF -> Astra\\Public\\ZDF HD\r\n");
+}
+
+// The window shows what its editor answers: another program's change read in when it is
+// activated again, the question before that change is overwritten, a failed write.
+TEST_F(MatchingRulesWindows, TheRulesWindowShowsTheAnswersAboutTheFile) {
+  WriteBytes(RulesFile(), "[Aliases]\r\nA = B\r\n");
+  MatchingRulesFile().Load();
+  TfrmMatchingRules window(MatchingRulesFile());
+  window.AskLine = [](const wxString&, const wxString&, const std::string&) {
+    return std::optional<std::string>("E = F");
+  };
+  const auto activate = [&window] {
+    wxActivateEvent event(wxEVT_ACTIVATE, true, window.GetId());
+    event.SetEventObject(&window);
+    window.ProcessWindowEvent(event);
+  };
+  const auto aliases = [&window] {
+    std::vector<std::string> shown;
+    for (unsigned i = 0; i < window.lbAliases->GetCount(); ++i)
+      shown.push_back(window.lbAliases->GetString(i).utf8_string());
+    return shown;
+  };
+  // Nothing edited: a text editor's change shows.
+  WriteBytes(RulesFile(), "[Aliases]\r\nA = B\r\nC = D\r\n");
+  activate();
+  EXPECT_EQ(aliases(), (Lines{"A = B", "C = D"}));
+  EXPECT_EQ(window.lbAliases->GetSelection(), 0);
+  // Edited: the edits stay, and OK asks; No keeps the window open and the file as it is.
+  window.AddRule(true);
+  WriteBytes(RulesFile(), "[Aliases]\r\nX = Y\r\n");
+  activate();
+  EXPECT_EQ(aliases(), (Lines{"A = B", "C = D", "E = F"}));
+  EXPECT_EQ(window.lbAliases->GetSelection(), 2);
+  TSeenBox question;
+  bool closes = true;
+  wxTEST_DIALOG(closes = window.btnOKClick(), TExpectBox(wxID_NO, question));
+  EXPECT_FALSE(closes);
+  EXPECT_NE(question.Message.Find("Zentrano.matching"), wxNOT_FOUND);
+  EXPECT_EQ(ReadBytes(RulesFile()), "[Aliases]\r\nX = Y\r\n");
+  // A write that fails: the reason in the error box, the window stays open.
+  std::filesystem::remove(RulesFile());
+  std::filesystem::create_directories(RulesFile());  // a folder where the file should be
+  TSeenBox error;
+  wxTEST_DIALOG(closes = window.btnOKClick(), TExpectBox(wxID_YES, question),
+                TExpectBox(wxID_OK, error));
+  EXPECT_FALSE(closes);
+  EXPECT_NE(error.Message.Find("Zentrano.matching"), wxNOT_FOUND);
+  EXPECT_EQ(aliases(), (Lines{"A = B", "C = D", "E = F"}));
 }
 
 TEST_F(MatchingRulesWindows, AnUnreadableFileIsToldOnceAndLeftAlone) {

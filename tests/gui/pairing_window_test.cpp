@@ -582,6 +582,69 @@ TEST_F(PairingWindow, TheCriteriaDialogStartsFromItsDesign) {
   EXPECT_EQ(dialog.cbAskE->GetForegroundColour(), *wxRED);
 }
 
+TEST_F(PairingWindow, TheCriteriaRowsStandAsDesigned) {
+  TfrmAutoPair dialog;
+  const struct {
+    wxCheckBox* criterion;
+    const char* caption;
+    wxTextCtrl* count;  // and its label after it
+    wxStaticText* label;
+    const char* countText;
+    const char* labelCaption;
+    wxCheckBox* ask;
+    const char* askCaption;
+    bool asked;
+  } rows[] = {
+      {dialog.cbExactMatch, "&Exact Match", nullptr, nullptr, "", "", dialog.cbAskE, "Ask &0",
+       false},
+      {dialog.cbSourceInTarget, "&Source channel name contained in Target name", nullptr, nullptr,
+       "", "", dialog.cbAskX, "Ask &1", false},
+      {dialog.cbTargetInSource, "&Target channel name contained in Source name", nullptr, nullptr,
+       "", "", dialog.cbAskD, "Ask &2", false},
+      {dialog.cbMatchFirst, "Match &First", dialog.edtFirstChars, dialog.Label1, "3", "Cha&racters",
+       dialog.cbAskF, "Ask &3", true},
+      {dialog.cbMatchAny, "Match &Any", dialog.edtAnyChars, dialog.Label2, "5", "C&haracters",
+       dialog.cbAskA, "Ask &4", true},
+  };
+  std::vector<wxWindow*> tabOrder;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.caption);
+    EXPECT_EQ(row.criterion->GetLabel(), row.caption);
+    EXPECT_TRUE(row.criterion->GetValue());
+    tabOrder.push_back(row.criterion);
+    if (row.count) {
+      EXPECT_EQ(row.count->GetValue(), row.countText);
+      EXPECT_EQ(row.label->GetLabel(), row.labelCaption);
+      tabOrder.push_back(row.count);
+    }
+    EXPECT_EQ(row.ask->GetLabel(), row.askCaption);
+    EXPECT_EQ(row.ask->GetValue(), row.asked);
+    EXPECT_EQ(row.ask->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(row.ask->GetForegroundColour() == *wxRED, row.ask == dialog.cbAskE);
+    tabOrder.push_back(row.ask);
+  }
+  tabOrder.push_back(dialog.cbIgnoreSpaces);
+  tabOrder.push_back(dialog.cbIgnoreCase);
+  // The tab order is the order of the children.
+  std::vector<wxWindow*> children;
+  for (wxWindow* child : dialog.GetChildren())
+    if (std::find(tabOrder.begin(), tabOrder.end(), child) != tabOrder.end())
+      children.push_back(child);
+  EXPECT_EQ(children, tabOrder);
+
+  // The labels' accelerators move the focus into their count boxes.
+  dialog.Show();
+  Pump(30);
+  for (const auto& row : rows) {
+    if (!row.count) continue;
+    SCOPED_TRACE(row.labelCaption);
+    const char letter = std::strchr(row.labelCaption, '&')[1];
+    SendCharHook(dialog, wxToupper(letter), wxMOD_ALT);
+    wxWindow* count = row.count;
+    EXPECT_TRUE(PumpUntil([count] { return wxWindow::FindFocus() == count; }, 1000));
+  }
+}
+
 // Chooses a menu item of the window as the menu would.
 void Choose(TfrmPairing& window, wxMenuItem* item) {
   wxCommandEvent event(wxEVT_MENU, item->GetId());

@@ -51,28 +51,29 @@ inline bool Refused(std::size_t s, std::size_t t, const Rules* rules) {
   return false;
 }
 
-inline TPairAnswer Decide(int type, std::size_t s, std::size_t t, const std::u16string& sourceName,
-                          const std::u16string& targetName, const TAutoPairSettings& settings,
-                          const TAskAutoPair& ask, Rules* rules = nullptr) {
+inline TPairAnswer Decide(TMatchType type, std::size_t s, std::size_t t,
+                          const std::u16string& sourceName, const std::u16string& targetName,
+                          const TAutoPairSettings& settings, const TAskAutoPair& ask,
+                          Rules* rules = nullptr) {
   const bool ic = settings.IgnoreCase;
   TPairAnswer test = TPairAnswer::NoMatch;
   switch (type) {
-    case 0:
+    case TMatchType::ExactMatch:
       test =
           SamePiece(sourceName, targetName, ic) || Aliased(sourceName, targetName, settings, rules)
               ? TPairAnswer::Yes
               : TPairAnswer::NoMatch;
       break;
-    case 1:
+    case TMatchType::SourceInTarget:
       test = IsContainedInDecision(sourceName, targetName, ic);
       break;
-    case 2:
+    case TMatchType::TargetInSource:
       test = IsContainedInDecision(targetName, sourceName, ic);
       break;
-    case 3:
+    case TMatchType::MatchFirst:
       test = FirstCharsMatchDecision(sourceName, targetName, ConvertCount(settings.FirstChars), ic);
       break;
-    case 4:
+    case TMatchType::MatchAny:
       test = AnyCharsMatchDecision(sourceName, targetName, ConvertCount(settings.AnyChars), ic);
       break;
   }
@@ -101,7 +102,7 @@ inline TAutoPairResult RunAutoPairReference(const std::vector<std::string>& sour
 
   TAutoPairResult result;
   bool stop = false;
-  for (int type = 0; type < kMatchTypes; ++type) {
+  for (const TMatchType type : kMatchTypes) {
     if (stop) break;
     if (!settings.Criteria[type]) continue;
     for (std::size_t s = 0; s < sources.size(); ++s) {

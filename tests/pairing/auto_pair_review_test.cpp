@@ -9,13 +9,18 @@ void PrintTo(const TAutoPairing& p, std::ostream* os);
 namespace {
 
 using Pairings = std::vector<TAutoPairing>;
+using enum TMatchType;
 
 // Five proposals in the run's order, one of each type but type 2, two of type 4.
 struct ReviewFixture : ::testing::Test {
   std::vector<std::string> Sources = {"R\\c\\beta", "R\\c\\Alpha", "R\\c\\gamma"};
   std::vector<std::string> Targets = {"T\\x\\Delta", "T\\x\\alpha", "T\\x\\Zeta", "T\\x\\eta",
                                       "T\\x\\Beta"};
-  Pairings Proposals = {{1, 1, 0}, {0, 4, 1}, {2, 3, 3}, {0, 0, 4}, {2, 2, 4}};
+  Pairings Proposals = {{1, 1, ExactMatch},
+                        {0, 4, SourceInTarget},
+                        {2, 3, MatchFirst},
+                        {0, 0, MatchAny},
+                        {2, 2, MatchAny}};
   TAutoPairReview Review{Proposals, Sources, Targets, TAutoPairSettings{}};
 
   std::vector<std::string> Column(TReviewColumn column) const {
@@ -37,14 +42,14 @@ TEST_F(ReviewFixture, RowsOfUnaskedTypesStartTicked) {
                                       "Any 5 Characters", "Any 5 Characters"}));
   EXPECT_EQ(Review.CellText(0, TReviewColumn::Source), "R\\c\\Alpha");
   EXPECT_EQ(Review.CellText(0, TReviewColumn::Target), "T\\x\\alpha");
-  EXPECT_EQ(Review.TickedProposals(), (Pairings{{1, 1, 0}, {0, 4, 1}}));
+  EXPECT_EQ(Review.TickedProposals(), (Pairings{{1, 1, ExactMatch}, {0, 4, SourceInTarget}}));
 
   // Other Ask boxes, other counts: the ticks and texts follow them.
   TAutoPairSettings s;
   s.Ask = {true, false, false, false, true};
   s.AnyChars = "07";
   const TAutoPairReview other(Proposals, Sources, Targets, s);
-  EXPECT_EQ(other.TickedProposals(), (Pairings{{0, 4, 1}, {2, 3, 3}}));
+  EXPECT_EQ(other.TickedProposals(), (Pairings{{0, 4, SourceInTarget}, {2, 3, MatchFirst}}));
   EXPECT_EQ(other.CellText(4, TReviewColumn::Type), "Any 07 Characters");
 }
 
@@ -70,14 +75,15 @@ TEST_F(ReviewFixture, SortingKeepsTheRunsOrderAmongEquals) {
     EXPECT_EQ(Review.RowOfProposal(Review.ProposalIndex(row)), row);
 
   Review.SortBy(TReviewColumn::Type);
-  EXPECT_EQ(Review.Proposal(4).MatchType, 4);
+  EXPECT_EQ(Review.Proposal(4).MatchType, MatchAny);
   Review.SetTicked(4, true);  // proposal 4
   Review.SortBy(TReviewColumn::Ticked);
   order.clear();
   for (std::size_t row = 0; row < 5; ++row) order.push_back(Review.ProposalIndex(row));
   EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 4, 2, 3}));
   // Whatever the rows show, the ticked proposals come in the run's order.
-  EXPECT_EQ(Review.TickedProposals(), (Pairings{{1, 1, 0}, {0, 4, 1}, {2, 2, 4}}));
+  EXPECT_EQ(Review.TickedProposals(),
+            (Pairings{{1, 1, ExactMatch}, {0, 4, SourceInTarget}, {2, 2, MatchAny}}));
 }
 
 TEST_F(ReviewFixture, ToggleTickAllOfATypeAndTheCount) {
@@ -93,8 +99,9 @@ TEST_F(ReviewFixture, ToggleTickAllOfATypeAndTheCount) {
   Review.ToggleTicks({});
   EXPECT_EQ(Review.TickedCount(), 1u);
 
-  Review.TickAllOfType(4);
-  EXPECT_EQ(Review.TickedProposals(), (Pairings{{1, 1, 0}, {0, 0, 4}, {2, 2, 4}}));
+  Review.TickAllOfType(MatchAny);
+  EXPECT_EQ(Review.TickedProposals(),
+            (Pairings{{1, 1, ExactMatch}, {0, 0, MatchAny}, {2, 2, MatchAny}}));
   Review.SetTicked(3, true);
   Review.SetTicked(3, true);  // twice is once
   EXPECT_EQ(Review.CountText(), "3 of 5 ticked");

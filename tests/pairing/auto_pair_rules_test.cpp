@@ -23,6 +23,7 @@ namespace {
 using Names = std::vector<std::string>;
 using Pairings = std::vector<TAutoPairing>;
 using Suggestions = std::vector<TSourceSuggestion>;
+using enum TMatchType;
 
 // Channels as the pairing window has them: a name and its path "R\C\name".
 Names PathsOf(const Names& names) {
@@ -39,7 +40,7 @@ TMatchingRules RulesOf(const std::vector<Names>& aliases,
   return rules;
 }
 
-TAutoPairSettings Only(int type, bool ask = false) {
+TAutoPairSettings Only(TMatchType type, bool ask = false) {
   TAutoPairSettings s;
   s.Criteria = {false, false, false, false, false};
   s.Ask = {false, false, false, false, false};
@@ -77,24 +78,24 @@ TEST(AutoPairRules, AliasesAndNeverPairs) {
   };
   const auto keepCase = [](TAutoPairSettings& s) { s.IgnoreCase = false; };
   const auto tags = [](TAutoPairSettings& s) { s.IgnoreQualityTags = true; };
-  const auto noExact = [](TAutoPairSettings& s) { s.Criteria[0] = false; };
+  const auto noExact = [](TAutoPairSettings& s) { s.Criteria[ExactMatch] = false; };
   // clang-format off
   const RuleCase cases[] = {
       {"an alias is an exact match", {"Das Erste"}, {"ARD"}, {{"Das Erste", "ARD"}}, {},
-       {}, {{0, 0, 0}}},
-      {"either way round", {"ARD"}, {"Das Erste"}, {{"Das Erste", "ARD"}}, {}, {}, {{0, 0, 0}}},
+       {}, {{0, 0, ExactMatch}}},
+      {"either way round", {"ARD"}, {"Das Erste"}, {{"Das Erste", "ARD"}}, {}, {}, {{0, 0, ExactMatch}}},
       {"three names, any two", {"ORF 1"}, {"ORF eins"}, {{"ORF eins", "ORF1", "ORF 1"}}, {},
-       Tweaked(noSpaces), {{0, 0, 0}}},
+       Tweaked(noSpaces), {{0, 0, ExactMatch}}},
       {"no rules, no match", {"Das Erste"}, {"ARD"}, {}, {}, {}, {}},
       // Each normalisation of the run applies to the names of the groups too.
-      {"case ignored", {"DAS ERSTE"}, {"ard"}, {{"Das Erste", "ARD"}}, {}, {}, {{0, 0, 0}}},
+      {"case ignored", {"DAS ERSTE"}, {"ard"}, {{"Das Erste", "ARD"}}, {}, {}, {{0, 0, ExactMatch}}},
       {"case kept", {"DAS ERSTE"}, {"ard"}, {{"Das Erste", "ARD"}}, {}, Tweaked(keepCase), {}},
       {"spaces and dashes ignored", {"ORF-eins"}, {"ORF 1"}, {{"ORF eins", "ORF1"}}, {}, {},
-       {{0, 0, 0}}},
+       {{0, 0, ExactMatch}}},
       {"spaces and dashes kept", {"ORF-eins"}, {"ORF 1"}, {{"ORF eins", "ORF1"}}, {},
        Tweaked(exactOnlyNoSpaces), {}},
       {"quality tags ignored", {"Das Erste HD"}, {"ARD (UHD)"}, {{"Das Erste", "ARD"}}, {},
-       Tweaked(tags), {{0, 0, 0}}},
+       Tweaked(tags), {{0, 0, ExactMatch}}},
       {"quality tags kept", {"Das Erste HD"}, {"ARD (UHD)"}, {{"Das Erste", "ARD"}}, {}, {}, {}},
       {"aliases are exact matches: off with them", {"Das Erste"}, {"ARD"}, {{"Das Erste", "ARD"}},
        {}, Tweaked(noExact), {}},
@@ -102,29 +103,29 @@ TEST(AutoPairRules, AliasesAndNeverPairs) {
       // The alias pass comes before the contained names: the alias takes the target even
       // from a source higher up the tree.
       {"alias before contained name", {"Das", "ARD"}, {"Das Erste"}, {{"Das Erste", "ARD"}}, {},
-       {}, {{1, 0, 0}}},
+       {}, {{1, 0, ExactMatch}}},
       {"alias and equal name: source order", {"ARD", "Das Erste"}, {"Das Erste"},
-       {{"Das Erste", "ARD"}}, {}, {}, {{0, 0, 0}}},
+       {{"Das Erste", "ARD"}}, {}, {}, {{0, 0, ExactMatch}}},
       {"a source takes every alias target", {"ARD"}, {"Das Erste", "Erstes", "ard"},
-       {{"Das Erste", "ARD", "Erstes"}}, {}, {}, {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}}},
+       {{"Das Erste", "ARD", "Erstes"}}, {}, {}, {{0, 0, ExactMatch}, {0, 1, ExactMatch}, {0, 2, ExactMatch}}},
       // A never pair is not proposed under any type; the target is free for the next source.
-      {"never: exact", {"ZDF", "ZDF"}, {"ZDF"}, {}, {{"ZDF", "ZDF"}}, Only(0), {}},
-      {"never: exact, other source", {"ZDF", "zdf"}, {"ZDF"}, {}, {{"ZDF", "ZDF"}}, Only(0),
-       {{1, 0, 0}}},
+      {"never: exact", {"ZDF", "ZDF"}, {"ZDF"}, {}, {{"ZDF", "ZDF"}}, Only(ExactMatch), {}},
+      {"never: exact, other source", {"ZDF", "zdf"}, {"ZDF"}, {}, {{"ZDF", "ZDF"}}, Only(ExactMatch),
+       {{1, 0, ExactMatch}}},
       {"never: alias", {"Das Erste"}, {"ARD"}, {{"Das Erste", "ARD"}}, {{"Das Erste", "ARD"}},
        {}, {}},
       {"never: source in target", {"ZDF", "info"}, {"ZDFinfo HD"}, {}, {{"ZDF", "ZDFinfo HD"}},
-       Only(1), {{1, 0, 1}}},
+       Only(SourceInTarget), {{1, 0, SourceInTarget}}},
       {"never: target in source", {"ZDFinfo HD", "ZDF info"}, {"ZDF"}, {},
-       {{"ZDFinfo HD", "ZDF"}}, Only(2), {{1, 0, 2}}},
+       {{"ZDFinfo HD", "ZDF"}}, Only(TargetInSource), {{1, 0, TargetInSource}}},
       {"never: first N", {"Sat One", "Sat Two"}, {"Sat Three"}, {}, {{"Sat One", "Sat Three"}},
-       Only(3), {{1, 0, 3}}},
+       Only(MatchFirst), {{1, 0, MatchFirst}}},
       {"never: any N", {"World News", "News World"}, {"The World"}, {},
-       {{"World News", "The World"}}, Only(4), {{1, 0, 4}}},
+       {{"World News", "The World"}}, Only(MatchAny), {{1, 0, MatchAny}}},
       {"never holds at every type", {"ZDF"}, {"ZDF", "ZDFinfo"}, {},
        {{"ZDF", "ZDF"}, {"ZDF", "ZDFinfo"}}, {}, {}},
       {"never is by path, not by name", {"ZDF"}, {"ZDF"}, {}, {{"ZDF", "ZDF HD"}}, {},
-       {{0, 0, 0}}},
+       {{0, 0, ExactMatch}}},
   };
   // clang-format on
   for (const RuleCase& c : cases) {
@@ -144,22 +145,22 @@ TEST(AutoPairRules, NeverPathsMeetEveryChannelOfThatPath) {
   EXPECT_TRUE(rules.IsNever(1, 0));
   EXPECT_FALSE(rules.IsNever(2, 0));
   EXPECT_EQ(RunAutoPair(sources, {"ZDF"}, {}, TAutoPairSettings{}, {}, {}, rules).Pairings,
-            (Pairings{{2, 0, 0}}));
+            (Pairings{{2, 0, ExactMatch}}));
 }
 
 TEST(AutoPairRules, AliasesAreAskedAsExactMatches) {
-  TAutoPairSettings s = Only(0, true);
+  TAutoPairSettings s = Only(ExactMatch, true);
   TPairingRules rules(RulesOf({{"Das Erste", "ARD"}}), PathsOf({"Das Erste"}), PathsOf({"ARD"}));
-  std::vector<int> asked;
+  std::vector<TMatchType> asked;
   const TAutoPairResult r = RunAutoPair(
       {"Das Erste"}, {"ARD"}, {}, s,
-      [&](std::size_t, std::size_t, int type) {
+      [&](std::size_t, std::size_t, TMatchType type) {
         asked.push_back(type);
         return TPairAnswer::Yes;
       },
       {}, rules);
-  EXPECT_EQ(asked, std::vector<int>{0});
-  EXPECT_EQ(r.Pairings, (Pairings{{0, 0, 0}}));
+  EXPECT_EQ(asked, std::vector<TMatchType>{ExactMatch});
+  EXPECT_EQ(r.Pairings, (Pairings{{0, 0, ExactMatch}}));
 }
 
 TEST(AutoPairRules, ANeverAnswerHoldsForEveryChannelOfThePaths) {
@@ -168,8 +169,8 @@ TEST(AutoPairRules, ANeverAnswerHoldsForEveryChannelOfThePaths) {
   TPairingRules rules(TMatchingRules(), PathsOf(sources), PathsOf(targets));
   std::vector<std::size_t> asked;
   const TAutoPairResult r = RunAutoPair(
-      sources, targets, {}, Only(0, true),
-      [&](std::size_t s, std::size_t, int) {
+      sources, targets, {}, Only(ExactMatch, true),
+      [&](std::size_t s, std::size_t, TMatchType) {
         asked.push_back(s);
         return TPairAnswer::Never;
       },
@@ -188,15 +189,16 @@ TEST(AutoPairRules, ANeverAnswerIsNotAskedAgain) {
   s.AnyChars = "4";
   for (const TPairAnswer answer : {TPairAnswer::No, TPairAnswer::Never}) {
     TPairingRules rules(TMatchingRules(), PathsOf(sources), PathsOf(targets));
-    std::vector<int> asked;
+    std::vector<TMatchType> asked;
     RunAutoPair(
         sources, targets, {}, s,
-        [&](std::size_t, std::size_t, int type) {
+        [&](std::size_t, std::size_t, TMatchType type) {
           asked.push_back(type);
           return answer;
         },
         {}, rules);
-    EXPECT_EQ(asked, answer == TPairAnswer::No ? (std::vector<int>{3, 4}) : std::vector<int>{3});
+    EXPECT_EQ(asked, answer == TPairAnswer::No ? (std::vector<TMatchType>{MatchFirst, MatchAny})
+                                               : std::vector<TMatchType>{MatchFirst});
     EXPECT_EQ(rules.IsNever(0, 0), answer == TPairAnswer::Never);
   }
 }
@@ -233,7 +235,7 @@ TEST(AutoPairRules, AgreesWithThePlainLoops) {
       never.emplace_back(sources[pick(static_cast<int>(sources.size()))],
                          targets[pick(static_cast<int>(targets.size()))]);
     TAutoPairSettings s;
-    for (int t = 0; t < kMatchTypes; ++t) {
+    for (const TMatchType t : kMatchTypes) {
       s.Criteria[t] = pick(10) < 7;
       s.Ask[t] = pick(10) < 4;
     }
@@ -243,7 +245,7 @@ TEST(AutoPairRules, AgreesWithThePlainLoops) {
     s.FirstChars = "2";
     s.AnyChars = "3";
     // The same answer to the same question in both runs; Never now and then.
-    const auto answer = [trial](std::size_t src, std::size_t tgt, int type) {
+    const auto answer = [trial](std::size_t src, std::size_t tgt, TMatchType type) {
       const std::uint64_t h = (src * 31 + tgt * 17 + static_cast<std::uint64_t>(type) * 7 +
                                static_cast<std::uint64_t>(trial)) %
                               5;
@@ -262,12 +264,12 @@ TEST(AutoPairRules, AgreesWithThePlainLoops) {
     trace += "\nsettings: spaces " + std::to_string(s.IgnoreSpaces) + " case " +
              std::to_string(s.IgnoreCase) + " tags " + std::to_string(s.IgnoreQualityTags);
 
-    std::vector<std::tuple<std::size_t, std::size_t, int>> refAsked, fastAsked;
+    std::vector<std::tuple<std::size_t, std::size_t, TMatchType>> refAsked, fastAsked;
     reference::Rules ref{aliases, {}, PathsOf(sources), PathsOf(targets)};
     for (const auto& [a, b] : never) ref.never.emplace_back("R\\C\\" + a, "R\\C\\" + b);
     const TAutoPairResult expected = reference::RunAutoPairReference(
         sources, targets, {}, s,
-        [&](std::size_t a, std::size_t b, int type) {
+        [&](std::size_t a, std::size_t b, TMatchType type) {
           refAsked.emplace_back(a, b, type);
           return answer(a, b, type);
         },
@@ -275,7 +277,7 @@ TEST(AutoPairRules, AgreesWithThePlainLoops) {
     TPairingRules rules(RulesOf(aliases, never), PathsOf(sources), PathsOf(targets));
     const TAutoPairResult fast = RunAutoPair(
         sources, targets, {}, s,
-        [&](std::size_t a, std::size_t b, int type) {
+        [&](std::size_t a, std::size_t b, TMatchType type) {
           fastAsked.emplace_back(a, b, type);
           return answer(a, b, type);
         },
@@ -303,7 +305,7 @@ TEST(AutoPairRules, ReviewQuestionsAndSuggestionsAgree) {
   std::vector<TAutoPairing> asked;
   const Pairings questions = RunAutoPair(
                                  sources, targets, {}, s,
-                                 [&](std::size_t a, std::size_t b, int type) {
+                                 [&](std::size_t a, std::size_t b, TMatchType type) {
                                    asked.push_back({a, b, type});
                                    return TPairAnswer::Yes;
                                  },
@@ -317,7 +319,11 @@ TEST(AutoPairRules, ReviewQuestionsAndSuggestionsAgree) {
   EXPECT_EQ(asked, askedTypes);
   // "Das Erste" comes before "ARD" and takes the target "ARD" as its alias; ZDF and Sat
   // One do not get the targets of their never pairs under any type.
-  EXPECT_EQ(review, (Pairings{{0, 4, 0}, {1, 1, 0}, {4, 3, 0}, {1, 6, 1}, {5, 5, 4}}));
+  EXPECT_EQ(review, (Pairings{{0, 4, ExactMatch},
+                              {1, 1, ExactMatch},
+                              {4, 3, ExactMatch},
+                              {1, 6, SourceInTarget},
+                              {5, 5, MatchAny}}));
 
   // The first suggestion of each target is the source the run gave it; a target the run
   // left free has none.
@@ -336,34 +342,36 @@ TEST(AutoPairRules, ReviewQuestionsAndSuggestionsAgree) {
     for (const TSourceSuggestion& f : found) EXPECT_FALSE(rules->IsNever(f.Source, t));
   }
   // Aliases rank with the exact matches, in source order.
-  EXPECT_EQ(suggester.SuggestFor(1, "ARD"), (Suggestions{{1, 0}, {2, 0}}));
+  EXPECT_EQ(suggester.SuggestFor(1, "ARD"), (Suggestions{{1, ExactMatch}, {2, ExactMatch}}));
   // Without the target's number the never pairs are not known.
-  EXPECT_EQ(suggester.Suggest("ZDFinfo HD").front(), (TSourceSuggestion{0, 1}));
+  EXPECT_EQ(suggester.Suggest("ZDFinfo HD").front(), (TSourceSuggestion{0, SourceInTarget}));
 
   // "Never propose" in the review list: the rows go, and a new run has them no more.
   TAutoPairReview list(review, PathsOf(sources), PathsOf(targets), s);
   list.SortBy(TReviewColumn::Target);
   const std::size_t row = list.RowOfProposal(3);
   const Pairings removed = list.RemoveRows({row});
-  EXPECT_EQ(removed, (Pairings{{1, 6, 1}}));
+  EXPECT_EQ(removed, (Pairings{{1, 6, SourceInTarget}}));
   EXPECT_EQ(list.RowCount(), 4u);
   TMatchingRules more = file;
   for (const TAutoPairing& p : removed)
     more.AddNever({PathsOf(sources)[p.Source], PathsOf(targets)[p.Target]});
   const TPairingRules again(more, PathsOf(sources), PathsOf(targets));
-  EXPECT_EQ(ProposeAutoPairings(sources, targets, {}, s, &again),
-            (Pairings{{0, 4, 0}, {1, 1, 0}, {4, 3, 0}, {5, 5, 4}}));
+  EXPECT_EQ(
+      ProposeAutoPairings(sources, targets, {}, s, &again),
+      (Pairings{{0, 4, ExactMatch}, {1, 1, ExactMatch}, {4, 3, ExactMatch}, {5, 5, MatchAny}}));
 }
 
 TEST(AutoPairReview, RemovingRowsKeepsTheOthersInTheirOrder) {
   const Names sources = {"R\\c\\beta", "R\\c\\Alpha", "R\\c\\gamma"};
   const Names targets = {"T\\x\\Delta", "T\\x\\alpha", "T\\x\\Zeta", "T\\x\\eta"};
-  const Pairings proposals = {{1, 1, 0}, {0, 0, 1}, {2, 3, 3}, {0, 2, 4}};
+  const Pairings proposals = {
+      {1, 1, ExactMatch}, {0, 0, SourceInTarget}, {2, 3, MatchFirst}, {0, 2, MatchAny}};
   TAutoPairReview review(proposals, sources, targets, TAutoPairSettings{});
   review.SortBy(TReviewColumn::Target);  // alpha, Delta, eta, Zeta
   ASSERT_EQ(review.CellText(0, TReviewColumn::Target), "T\\x\\alpha");
   // Rows 1 and 3 (Delta, Zeta) go, given in any order, with a row number out of range.
-  EXPECT_EQ(review.RemoveRows({3, 1, 99}), (Pairings{{0, 0, 1}, {0, 2, 4}}));
+  EXPECT_EQ(review.RemoveRows({3, 1, 99}), (Pairings{{0, 0, SourceInTarget}, {0, 2, MatchAny}}));
   ASSERT_EQ(review.RowCount(), 2u);
   EXPECT_EQ(review.CellText(0, TReviewColumn::Target), "T\\x\\alpha");
   EXPECT_EQ(review.CellText(1, TReviewColumn::Target), "T\\x\\eta");
@@ -371,7 +379,7 @@ TEST(AutoPairReview, RemovingRowsKeepsTheOthersInTheirOrder) {
     EXPECT_EQ(review.RowOfProposal(review.ProposalIndex(row)), row);
   // Type 3 is asked about by default, so its row was not ticked.
   EXPECT_EQ(review.TickedCount(), 1u);
-  EXPECT_EQ(review.TickedProposals(), (Pairings{{1, 1, 0}}));
+  EXPECT_EQ(review.TickedProposals(), (Pairings{{1, 1, ExactMatch}}));
   EXPECT_EQ(review.RemoveRows({}), Pairings{});
 }
 

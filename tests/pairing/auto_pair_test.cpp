@@ -11,19 +11,20 @@
 namespace zentrano {
 
 void PrintTo(const TAutoPairing& p, std::ostream* os) {
-  *os << "{s" << p.Source << " t" << p.Target << " type " << p.MatchType << "}";
+  *os << "{s" << p.Source << " t" << p.Target << " type " << static_cast<int>(p.MatchType) << "}";
 }
 
 namespace {
 
 using Names = std::vector<std::string>;
+using enum TMatchType;
 
 struct Question {
   std::size_t source, target;
-  int type;
+  TMatchType type;
   friend bool operator==(const Question&, const Question&) = default;
   friend void PrintTo(const Question& q, std::ostream* os) {
-    *os << "{s" << q.source << " t" << q.target << " type " << q.type << "}";
+    *os << "{s" << q.source << " t" << q.target << " type " << static_cast<int>(q.type) << "}";
   }
 };
 
@@ -35,7 +36,7 @@ struct Outcome {
   std::string error;
 };
 
-using Answerer = std::function<TPairAnswer(std::size_t, std::size_t, int)>;
+using Answerer = std::function<TPairAnswer(std::size_t, std::size_t, TMatchType)>;
 using Runner = TAutoPairResult (*)(const Names&, const Names&, const std::vector<bool>&,
                                    const TAutoPairSettings&, const TAskAutoPair&,
                                    const TAutoPairMade&);
@@ -44,7 +45,7 @@ Outcome Run(Runner runner, const Names& sources, const Names& targets,
             const std::vector<bool>& paired, const TAutoPairSettings& settings,
             const Answerer& answer) {
   Outcome o;
-  const TAskAutoPair ask = [&](std::size_t s, std::size_t t, int type) {
+  const TAskAutoPair ask = [&](std::size_t s, std::size_t t, TMatchType type) {
     o.questions.push_back({s, t, type});
     return answer(s, t, type);
   };
@@ -67,14 +68,14 @@ Outcome Engine(const Names& sources, const Names& targets, const TAutoPairSettin
                const Answerer& answer = {}, std::vector<bool> paired = {}) {
   return Run(
       &RunAutoPair, sources, targets, paired, settings,
-      answer ? answer : [](std::size_t, std::size_t, int) { return TPairAnswer::Yes; });
+      answer ? answer : [](std::size_t, std::size_t, TMatchType) { return TPairAnswer::Yes; });
 }
 
 std::vector<TAutoPairing> Pairs(std::initializer_list<TAutoPairing> p) {
   return p;
 }
 
-TAutoPairSettings Only(int type, bool ask = false) {
+TAutoPairSettings Only(TMatchType type, bool ask = false) {
   TAutoPairSettings s;
   s.Criteria = {false, false, false, false, false};
   s.Ask = {false, false, false, false, false};
@@ -89,14 +90,45 @@ TEST(AutoPair, DefaultsPairTypes0To2AndAskFor3And4) {
              TAutoPairSettings{});
   // "DasErste" is exact for target 1 and contained in target 0; "Sport" in target 2.
   // "Das Vierte" shares only "Das" with source 0: asked under type 3 (answered Yes).
-  EXPECT_EQ(o.result.Pairings, Pairs({{0, 1, 0}, {0, 0, 1}, {1, 2, 1}, {0, 3, 3}}));
-  EXPECT_EQ(o.questions, (std::vector<Question>{{0, 3, 3}}));
+  EXPECT_EQ(o.result.Pairings, Pairs({{0, 1, ExactMatch},
+                                      {0, 0, SourceInTarget},
+                                      {1, 2, SourceInTarget},
+                                      {0, 3, MatchFirst}}));
+  EXPECT_EQ(o.questions, (std::vector<Question>{{0, 3, MatchFirst}}));
   EXPECT_EQ(o.made, o.result.Pairings);
   EXPECT_FALSE(o.result.Stopped);
 }
 
+TEST(AutoPair, TheDesignDefaults) {
+  const TAutoPairSettings s;
+  const struct {
+    TMatchType type;
+    bool asked;
+    const char* count;  // nullptr: the test has none
+  } types[] = {{ExactMatch, false, nullptr},
+               {SourceInTarget, false, nullptr},
+               {TargetInSource, false, nullptr},
+               {MatchFirst, true, "3"},
+               {MatchAny, true, "5"}};
+  ASSERT_EQ(std::size(types), kMatchTypeCount);
+  for (std::size_t i = 0; i < kMatchTypeCount; ++i) {
+    SCOPED_TRACE(static_cast<int>(types[i].type));
+    EXPECT_EQ(kMatchTypes[i], types[i].type);  // the order of the run
+    EXPECT_TRUE(s.Criteria[types[i].type]);
+    EXPECT_EQ(s.Ask[types[i].type], types[i].asked);
+    const TCountText count = CountText(types[i].type);
+    EXPECT_EQ(count != nullptr, types[i].count != nullptr);
+    if (count && types[i].count) {
+      EXPECT_EQ(s.*count, types[i].count);
+    }
+  }
+  EXPECT_TRUE(s.IgnoreSpaces);
+  EXPECT_TRUE(s.IgnoreCase);
+  EXPECT_FALSE(s.IgnoreQualityTags);
+}
+
 TEST(AutoPair, NormalisingAndCase) {
-  TAutoPairSettings s = Only(0);
+  TAutoPairSettings s = Only(ExactMatch);
   EXPECT_EQ(Engine({"Alpha-TV HD"}, {"AlphaTV HD"}, s).result.Pairings.size(), 1u);
   s.IgnoreSpaces = false;
   EXPECT_EQ(Engine({"Alpha-TV HD"}, {"AlphaTV HD"}, s).result.Pairings.size(), 0u);
@@ -106,29 +138,31 @@ TEST(AutoPair, NormalisingAndCase) {
 }
 
 TEST(AutoPair, CountsAndShortNames) {
-  TAutoPairSettings s = Only(3);
+  TAutoPairSettings s = Only(MatchFirst);
   s.IgnoreSpaces = false;
-  EXPECT_EQ(Engine({"Sat One"}, {"Sat Two", "Sa", "Sun"}, s).result.Pairings, Pairs({{0, 0, 3}}));
-  s = Only(4);
+  EXPECT_EQ(Engine({"Sat One"}, {"Sat Two", "Sa", "Sun"}, s).result.Pairings,
+            Pairs({{0, 0, MatchFirst}}));
+  s = Only(MatchAny);
   s.IgnoreSpaces = false;
   EXPECT_EQ(Engine({"News"}, {"World News"}, s).result.Pairings.size(), 0u);
   EXPECT_EQ(Engine({"World News"}, {"News World", "Newsroom"}, s).result.Pairings,
-            Pairs({{0, 0, 4}}));
+            Pairs({{0, 0, MatchAny}}));
 }
 
 TEST(AutoPair, EmptyNamesAndOrder) {
   // An empty source name is in every target; an empty target in every source.
-  EXPECT_EQ(Engine({"--", "x"}, {"a", "b"}, Only(1)).result.Pairings,
-            Pairs({{0, 0, 1}, {0, 1, 1}}));
-  EXPECT_EQ(Engine({"a", "b"}, {" "}, Only(2)).result.Pairings, Pairs({{0, 0, 2}}));
-  EXPECT_EQ(Engine({""}, {" - "}, Only(0)).result.Pairings, Pairs({{0, 0, 0}}));
+  EXPECT_EQ(Engine({"--", "x"}, {"a", "b"}, Only(SourceInTarget)).result.Pairings,
+            Pairs({{0, 0, SourceInTarget}, {0, 1, SourceInTarget}}));
+  EXPECT_EQ(Engine({"a", "b"}, {" "}, Only(TargetInSource)).result.Pairings,
+            Pairs({{0, 0, TargetInSource}}));
+  EXPECT_EQ(Engine({""}, {" - "}, Only(ExactMatch)).result.Pairings, Pairs({{0, 0, ExactMatch}}));
   // Targets inside a source, also one ending inside another and one inside twice.
-  EXPECT_EQ(Engine({"xaba"}, {"ab", "b", "a", "c"}, Only(2)).result.Pairings,
-            Pairs({{0, 0, 2}, {0, 1, 2}, {0, 2, 2}}));
+  EXPECT_EQ(Engine({"xaba"}, {"ab", "b", "a", "c"}, Only(TargetInSource)).result.Pairings,
+            Pairs({{0, 0, TargetInSource}, {0, 1, TargetInSource}, {0, 2, TargetInSource}}));
   // One target, two matching sources: the higher source wins; a source takes many.
   EXPECT_EQ(Engine({"ZDF", "ZDF HD", "ZDF"}, {"ZDF HD", "ZDF", "zdf"}, TAutoPairSettings{})
                 .result.Pairings,
-            Pairs({{0, 1, 0}, {0, 2, 0}, {1, 0, 0}}));
+            Pairs({{0, 1, ExactMatch}, {0, 2, ExactMatch}, {1, 0, ExactMatch}}));
 }
 
 TEST(AutoPair, AnswersNoAndStop) {
@@ -136,31 +170,33 @@ TEST(AutoPair, AnswersNoAndStop) {
   s.Criteria = {false, false, false, true, true};
   s.IgnoreSpaces = false;
   // No under type 3 leaves the target free; type 4 asks about the same pair again.
-  Outcome o = Engine({"Sat One"}, {"Sat One Two"}, s, [](std::size_t, std::size_t, int type) {
-    return type == 3 ? TPairAnswer::No : TPairAnswer::Yes;
-  });
-  EXPECT_EQ(o.questions, (std::vector<Question>{{0, 0, 3}, {0, 0, 4}}));
-  EXPECT_EQ(o.result.Pairings, Pairs({{0, 0, 4}}));
+  Outcome o =
+      Engine({"Sat One"}, {"Sat One Two"}, s, [](std::size_t, std::size_t, TMatchType type) {
+        return type == MatchFirst ? TPairAnswer::No : TPairAnswer::Yes;
+      });
+  EXPECT_EQ(o.questions, (std::vector<Question>{{0, 0, MatchFirst}, {0, 0, MatchAny}}));
+  EXPECT_EQ(o.result.Pairings, Pairs({{0, 0, MatchAny}}));
 
   // Stop at the first question keeps what types 0 to 2 made and ends everything.
   s = TAutoPairSettings{};
   const Names sources = {"ARD", "Sat One"};
   const Names targets = {"ARD", "Sat One HD", "Sat Two", "ARD alpha", "Sat Three"};
-  const Answerer stop = [](std::size_t, std::size_t, int) { return TPairAnswer::Stop; };
+  const Answerer stop = [](std::size_t, std::size_t, TMatchType) { return TPairAnswer::Stop; };
   o = Engine(sources, targets, s, stop);
   EXPECT_TRUE(o.result.Stopped);
-  EXPECT_EQ(o.result.Pairings, Pairs({{0, 0, 0}, {0, 3, 1}, {1, 1, 1}}));
-  EXPECT_EQ(o.questions, (std::vector<Question>{{1, 2, 3}}));
-  s.Ask[1] = true;
+  EXPECT_EQ(o.result.Pairings,
+            Pairs({{0, 0, ExactMatch}, {0, 3, SourceInTarget}, {1, 1, SourceInTarget}}));
+  EXPECT_EQ(o.questions, (std::vector<Question>{{1, 2, MatchFirst}}));
+  s.Ask[SourceInTarget] = true;
   o = Engine(sources, targets, s, stop);
-  EXPECT_EQ(o.questions, (std::vector<Question>{{0, 3, 1}}));
-  EXPECT_EQ(o.result.Pairings, Pairs({{0, 0, 0}}));
+  EXPECT_EQ(o.questions, (std::vector<Question>{{0, 3, SourceInTarget}}));
+  EXPECT_EQ(o.result.Pairings, Pairs({{0, 0, ExactMatch}}));
 }
 
 TEST(AutoPair, PiecesCuttingASupplementaryCharacterCompareAsCut) {
   // U+10428 folds to U+10400, whose low half equals that of the caseless U+10800. A
   // piece that starts inside the character keeps its own low half.
-  TAutoPairSettings s = Only(4);
+  TAutoPairSettings s = Only(MatchAny);
   s.AnyChars = "2";
   const std::string deseretSmall = "\xF0\x90\x90\xA8", deseretCapital = "\xF0\x90\x90\x80";
   const std::string cypriot = "\xF0\x90\xA0\x80";
@@ -171,7 +207,7 @@ TEST(AutoPair, PiecesCuttingASupplementaryCharacterCompareAsCut) {
 
 TEST(AutoPair, TargetsPairedBeforeAreNeverProposed) {
   const Outcome o = Engine({"ARD"}, {"ARD", "ARD"}, TAutoPairSettings{}, {}, {true, false});
-  EXPECT_EQ(o.result.Pairings, Pairs({{0, 1, 0}}));
+  EXPECT_EQ(o.result.Pairings, Pairs({{0, 1, ExactMatch}}));
   EXPECT_TRUE(o.questions.empty());
 }
 
@@ -181,7 +217,8 @@ TEST(AutoPair, ABadCountFailsAtTheFirstTestOfItsType) {
   s.FirstChars = "x";
   Outcome o = Engine({"ARD", "ZDF"}, {"ARD", "ZDFneo", "RTL"}, s);
   EXPECT_NE(o.error.find("\"x\""), std::string::npos) << o.error;
-  EXPECT_EQ(o.made, Pairs({{0, 0, 0}, {1, 1, 1}}));  // made before the error stay made
+  EXPECT_EQ(o.made, Pairs({{0, 0, ExactMatch},
+                           {1, 1, SourceInTarget}}));  // made before the error stay made
   // Without a test of the type (no free target left) the count is never converted.
   o = Engine({"ARD"}, {"ARD"}, s);
   EXPECT_EQ(o.error, "");
@@ -196,7 +233,8 @@ TEST(AutoPair, MatchTypeTexts) {
   s.FirstChars = "03";
   const char* expected[] = {"Exact", "Source name in Target name", "Target name in Source name",
                             "First 03 Characters", "Any 5 Characters"};
-  for (int t = 0; t < kMatchTypes; ++t) EXPECT_EQ(MatchTypeText(t, s), expected[t]);
+  for (const TMatchType t : kMatchTypes)
+    EXPECT_EQ(MatchTypeText(t, s), expected[MatchTypeIndex(t)]);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -205,7 +243,7 @@ TEST(AutoPair, MatchTypeTexts) {
 // Answers by a hash of the question, so both runs get the same answer to the same
 // question wherever it comes; Stop is rare.
 Answerer HashedAnswers(std::uint32_t seed, int stopPerMille) {
-  return [=](std::size_t s, std::size_t t, int type) {
+  return [=](std::size_t s, std::size_t t, TMatchType type) {
     std::uint64_t h = (s * 0x9E3779B97F4A7C15ull) ^ (t * 0xC2B2AE3D27D4EB4Full) ^
                       (static_cast<std::uint64_t>(type) << 56) ^ seed;
     h ^= h >> 31;
@@ -260,13 +298,13 @@ TEST(AutoPairDifferential, RandomNames) {
     std::vector<bool> paired(targets.size());
     for (std::size_t j = 0; j < paired.size(); ++j) paired[j] = pick(5) == 0;
     TAutoPairSettings s;
-    for (int t = 0; t < kMatchTypes; ++t) {
+    for (const TMatchType t : kMatchTypes) {
       s.Criteria[t] = pick(10) < 7;
       s.Ask[t] = pick(10) < 3;
     }
     if (pick(3) == 0) {  // one type alone, so no earlier type takes its targets away
       s.Criteria = {};
-      s.Criteria[pick(kMatchTypes)] = true;
+      s.Criteria[kMatchTypes[pick(static_cast<int>(kMatchTypeCount))]] = true;
     }
     s.IgnoreSpaces = pick(2);
     s.IgnoreCase = pick(4) != 0;
@@ -298,7 +336,7 @@ TEST(AutoPairDifferential, RandomNamesWithQualityTags) {
     const Names targets = names(1 + pick(20));
     TAutoPairSettings s;
     s.IgnoreQualityTags = true;
-    for (int t = 0; t < kMatchTypes; ++t) s.Criteria[t] = pick(10) < 7;
+    for (const TMatchType t : kMatchTypes) s.Criteria[t] = pick(10) < 7;
     s.IgnoreSpaces = pick(2);
     s.IgnoreCase = pick(4) != 0;
     s.FirstChars = std::to_string(1 + pick(4));
@@ -353,7 +391,7 @@ TEST(AutoPairProposals, EqualARunAnsweringYes) {
       {"c x b, quality tags ignored", c, b, tags},
       {"a x c, case and spaces count", a, c, strict},
   };
-  const Answerer yes = [](std::size_t, std::size_t, int) { return TPairAnswer::Yes; };
+  const Answerer yes = [](std::size_t, std::size_t, TMatchType) { return TPairAnswer::Yes; };
   for (const Case& k : cases) {
     const Outcome asked = zentrano::Run(&Reference, k.sources, k.targets, {}, k.settings, yes);
     const std::vector<TAutoPairing> proposed =

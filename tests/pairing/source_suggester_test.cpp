@@ -10,13 +10,14 @@
 namespace zentrano {
 
 void PrintTo(const TSourceSuggestion& s, std::ostream* os) {
-  *os << "{s" << s.Source << " type " << s.MatchType << "}";
+  *os << "{s" << s.Source << " type " << static_cast<int>(s.MatchType) << "}";
 }
 
 namespace {
 
 using Names = std::vector<std::string>;
 using Suggestions = std::vector<TSourceSuggestion>;
+using enum TMatchType;
 
 // Every source tested by the UStrings tests on the normalised names, type by type.
 Suggestions Plain(const Names& sources, const std::string& target,
@@ -24,7 +25,7 @@ Suggestions Plain(const Names& sources, const std::string& target,
   Suggestions out;
   std::vector<bool> taken(sources.size());
   const std::u16string t = reference::Normalise(utf8::ToUtf16(target), settings);
-  for (int type = 0; type < kMatchTypes; ++type) {
+  for (const TMatchType type : kMatchTypes) {
     if (!settings.Criteria[type]) continue;
     for (std::size_t s = 0; s < sources.size() && out.size() < limit; ++s) {
       if (taken[s]) continue;
@@ -43,11 +44,15 @@ TEST(SourceSuggester, RanksByFirstTypeThenSourceOrder) {
   const TSourceSuggester suggester(sources, TAutoPairSettings{});
   // "ZDF" and "zdf" are exact, "Z" is in the target (type 1), "ZDFneo" and "ZDF info"
   // hold it (type 2); each source comes once, with its first type.
-  EXPECT_EQ(suggester.Suggest("ZDF"), (Suggestions{{2, 0}, {4, 0}, {5, 1}, {0, 2}, {3, 2}}));
+  EXPECT_EQ(suggester.Suggest("ZDF"), (Suggestions{{2, ExactMatch},
+                                                   {4, ExactMatch},
+                                                   {5, SourceInTarget},
+                                                   {0, TargetInSource},
+                                                   {3, TargetInSource}}));
   // Sources that feed other targets are not known here: every source stays a candidate,
   // and the limit cuts the list after the best.
-  EXPECT_EQ(suggester.Suggest("ZDF", 2), (Suggestions{{2, 0}, {4, 0}}));
-  EXPECT_EQ(suggester.Suggest("Sat Two"), (Suggestions{{1, 3}}));
+  EXPECT_EQ(suggester.Suggest("ZDF", 2), (Suggestions{{2, ExactMatch}, {4, ExactMatch}}));
+  EXPECT_EQ(suggester.Suggest("Sat Two"), (Suggestions{{1, MatchFirst}}));
   EXPECT_TRUE(suggester.Suggest("Arte").empty());
   EXPECT_TRUE(TSourceSuggester().Suggest("ZDF").empty());
 }
@@ -60,9 +65,12 @@ TEST(SourceSuggester, FollowsTheCriteria) {
   const TSourceSuggester suggester({"Das Erste", "Dazn", "Das Erste HD", "Erste"}, s);
   // Type 0 is not ticked: "Das Erste" is in "Das Erste UHD" (type 1), and so is the tagged
   // source once its tag is gone; "Dazn" shares the first two.
-  EXPECT_EQ(suggester.Suggest("Das Erste UHD"), (Suggestions{{0, 1}, {2, 1}, {3, 1}, {1, 3}}));
-  // A count that is not a number suggests nothing of its type, and no error.
-  s.FirstChars = "x";
+  EXPECT_EQ(suggester.Suggest("Das Erste UHD"),
+            (Suggestions{
+                {0, SourceInTarget}, {2, SourceInTarget}, {3, SourceInTarget}, {1, MatchFirst}}));
+  // A count that is not a number suggests nothing of its type, and no error. (A string, not
+  // a char pointer: mingw's g++ 12 warns of a false overlap in assign(const char*) here.)
+  s.FirstChars = std::string("x");
   EXPECT_EQ(TSourceSuggester({"Dazn"}, s).Suggest("Das Erste"), Suggestions{});
 }
 
@@ -111,7 +119,7 @@ TEST(SourceSuggester, AgreesWithThePlainTestsOnRealAndRandomNames) {
     Names sources(1 + pick(30));
     for (std::string& s : sources) s = name();
     TAutoPairSettings s;
-    for (int t = 0; t < kMatchTypes; ++t) s.Criteria[t] = pick(10) < 8;
+    for (const TMatchType t : kMatchTypes) s.Criteria[t] = pick(10) < 8;
     s.IgnoreSpaces = pick(2);
     s.IgnoreCase = pick(4) != 0;
     s.IgnoreQualityTags = pick(2);

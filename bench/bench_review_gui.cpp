@@ -12,9 +12,9 @@
 #include "model/relink.h"
 #include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
+#include "pairing/moved_channels_review.h"
 #include "realistic_names.h"
 #include "step2/auto_pair_review.h"
-#include "step2/moved_channels.h"
 #include "toolkit_gui.h"
 
 namespace zentrano {
@@ -96,20 +96,20 @@ void BM_MovedChannelsReviewOpen_5k(benchmark::State& state) {
   const TProposals& p = Proposals();
   if (p.Pairings.size() < k5k) return state.SkipWithError("fewer than 5,000 proposals");
   OpenPainted(state, [&p] {
-    std::vector<TReviewRow> rows;
+    std::vector<TReviewItem> rows;
     rows.reserve(k5k);
     for (std::size_t i = 0; i < k5k; ++i) {
       const TAutoPairing& pairing = p.Pairings[i];
       const std::string& source = p.SourcePaths[pairing.Source];
       const std::string& target = p.TargetPaths[pairing.Target];
-      rows.push_back({{i, 0, static_cast<TMatchType>(i % 3)},
-                      i % 3 == 0,
-                      RelinkFoundText(static_cast<TRelinkFound>(i % 3), 2),
-                      source + "  \u2192  " + target + "    (4295032833 \u2192 8590000129)",
-                      source + "  \u2192  " + target + "    (4295100001 \u2192 8590100002)"});
+      rows.push_back({i % 3 == 0,
+                      static_cast<int>(i % 3),
+                      {RelinkFoundText(static_cast<TRelinkFound>(i % 3), 2),
+                       source + "  \u2192  " + target + "    (4295032833 \u2192 8590000129)",
+                       source + "  \u2192  " + target + "    (4295100001 \u2192 8590100002)"}});
     }
-    auto review = std::make_unique<TAutoPairReview>(std::move(rows));
-    auto* window = new TfrmAutoPairReview(*review, MovedChannelsTexts(true));
+    auto review = std::make_unique<TReviewModel>(MovedChannelsSpec(true), std::move(rows));
+    auto* window = new TfrmReview(*review);
     return std::pair{std::move(review), window};
   });
 }

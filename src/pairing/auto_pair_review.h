@@ -8,79 +8,48 @@
 #include <string>
 #include <vector>
 
+#include "app/review_model.h"
 #include "pairing/auto_pair.h"
 
 namespace zentrano {
 
+// The auto-pair review's columns, in their order.
 enum class TReviewColumn { Ticked = 0, Type, Source, Target };
-inline constexpr int kReviewColumns = 4;
 
-// A row laid out by its caller: the proposal (its match type sorts the type column and
-// groups the rows "Tick all of this type" ticks), its tick and its three texts.
-struct TReviewRow {
-  TAutoPairing Pairing;
-  bool Ticked = false;
-  std::string Type;
-  std::string Source;
-  std::string Target;
-};
+// The auto-pair review's caption, columns and commands.
+TReviewSpec AutoPairReviewSpec();
 
-class TAutoPairReview {
+class TAutoPairReview : public TReviewModel {
  public:
-  // Rows of other proposals reviewed the same way, in their order.
-  explicit TAutoPairReview(std::vector<TReviewRow> rows);
   // `proposals` in the run's order; the paths are indexed like the run's source and target
   // names. A proposal starts ticked when its type is not asked about in `settings`.
   TAutoPairReview(std::vector<TAutoPairing> proposals, const std::vector<std::string>& sourcePaths,
                   const std::vector<std::string>& targetPaths, const TAutoPairSettings& settings);
 
-  std::size_t RowCount() const { return FOrder.size(); }
-  // The row's place in the run's order.
-  std::size_t ProposalIndex(std::size_t row) const { return FOrder[row]; }
-  // The row showing the proposal with that place in the run's order.
-  std::size_t RowOfProposal(std::size_t proposalIndex) const { return FRowOf[proposalIndex]; }
-  const TAutoPairing& Proposal(std::size_t row) const { return At(row).Pairing; }
-  bool IsTicked(std::size_t row) const { return At(row).Ticked; }
-  // The text of a cell; the tick column has none.
-  const std::string& CellText(std::size_t row, TReviewColumn column) const;
+  // The row's place in the run's order, and the row showing the proposal with that place.
+  std::size_t ProposalIndex(std::size_t row) const { return ItemOfRow(row); }
+  std::size_t RowOfProposal(std::size_t proposalIndex) const { return RowOfItem(proposalIndex); }
+  const TAutoPairing& Proposal(std::size_t row) const { return FProposals[ItemOfRow(row)]; }
 
-  void SetTicked(std::size_t row, bool ticked);
-  // Ticks every given row when one of them is not ticked, else unticks them all.
-  void ToggleTicks(const std::vector<std::size_t>& rows);
-  void TickAllOfType(TMatchType matchType);
+  using TReviewModel::CellText;
+  const std::string& CellText(std::size_t row, TReviewColumn column) const {
+    return CellText(row, static_cast<std::size_t>(column));
+  }
+  // Ticked rows come first, types by number, paths alphabetically without regard to case.
+  using TReviewModel::SortBy;
+  void SortBy(TReviewColumn column) { SortBy(static_cast<std::size_t>(column)); }
+  void TickAllOfType(TMatchType matchType) { TickAllOfKind(static_cast<int>(matchType)); }
 
-  std::size_t TickedCount() const { return FTicked; }
-  // "N of M ticked".
-  std::string CountText() const;
-
-  // Sorts the rows by `column`, ascending; the same column again reverses the order. Rows
-  // that sort alike stay in the run's order. Ticked rows come first, types by number,
-  // paths alphabetically without regard to case.
-  void SortBy(TReviewColumn column);
-  bool SortAscending() const { return FAscending; }
-
-  // Takes the rows out of the review (rows shown after them move up, in their order) and
-  // answers their proposals in the run's order.
-  std::vector<TAutoPairing> RemoveRows(const std::vector<std::size_t>& rows);
-
+  // Takes the rows out of the review and answers their proposals in the run's order.
+  std::vector<TAutoPairing> RemoveRows(const std::vector<std::size_t>& rows) {
+    return ProposalsOf(TReviewModel::RemoveRows(rows));
+  }
   // The ticked proposals, in the run's order.
-  std::vector<TAutoPairing> TickedProposals() const;
+  std::vector<TAutoPairing> TickedProposals() const { return ProposalsOf(TickedItems()); }
+  std::vector<TAutoPairing> ProposalsOf(const std::vector<std::size_t>& items) const;
 
  private:
-  struct Row {
-    TAutoPairing Pairing;
-    bool Ticked = false;
-    std::string Texts[kReviewColumns];
-  };
-  const Row& At(std::size_t row) const { return FRows[FOrder[row]]; }
-
-  std::vector<Row> FRows;           // in the run's order
-  std::vector<std::size_t> FOrder;  // row -> index into FRows
-  std::vector<std::size_t> FRowOf;  // index into FRows -> row
-  std::size_t FTicked = 0;
-  TReviewColumn FSortColumn = TReviewColumn::Ticked;
-  bool FAscending = true;
-  bool FSorted = false;
+  std::vector<TAutoPairing> FProposals;
 };
 
 }  // namespace zentrano

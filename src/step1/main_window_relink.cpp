@@ -5,10 +5,11 @@
 #include <wx/utils.h>
 
 #include "app/ini_document.h"
+#include "dialogs/review_window.h"
 #include "model/channel_manager.h"
 #include "model/load_channels.h"
+#include "pairing/moved_channels_review.h"
 #include "step1/main_window.h"
-#include "step2/moved_channels.h"
 #include "trees/channel_tree.h"
 
 namespace zentrano {
@@ -31,16 +32,14 @@ void TfrmMain::ShowOrphans() {
 void TfrmMain::actRelinkExecute() {
   if (!FRelinker) return;
   std::vector<TOrphanRelink> relinks;
-  std::vector<TReviewRow> rows;
   {
     wxBusyCursor busy;
     relinks = FRelinker->Propose(FShownOrphans);
-    rows = OrphanReviewRows(FShownOrphans, relinks);
   }
-  if (rows.empty()) return;
+  if (relinks.empty()) return;
+  TReviewModel review = OrphanRelinkReview(FShownOrphans, relinks);
   std::vector<TOrphanRelink> ticked;
-  for (const std::size_t row : ReviewMovedChannels(std::move(rows), false))
-    ticked.push_back(relinks[row]);
+  for (const std::size_t item : ShowReview(review)) ticked.push_back(relinks[item]);
   if (ticked.empty()) return;
   // The entries the proposals were made for: those shown now.
   const std::vector<TOrphanEntry> shown = FShownOrphans;

@@ -3,7 +3,8 @@
 
 #include <wx/utils.h>
 
-#include "step2/moved_channels.h"
+#include "dialogs/review_window.h"
+#include "pairing/moved_channels_review.h"
 #include "step2/pairing_window.h"
 
 namespace zentrano {
@@ -11,16 +12,14 @@ namespace zentrano {
 void TfrmPairing::actRelinkExecute() {
   if (!FSession || !FRelinker) return;
   std::vector<TPairingRelink> relinks;
-  std::vector<TReviewRow> rows;
   {
     wxBusyCursor busy;
     relinks = FRelinker->Propose();
-    rows = PairingReviewRows(FMovedLines, relinks, *FSession);
   }
-  if (rows.empty()) return;
+  if (relinks.empty()) return;
+  TReviewModel review = PairingRelinkReview(FMovedLines, relinks, *FSession);
   std::vector<TPairingRelink> ticked;
-  for (const std::size_t row : ReviewMovedChannels(std::move(rows), true))
-    ticked.push_back(relinks[row]);
+  for (const std::size_t item : ShowReview(review)) ticked.push_back(relinks[item]);
   if (ticked.empty()) return;
   const std::vector<TPairingChange> changes = ApplyPairingRelinks(FMovedLines, ticked, *FSession);
   FPairingsDone += static_cast<std::int32_t>(changes.size());

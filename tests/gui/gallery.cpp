@@ -37,6 +37,7 @@
 #include "model/relink.h"
 #include "pairing/auto_pair_review.h"
 #include "pairing/channel_list_names.h"
+#include "pairing/moved_channels_review.h"
 #include "pairing/relink_pairings.h"
 #include "platform/translate.h"
 #include "step1/import_progress.h"
@@ -46,7 +47,6 @@
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
 #include "step2/matching_rules_window.h"
-#include "step2/moved_channels.h"
 #include "step2/pairing_window.h"
 #include "step2/suggested_sources.h"
 #include "trees/channel_node_images.h"
@@ -256,8 +256,8 @@ void ShootMovedChannels() {
   {
     const TOrphanRelinker relinker(channels);
     const std::vector<TOrphanRelink> relinks = relinker.Propose(orphans);
-    TAutoPairReview review(OrphanReviewRows(orphans, relinks));
-    TfrmAutoPairReview window(review, MovedChannelsTexts(false));
+    TReviewModel review = OrphanRelinkReview(orphans, relinks);
+    TfrmReview window(review);
     window.SetPosition(wxPoint(0, 0));
     ShootWindow(window, "moved_channels_step1");
   }
@@ -294,8 +294,8 @@ void ShootMovedChannels() {
   const std::vector<TMovedLine> moved =
       CollectMovedLines(load.Original, exists(sources), exists(targets));
   const std::vector<TPairingRelink> relinks = ProposePairingRelinks(moved, session);
-  TAutoPairReview review(PairingReviewRows(moved, relinks, session));
-  TfrmAutoPairReview window(review, MovedChannelsTexts(true));
+  TReviewModel review = PairingRelinkReview(moved, relinks, session);
+  TfrmReview window(review);
   window.SetPosition(wxPoint(0, 0));
   window.lvProposals->SetItemState(0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED,
                                    wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);

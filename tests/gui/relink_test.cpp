@@ -4,11 +4,11 @@
 #include <wx/app.h>
 
 #include "dialogs/message.h"
+#include "dialogs/review_window.h"
 #include "dialogs/translations.h"
 #include "main_window_fixture.h"
 #include "model/channel_manager.h"
 #include "model/model_fixtures.h"
-#include "step2/moved_channels.h"
 #include "step2/pairing_window.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
@@ -30,11 +30,11 @@ struct TSeenReview {
 
 // The texts the list cuts off: a header's or a cell's text wider than its column, with
 // the margin the list draws either side of it, or a column that ends past the list.
-std::vector<std::string> CutOffTexts(const TfrmAutoPairReview& window) {
+std::vector<std::string> CutOffTexts(const TfrmReview& window) {
   const TReviewListCtrl& list = *window.lvProposals;
   std::vector<std::string> cut;
   int right = 0;
-  for (int column = 0; column < kReviewColumns; ++column) {
+  for (int column = 0; column < list.GetColumnCount(); ++column) {
     const int width = list.GetColumnWidth(column);
     right += width;
     wxListItem header;
@@ -51,9 +51,9 @@ std::vector<std::string> CutOffTexts(const TfrmAutoPairReview& window) {
   return cut;
 }
 
-std::string RowText(const TfrmAutoPairReview& window, long row) {
+std::string RowText(const TfrmReview& window, long row) {
   std::string text = window.lvProposals->ShowsTicked(row) ? "[x]" : "[ ]";
-  for (int column = 1; column < kReviewColumns; ++column)
+  for (int column = 1; column < window.lvProposals->GetColumnCount(); ++column)
     text += " | " + window.lvProposals->GetItemText(row, column).utf8_string();
   return text;
 }
@@ -62,9 +62,9 @@ std::string RowText(const TfrmAutoPairReview& window, long row) {
 // list (a key and its modifiers each), then the window is read.
 void PlayReview(TSeenReview& seen, std::vector<std::pair<int, int>> keys) {
   wxTheApp->CallAfter([&seen, keys] {
-    TfrmAutoPairReview* window = nullptr;
+    TfrmReview* window = nullptr;
     PumpUntil([&window] {
-      window = dynamic_cast<TfrmAutoPairReview*>(wxWindow::FindWindowByName("frmMovedChannels"));
+      window = dynamic_cast<TfrmReview*>(wxWindow::FindWindowByName("frmMovedChannels"));
       return window && window->IsShownOnScreen();
     });
     if (!window) {
@@ -74,7 +74,7 @@ void PlayReview(TSeenReview& seen, std::vector<std::pair<int, int>> keys) {
     seen.Title = window->GetTitle();
     seen.OkLabel = window->btnPairTicked->GetLabel();
     seen.OkIsDefault = window->GetDefaultItem() == window->btnPairTicked;
-    for (int column = 0; column < kReviewColumns; ++column) {
+    for (int column = 0; column < window->lvProposals->GetColumnCount(); ++column) {
       wxListItem header;
       header.SetMask(wxLIST_MASK_TEXT);
       window->lvProposals->GetColumn(column, header);

@@ -109,20 +109,31 @@ struct TStep2Rescan {
   }
 };
 
+// The rescan's pairing list loaded into a session, with the lookups of the load.
+struct TLoadedRescan {
+  explicit TLoadedRescan(const TStep2Rescan& rescan)
+      : session(rescan.Sources, rescan.Targets) {
+    for (const auto* list : {&rescan.Sources, &rescan.Targets})
+      for (const TDVBVChannel* c : *list) {
+        auto copy = std::make_unique<TDVBVChannel>(*c);
+        (list == &rescan.Sources ? sources : targets).Add(std::move(copy));
+      }
+    sources.SortChannels();
+    targets.SortChannels();
+    load = LoadPairingLines(rescan.Lines, LookupIn(sources), LookupIn(targets));
+    session.ApplyLoad(load);
+  }
+  TChannelManager sources, targets;
+  TPairingListLoad load;
+  TPairingSession session;
+};
+
 void BM_RelinkPairings_10k(benchmark::State& state) {
   static const TStep2Rescan* rescan = new TStep2Rescan;
-  TChannelManager sources, targets;  // the lookups of the load
-  for (const auto* list : {&rescan->Sources, &rescan->Targets})
-    for (const TDVBVChannel* c : *list) {
-      auto copy = std::make_unique<TDVBVChannel>(*c);
-      (list == &rescan->Sources ? sources : targets).Add(std::move(copy));
-    }
-  sources.SortChannels();
-  targets.SortChannels();
-  const TPairingListLoad load =
-      LoadPairingLines(rescan->Lines, LookupIn(sources), LookupIn(targets));
-  TPairingSession session(rescan->Sources, rescan->Targets);
-  session.ApplyLoad(load);
+  TLoadedRescan loaded(*rescan);
+  const TPairingListLoad& load = loaded.load;
+  TChannelManager &sources = loaded.sources, &targets = loaded.targets;
+  TPairingSession& session = loaded.session;
   std::size_t proposals = 0, moved = 0;
   for (auto _ : state) {
     const std::vector<TMovedLine> lines =
@@ -140,18 +151,10 @@ BENCHMARK(BM_RelinkPairings_10k)->Unit(benchmark::kMillisecond);
 // 1: after every proposal was made, so that every line is asked.
 void BM_RelinkPairingsAnyLeft_10k(benchmark::State& state) {
   static const TStep2Rescan* rescan = new TStep2Rescan;
-  TChannelManager sources, targets;
-  for (const auto* list : {&rescan->Sources, &rescan->Targets})
-    for (const TDVBVChannel* c : *list) {
-      auto copy = std::make_unique<TDVBVChannel>(*c);
-      (list == &rescan->Sources ? sources : targets).Add(std::move(copy));
-    }
-  sources.SortChannels();
-  targets.SortChannels();
-  const TPairingListLoad load =
-      LoadPairingLines(rescan->Lines, LookupIn(sources), LookupIn(targets));
-  TPairingSession session(rescan->Sources, rescan->Targets);
-  session.ApplyLoad(load);
+  TLoadedRescan loaded(*rescan);
+  const TPairingListLoad& load = loaded.load;
+  TChannelManager &sources = loaded.sources, &targets = loaded.targets;
+  TPairingSession& session = loaded.session;
   const std::vector<TMovedLine> lines =
       CollectMovedLines(load.Original, LookupIn(sources), LookupIn(targets));
   const TPairingRelinker relinker(lines, session);

@@ -208,7 +208,7 @@ void BM_AutoPairWindow_10k(benchmark::State& state) {
     for (wxCheckBox* ask :
          {criteria->cbAskE, criteria->cbAskF, criteria->cbAskA, criteria->cbAskX, criteria->cbAskD})
       ask->SetValue(false);
-    window->FPairingsDone = 0;
+    window->Screen()->ResetPairingsDone();
     state.ResumeTiming();
 
     window->RunAutoPair(*criteria);
@@ -218,7 +218,7 @@ void BM_AutoPairWindow_10k(benchmark::State& state) {
     bench::Pump();
 
     state.PauseTiming();
-    done = window->FPairingsDone;
+    done = window->FPairingsDone();
     criteria->Destroy();
     Close(window);
     state.ResumeTiming();

@@ -4,32 +4,10 @@
 #include "step2/pairing_window_parts.h"
 
 #include <wx/sizer.h>
-#include <wx/utils.h>
-#include <wx/wupdlock.h>
 
-#include <algorithm>
-#include <optional>
-
-#include "app/dir_utils.h"
-#include "app/form_ini.h"
-#include "app/settings.h"
 #include "dialogs/line_text.h"
-#include "dialogs/quick_box.h"
-#include "dialogs/text_viewer.h"
 #include "dialogs/wx_text.h"
-#include "model/channels_file.h"
-#include "model/load_channels.h"
-#include "pairing/pairing_list.h"
-#include "pairing/pairing_operations.h"
-#include "platform/exe_path.h"
-#include "platform/file_io.h"
-#include "platform/translate.h"
-#include "step2/ask_pair.h"
-#include "step2/auto_pair_dialog.h"
-#include "step2/auto_pair_review.h"
 #include "step2/suggested_sources.h"
-#include "trees/channel_node_images.h"
-#include "trees/channel_tree.h"
 
 namespace zentrano {
 
@@ -87,13 +65,14 @@ void TfrmPairing::CreateFilterControls() {
 void TfrmPairing::ApplyFilter(bool Left) {
   const int side = Left ? kLeft : kRight;
   FFilterTimers[side].Stop();
-  if (!FSession) return;
-  FFilters[side]->SetText(FromWx((Left ? edtFilterLeft : edtFilterRight)->GetValue()));
+  if (!FScreen) return;
+  FScreen->Filter(Left ? TTreeSide::Sources : TTreeSide::Targets)
+      .SetText(FromWx((Left ? edtFilterLeft : edtFilterRight)->GetValue()));
   FillTree(Left);
 }
 
 void TfrmPairing::chbUnpairedOnlyClick() {
-  if (FSession) FillTree(false);
+  if (Session()) FillTree(false);
 }
 
 void TfrmPairing::actFilterExecute() {

@@ -4,30 +4,11 @@
 #include "step2/pairing_window.h"
 #include "step2/pairing_window_parts.h"
 
-#include <wx/sizer.h>
-#include <wx/utils.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
-#include <optional>
 
-#include "app/dir_utils.h"
-#include "app/form_ini.h"
-#include "app/settings.h"
-#include "dialogs/quick_box.h"
-#include "dialogs/text_viewer.h"
 #include "dialogs/wx_text.h"
-#include "model/channels_file.h"
-#include "model/load_channels.h"
-#include "pairing/pairing_list.h"
-#include "pairing/pairing_operations.h"
-#include "platform/exe_path.h"
-#include "platform/file_io.h"
-#include "platform/translate.h"
-#include "step2/ask_pair.h"
-#include "step2/auto_pair_dialog.h"
-#include "step2/auto_pair_review.h"
-#include "step2/suggested_sources.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 
@@ -35,53 +16,65 @@ namespace zentrano {
 
 using namespace pairing_window;
 
+namespace {
+
+// A node asked about without its side means what it would in the source tree, the
+// deeper of the two.
+TNodeKind KindOf(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) {
+  return NodeKindAt(TTreeSide::Sources, GetNodeLevel(Tree, Node));
+}
+
+const TDVBVChannel* ShownChannel(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) {
+  return ShowsChannel(KindOf(Tree, Node)) ? GetNodeChannel(Tree, Node) : nullptr;
+}
+
+}  // namespace
+
 bool TfrmPairing::IsChannelNode(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) {
-  return GetNodeLevel(Tree, Node) == 2;
+  return KindOf(Tree, Node) == TNodeKind::Channel;
 }
 
 std::string TfrmPairing::GetNodeNamePath(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) {
-  const int level = GetNodeLevel(Tree, Node);
-  const TDVBVChannel* channel = GetNodeChannel(Tree, Node);
-  return (level == 2 || level == 3) && channel ? channel->GetNamePath() : std::string();
+  const TDVBVChannel* channel = ShownChannel(Tree, Node);
+  return channel ? channel->GetNamePath() : std::string();
 }
 
 std::int64_t TfrmPairing::GetNodeEPGID(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) {
-  const int level = GetNodeLevel(Tree, Node);
-  const TDVBVChannel* channel = GetNodeChannel(Tree, Node);
-  return (level == 2 || level == 3) && channel ? channel->rEPGChannelID.ID : -1;
+  const TDVBVChannel* channel = ShownChannel(Tree, Node);
+  return channel ? channel->rEPGChannelID.ID : -1;
 }
 
 std::size_t TfrmPairing::SourceNumber(const wxTreeItemId& Node) const {
   const TDVBVChannel* channel = GetNodeChannel(*tvLeft, Node);
-  return FSession && channel ? FSession->SourceById(channel->rEPGChannelID.ID) : kNoChannel;
+  return Session() && channel ? Session()->SourceById(channel->rEPGChannelID.ID) : kNoChannel;
 }
 
 std::size_t TfrmPairing::TargetNumber(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) const {
   // Pairing nodes (left) carry the target's channel as well.
   const TDVBVChannel* channel = GetNodeChannel(Tree, Node);
-  return FSession && channel ? FSession->TargetById(channel->rEPGChannelID.ID) : kNoChannel;
+  return Session() && channel ? Session()->TargetById(channel->rEPGChannelID.ID) : kNoChannel;
+}
+
+TNodeKind TfrmPairing::NodeKind(bool Left, const wxTreeItemId& Node) const {
+  return NodeKindAt(Left ? TTreeSide::Sources : TTreeSide::Targets,
+                    GetNodeLevel(Left ? *tvLeft : *tvRight, Node));
 }
 
 TSelectedNode TfrmPairing::DescribeNode(bool Left, const wxTreeItemId& Node) const {
-  if (!Node.IsOk() || !FSession) return {};
+  if (!Node.IsOk() || !FScreen) return {};
   const wxTreeCtrlBase& tree = Left ? *tvLeft : *tvRight;
-  const int level = GetNodeLevel(tree, Node);
-  const TDVBVChannel* channel = GetNodeChannel(tree, Node);
-  if ((level != 2 && level != 3) || !channel) return {TSelectedNode::Other};
-  const std::int64_t id = channel->rEPGChannelID.ID;
-  if (!Left)
-    return {level == 2 ? TSelectedNode::Channel : TSelectedNode::Other, kNoChannel,
-            FSession->TargetById(id)};
-  if (level == 2) return {TSelectedNode::Channel, FSession->SourceById(id)};
-  return {TSelectedNode::Pairing, SourceNumber(tree.GetItemParent(Node)), FSession->TargetById(id)};
+  const TNodeKind kind = NodeKind(Left, Node);
+  return FScreen->Describe(
+      Left ? TTreeSide::Sources : TTreeSide::Targets, kind, GetNodeChannel(tree, Node),
+      kind == TNodeKind::Pairing ? GetNodeChannel(tree, tree.GetItemParent(Node)) : nullptr);
 }
 
 wxTreeItemId TfrmPairing::PairingNodeOf(std::size_t Target) const {
-  if (!FSession || Target >= FSession->TargetCount() || !FSession->IsPaired(Target))
+  if (!Session() || Target >= Session()->TargetCount() || !Session()->IsPaired(Target))
     return wxTreeItemId();
-  const wxTreeItemId node = tvLeft->NodeOfChannel(FSession->SourceOf(Target));
+  const wxTreeItemId node = tvLeft->NodeOfChannel(Session()->SourceOf(Target));
   if (!node.IsOk()) return wxTreeItemId();
-  const TDVBVChannel* channel = &FSession->TargetChannel(Target);
+  const TDVBVChannel* channel = &Session()->TargetChannel(Target);
   wxTreeItemIdValue cookie;
   for (wxTreeItemId child = tvLeft->GetFirstChild(node, cookie); child.IsOk();
        child = tvLeft->GetNextChild(node, cookie))
@@ -103,33 +96,33 @@ wxTreeItemId TfrmPairing::NodeOf(bool Left, const TSelectedNode& What) const {
 }
 
 wxTreeItemId TfrmPairing::GetLeftNodeByEPGID(std::int64_t ID) const {
-  if (!FSession) return wxTreeItemId();
-  if (const std::size_t source = FSession->SourceById(ID); source != kNoChannel)
+  if (!Session()) return wxTreeItemId();
+  if (const std::size_t source = Session()->SourceById(ID); source != kNoChannel)
     return tvLeft->NodeOfChannel(source);
-  return PairingNodeOf(FSession->TargetById(ID));
+  return PairingNodeOf(Session()->TargetById(ID));
 }
 
 wxTreeItemId TfrmPairing::GetTargetNodeByEPGID(std::int64_t ID) const {
-  if (!FSession) return wxTreeItemId();
-  const std::size_t target = FSession->TargetById(ID);
+  if (!Session()) return wxTreeItemId();
+  const std::size_t target = Session()->TargetById(ID);
   return target != kNoChannel ? tvRight->NodeOfChannel(target) : wxTreeItemId();
 }
 
 wxTreeItemId TfrmPairing::AppendPairingNode(const wxTreeItemId& Source, std::size_t Target) {
-  const TDVBVChannel& target = FSession->TargetChannel(Target);
+  const TDVBVChannel& target = Session()->TargetChannel(Target);
   return AppendChannelNode(*tvLeft, Source, target, ToWx(target.GetNamePath()), kStatePaired);
 }
 
 void TfrmPairing::ShowPairingsOf(std::size_t Source) {
   const wxTreeItemId node = FSourceChannelNodes[Source];
   if (!node.IsOk()) return;
-  const std::vector<std::uint32_t>& targets = FSession->TargetsOf(Source);
+  const std::vector<std::uint32_t>& targets = Session()->TargetsOf(Source);
   // The nodes that still show the session's first targets stay.
   std::size_t kept = 0;
   wxTreeItemIdValue cookie;
   for (wxTreeItemId child = tvLeft->GetFirstChild(node, cookie);
        child.IsOk() && kept < targets.size() &&
-       GetNodeChannel(*tvLeft, child) == &FSession->TargetChannel(targets[kept]);
+       GetNodeChannel(*tvLeft, child) == &Session()->TargetChannel(targets[kept]);
        child = tvLeft->GetNextChild(node, cookie))
     ++kept;
   if (kept == 0) {
@@ -142,7 +135,7 @@ void TfrmPairing::ShowPairingsOf(std::size_t Source) {
 
 void TfrmPairing::ShowChanges(const std::vector<TPairingChange>& Changes) {
   if (Changes.empty()) return;
-  FRelinkKnown = false;
+  FScreen->PairingsChanged();
   std::vector<std::size_t> sources;
   std::vector<std::size_t> targets;
   sources.reserve(Changes.size());
@@ -169,7 +162,8 @@ void TfrmPairing::ShowChanges(const std::vector<TPairingChange>& Changes) {
     wxWindowUpdateLocker noRightUpdates(tvRight);
     for (const std::size_t target : targets)
       if (const wxTreeItemId node = FTargetChannelNodes[target]; node.IsOk())
-        SetNodeStateIndex(*tvRight, node, FSession->IsPaired(target) ? kStatePaired : kStateNoRole);
+        SetNodeStateIndex(*tvRight, node,
+                          Session()->IsPaired(target) ? kStatePaired : kStateNoRole);
   }
   ShowCounts();
 }
@@ -180,13 +174,13 @@ void TfrmPairing::Apply(const std::vector<TPairingChange>& Changes) {
 }
 
 void TfrmPairing::ShowCounts() {
-  lblCounts->SetLabel(FSession ? ToWx(FSession->CountsText()) : wxString());
+  lblCounts->SetLabel(Session() ? ToWx(Session()->CountsText()) : wxString());
 }
 
 TChannelTreeCtrl::TStateOf TfrmPairing::StateOfChannel(bool Left) const {
   if (Left) return [](std::size_t) { return kStateNone; };
   return [this](std::size_t target) {
-    return FSession->IsPaired(target) ? kStatePaired : kStateNoRole;
+    return Session()->IsPaired(target) ? kStatePaired : kStateNoRole;
   };
 }
 
@@ -195,51 +189,44 @@ TChannelTreeCtrl::TNodeMade TfrmPairing::ChannelNodeMade(bool Left) {
   return [this, Left](const wxTreeItemId& node, std::size_t channel) {
     (Left ? FSourceChannelNodes : FTargetChannelNodes)[channel] = node;
     if (Left)
-      for (const std::uint32_t target : FSession->TargetsOf(channel))
+      for (const std::uint32_t target : Session()->TargetsOf(channel))
         AppendPairingNode(node, target);
   };
 }
 
 void TfrmPairing::FillTree(bool Left) {
   const int side = Left ? kLeft : kRight;
+  const TTreeSide treeSide = Left ? TTreeSide::Sources : TTreeSide::Targets;
   TChannelTreeCtrl& tree = Left ? *tvLeft : *tvRight;
   std::vector<wxTreeItemId>& nodes = Left ? FSourceChannelNodes : FTargetChannelNodes;
-  const TTreeFilter& filter = *FFilters[side];
   const bool unpairedOnly = !Left && chbUnpairedOnly->IsChecked();
 
   // A selection the filter hid comes back when its node is shown again.
-  if (const TSelectedNode now = DescribeNode(Left, GetSelectedNode(tree));
-      now.Kind == TSelectedNode::Channel || now.Kind == TSelectedNode::Pairing)
-    FKeptSelection[side] = now;
+  FScreen->KeepSelection(treeSide, DescribeNode(Left, GetSelectedNode(tree)));
   {
     wxWindowUpdateLocker noUpdates(&tree);
     std::fill(nodes.begin(), nodes.end(), wxTreeItemId());
-    tree.ShowShape(FShapes[side].Filtered([&](std::size_t i) {
-      return filter.Matches(i) && !(unpairedOnly && FSession->IsPaired(i));
-    }),
+    tree.ShowShape(FShapes[side].Filtered(
+                       [&](std::size_t i) { return FScreen->Shows(treeSide, i, unpairedOnly); }),
                    StateOfChannel(Left), ChannelNodeMade(Left));
     // Whatever the view holds is in sight, as after the list was loaded.
     FullExpandTree(tree);
-    if (const wxTreeItemId node = NodeOf(Left, FKeptSelection[side]); node.IsOk())
+    if (const wxTreeItemId node = NodeOf(Left, FScreen->KeptSelection(treeSide)); node.IsOk())
       tree.SelectItem(node);
   }
   if (const wxTreeItemId node = GetSelectedNode(tree); node.IsOk()) tree.EnsureVisible(node);
 }
 
 void TfrmPairing::PairNodes(const wxTreeItemId& Source, const wxTreeItemId& Target) {
-  if (!Source.IsOk() || !Target.IsOk() || !FSession) return;
-  const std::vector<TPairingChange> changes =
-      FSession->Pair(SourceNumber(Source), TargetNumber(*tvRight, Target));
-  if (changes.empty()) return;
-  ++FPairingsDone;
-  Apply(changes);
+  if (!Source.IsOk() || !Target.IsOk() || !Session()) return;
+  Apply(FScreen->Pair(SourceNumber(Source), TargetNumber(*tvRight, Target)));
 }
 
 void TfrmPairing::UnpairNodes(const wxTreeItemId& LeftNode, const wxTreeItemId& Target) {
-  if (!FSession) return;
+  if (!Session()) return;
   std::size_t target = TargetNumber(*tvLeft, LeftNode);
   if (target == kNoChannel) target = TargetNumber(*tvRight, Target);
-  Apply(FSession->Unpair(target));
+  Apply(Session()->Unpair(target));
 }
 
 }  // namespace zentrano

@@ -3,28 +3,19 @@
 
 #include <wx/intl.h>
 #include <wx/sizer.h>
-#include <wx/utils.h>
 #include <wx/wupdlock.h>
-
-#include <algorithm>
-#include <optional>
 
 #include "app/dir_utils.h"
 #include "app/form_ini.h"
 #include "app/settings.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/text_viewer.h"
-#include "dialogs/wx_text.h"
+#include "trees/channel_node_images.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"
 #include "pairing/pairing_list.h"
-#include "pairing/pairing_operations.h"
 #include "platform/exe_path.h"
-#include "platform/file_io.h"
 #include "platform/translate.h"
-#include "step2/ask_pair.h"
-#include "step2/auto_pair_dialog.h"
-#include "step2/auto_pair_review.h"
 #include "step2/matching_rules_window.h"
 #include "step2/suggested_sources.h"
 #include "trees/channel_node_images.h"
@@ -36,13 +27,6 @@ using namespace pairing_window;
 
 namespace {
 
-std::vector<std::string> NamePaths(const std::vector<TDVBVChannel*>& channels) {
-  std::vector<std::string> paths;
-  paths.reserve(channels.size());
-  for (const TDVBVChannel* channel : channels) paths.push_back(channel->GetNamePath());
-  return paths;
-}
-
 std::vector<const TDVBVChannel*> ReadOnly(const std::vector<TDVBVChannel*>& channels) {
   return {channels.begin(), channels.end()};
 }
@@ -50,7 +34,7 @@ std::vector<const TDVBVChannel*> ReadOnly(const std::vector<TDVBVChannel*>& chan
 }  // namespace
 
 TfrmPairing::TChangedFlag::operator bool() const {
-  return Window->FSession && Window->FSession->Changed();
+  return Window->FScreen && Window->FScreen->Session().Changed();
 }
 
 TfrmPairing::TfrmPairing()
@@ -155,10 +139,8 @@ void TfrmPairing::FormShow() {
   // The trees' shapes number the channels as the session does: in the managers' order.
   FShapes[kLeft] = TChannelTreeShape::FromManager(*SourceChannels);
   FShapes[kRight] = TChannelTreeShape::FromManager(*TargetChannels);
-  FFilters[kLeft] = std::make_unique<TTreeFilter>(NamePaths(FShapes[kLeft].Channels()));
-  FFilters[kRight] = std::make_unique<TTreeFilter>(NamePaths(FShapes[kRight].Channels()));
-  FSession = std::make_unique<TPairingSession>(ReadOnly(FShapes[kLeft].Channels()),
-                                               ReadOnly(FShapes[kRight].Channels()));
+  FScreen = std::make_unique<TStep2Screen>(ReadOnly(FShapes[kLeft].Channels()),
+                                           ReadOnly(FShapes[kRight].Channels()));
   // DisplayTreeView of both role managers, following the nodes as they are made.
   for (const bool left : {true, false}) {
     std::vector<wxTreeItemId>& nodes = left ? FSourceChannelNodes : FTargetChannelNodes;
@@ -171,10 +153,9 @@ void TfrmPairing::FormShow() {
   LoadPairingList();
   ShowCounts();
   // Before the first run the suggestions follow the criteria dialog's starting state.
-  FLastCriteria = TAutoPairSettings();
-  if (SettingsIni)
-    FLastCriteria.IgnoreQualityTags = ReadAutoPairOptions(*SettingsIni).IgnoreQualityTags;
-  FSuggester.reset();
+  TAutoPairSettings criteria;
+  if (SettingsIni) criteria.IgnoreQualityTags = ReadAutoPairOptions(*SettingsIni).IgnoreQualityTags;
+  FScreen->SetLastCriteria(criteria);
   // The user may have edited the rules file since the last visit.
   MatchingRulesFile().Load();
   CallAfter([] { ShowMatchingRulesNotice(); });
@@ -188,15 +169,9 @@ void TfrmPairing::FormHide() {
   FDocument.Reset(std::string());
   FTargetChannelNodes.clear();
   FSourceChannelNodes.clear();
-  FRelinker.reset();
-  FSession.reset();
-  FMovedLines.clear();
-  FSuggester.reset();
+  FScreen.reset();
   pnlSuggested->Clear();
-  for (int side : {kLeft, kRight}) {
-    FFilters[side].reset();
-    FShapes[side] = TChannelTreeShape();
-  }
+  for (int side : {kLeft, kRight}) FShapes[side] = TChannelTreeShape();
   // The nodes refer to the channels freed below: no node may outlive them.
   tvLeft->DeleteAllItems();
   tvRight->DeleteAllItems();
@@ -206,34 +181,30 @@ void TfrmPairing::FormHide() {
 
 void TfrmPairing::LoadPairingList() {
   try {
-    FDocument.Load(*FSession, LookupIn(*SourceChannels), LookupIn(*TargetChannels));
+    FDocument.Load(*Session(), LookupIn(*SourceChannels), LookupIn(*TargetChannels));
   } catch (...) {
     // The window opens without pairings; the file stays as it is.
     ShowStandardError();
     return;
   }
-  if (FSession->LoadState() != TListLoadState::Read) return;
-  // Only a load with faults can name channels that moved.
-  if (!FDocument.ErrorReport().empty())
-    FMovedLines = CollectMovedLines(FDocument.Original(), LookupIn(*SourceChannels),
-                                    LookupIn(*TargetChannels));
-  if (!FMovedLines.empty()) FRelinker = std::make_unique<TPairingRelinker>(FMovedLines, *FSession);
-  FRelinkKnown = false;
+  if (Session()->LoadState() != TListLoadState::Read) return;
+  FScreen->CollectMoved(FDocument.Original(), !FDocument.ErrorReport().empty(),
+                        LookupIn(*SourceChannels), LookupIn(*TargetChannels));
   {
     wxWindowUpdateLocker noLeftUpdates(tvLeft);
     wxWindowUpdateLocker noRightUpdates(tvRight);
-    for (std::size_t s = 0; s < FSession->SourceCount(); ++s)
-      if (!FSession->TargetsOf(s).empty()) ShowPairingsOf(s);
+    for (std::size_t s = 0; s < Session()->SourceCount(); ++s)
+      if (!Session()->TargetsOf(s).empty()) ShowPairingsOf(s);
     // Target nodes not made yet take their state when they are.
-    for (std::size_t t = 0; t < FSession->TargetCount(); ++t)
-      if (FSession->IsPaired(t) && FTargetChannelNodes[t].IsOk())
+    for (std::size_t t = 0; t < Session()->TargetCount(); ++t)
+      if (Session()->IsPaired(t) && FTargetChannelNodes[t].IsOk())
         SetNodeStateIndex(*tvRight, FTargetChannelNodes[t], kStatePaired);
     actExpandLeft.Execute();
     actExpandRight.Execute();
   }
-  btnInspectLoadErrors->Enable(FSession->LoadReportEnabled());
+  btnInspectLoadErrors->Enable(Session()->LoadReportEnabled());
   // Shown once the window is on screen: after its first painting.
-  if (FSession->NoticeDue()) plnButtom->Bind(wxEVT_PAINT, &TfrmPairing::OnFirstPaint, this);
+  if (Session()->NoticeDue()) plnButtom->Bind(wxEVT_PAINT, &TfrmPairing::OnFirstPaint, this);
 }
 
 void TfrmPairing::OnFirstPaint(wxPaintEvent& event) {
@@ -253,24 +224,21 @@ void TfrmPairing::WMPairingListNotice() {
 void TfrmPairing::UpdatePairingActions() {
   const TSelectedNode L = DescribeNode(true, GetSelectedNode(*tvLeft));
   const TSelectedNode R = DescribeNode(false, GetSelectedNode(*tvRight));
-  const bool open = FSession != nullptr;
+  const bool open = FScreen != nullptr;
   actSavePairings.Enabled = FChanged;
-  actPairByTargetNode.Enabled = open && FSession->CanPair(L, R);
-  actUnpairByTargetNode.Enabled = open && FSession->CanUnpairTarget(R);
-  actUnpairBySourceNode.Enabled = open && FSession->CanUnpairSource(L);
-  actUndo.Enabled = open && FSession->CanUndo();
-  actRedo.Enabled = open && FSession->CanRedo();
+  actPairByTargetNode.Enabled = open && Session()->CanPair(L, R);
+  actUnpairByTargetNode.Enabled = open && Session()->CanUnpairTarget(R);
+  actUnpairBySourceNode.Enabled = open && Session()->CanUnpairSource(L);
+  actUndo.Enabled = open && Session()->CanUndo();
+  actRedo.Enabled = open && Session()->CanRedo();
   actRedoShift.Enabled = actRedo.Enabled;
   actInspectChanges.Enabled = open;
-  if (!FRelinkKnown) {
-    actRelink.Enabled = open && FRelinker && FRelinker->AnyProposal();
-    FRelinkKnown = open;
-  }
+  actRelink.Enabled = open && FScreen->RelinkOffered();
 }
 
 void TfrmPairing::UpdateUndoLabels() {
-  const std::string undo = FSession ? FSession->UndoDescription() : std::string();
-  const std::string redo = FSession ? FSession->RedoDescription() : std::string();
+  const std::string undo = Session() ? Session()->UndoDescription() : std::string();
+  const std::string redo = Session() ? Session()->RedoDescription() : std::string();
   for (wxMenuItem* item : {miUndoLeft, miUndoRight}) item->SetItemLabel(actUndo.MenuLabel(undo));
   for (wxMenuItem* item : {miRedoLeft, miRedoRight}) item->SetItemLabel(actRedo.MenuLabel(redo));
 }
@@ -286,28 +254,28 @@ void TfrmPairing::tvRightContextPopup(const wxPoint& mousePos) {
 }
 
 void TfrmPairing::actUndoExecute() {
-  if (FSession) Apply(FSession->Undo());
+  if (Session()) Apply(Session()->Undo());
 }
 
 void TfrmPairing::actRedoExecute() {
-  if (FSession) Apply(FSession->Redo());
+  if (Session()) Apply(Session()->Redo());
 }
 
 void TfrmPairing::BuildCurrent() {
-  Current = FSession ? FSession->BuildCurrent() : std::vector<std::string>();
+  Current = Session() ? Session()->BuildCurrent() : std::vector<std::string>();
 }
 
 void TfrmPairing::actRemoveAllPairingsExecute() {
   if (!QuickYesNo(Tr("Remove all pairings\xC2\xB4?"), mbNo)) return;
-  if (FSession) Apply(FSession->RemoveAll());
+  if (Session()) Apply(Session()->RemoveAll());
 }
 
 void TfrmPairing::actSavePairingsExecute() {
-  if (!FSession) return;
+  if (!Session()) return;
   BuildCurrent();
   try {
     // On No nothing is written and the pairings stay unsaved.
-    if (!FDocument.Save(*FSession, AskOverwrite)) return;
+    if (!FDocument.Save(*Session(), AskOverwrite)) return;
   } catch (...) {
     ShowStandardError();
     return;
@@ -349,7 +317,7 @@ void TfrmPairing::btnInspectLoadErrorsClick() {
 }
 
 void TfrmPairing::btnInspectChangesClick() {
-  if (FSession) ShowInTextViewer(Tr("Changes"), FDocument.Changes(*FSession));
+  if (Session()) ShowInTextViewer(Tr("Changes"), FDocument.Changes(*Session()));
 }
 
 void OpenPairingWindow() {

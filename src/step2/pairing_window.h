@@ -3,24 +3,23 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/statbox.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "pairing/auto_pair.h"
 #include "pairing/matching_rules.h"
 #include "pairing/pairing_document.h"
 #include "pairing/pairing_operations.h"
 #include "pairing/pairing_session.h"
-#include "pairing/relink_pairings.h"
 #include "pairing/source_suggester.h"
-#include "pairing/tree_filter.h"
-#include "pairing/ustrings.h"
+#include "pairing/step2_screen.h"
 #include "trees/channel_trees.h"
 
 namespace zentrano {
@@ -84,7 +83,10 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   TPairingDocument FDocument;
   const std::vector<std::string>& Original = FDocument.Original();
   const std::vector<std::string>& ErrorReport = FDocument.ErrorReport();
-  std::int32_t FPairingsDone = 0;
+  // The pairings made since Auto Pair was last clicked (the result box tells them).
+  std::int32_t FPairingsDone() const {
+    return FScreen ? static_cast<std::int32_t>(FScreen->PairingsDone()) : 0;
+  }
   // Whether the pairings differ from the file: the session answers.
   struct TChangedFlag {
     const TfrmPairing* Window;
@@ -96,8 +98,9 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   std::vector<wxTreeItemId> FSourceChannelNodes;
   std::vector<wxTreeItemId> FTargetChannelNodes;
 
-  // The pairings of this visit; none before the window is shown.
-  TPairingSession* Session() const { return FSession.get(); }
+  // The screen of this visit and its pairings; none before the window is shown.
+  TStep2Screen* Screen() const { return FScreen.get(); }
+  TPairingSession* Session() const { return FScreen ? &FScreen->Session() : nullptr; }
 
   // Runs the show steps, the window's loop and the hide steps.
   int ShowModal();
@@ -148,7 +151,6 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void tvRightContextPopup(const wxPoint& mousePos) override;
 
   void DropOnSource(const wxTreeItemId& Dragged, bool FromLeft, const wxTreeItemId& Source);
-  void DropTargetOnSource(std::size_t Target, bool FromLeft, std::size_t Source);
   std::string MatchTypeText(TMatchType MatchType) const;
 
   // Auto pair with the criteria of a dialog closed with OK: what Auto Pair does between
@@ -184,6 +186,7 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   void BindDragging();
 
   // What a node of a tree stands for in the session.
+  TNodeKind NodeKind(bool Left, const wxTreeItemId& Node) const;
   TSelectedNode DescribeNode(bool Left, const wxTreeItemId& Node) const;
   std::size_t SourceNumber(const wxTreeItemId& Node) const;
   std::size_t TargetNumber(const wxTreeCtrlBase& Tree, const wxTreeItemId& Node) const;
@@ -215,30 +218,15 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   // Pairs, undoes or redoes: the session's changes, then the trees follow.
   void Apply(const std::vector<TPairingChange>& Changes);
 
-  std::unique_ptr<TPairingSession> FSession;
-  // The lines of the load that name channels not found, with their comments' paths, and
-  // their channels found once; whether they propose anything is asked again after a
-  // change, when the actions are next updated.
-  std::vector<TMovedLine> FMovedLines;
-  std::unique_ptr<TPairingRelinker> FRelinker;
-  bool FRelinkKnown = false;
-  std::unique_ptr<TTreeFilter> FFilters[2];
+  std::unique_ptr<TStep2Screen> FScreen;
   // The shape of each tree, in the session's numbering; filters show views of it.
   TChannelTreeShape FShapes[2];
-  // The selection to bring back once a filter shows its node again.
-  TSelectedNode FKeptSelection[2];
   wxTimer FFilterTimers[2];
-  // The target being dragged (its number), and from which tree.
-  std::size_t FDraggedTarget = kNoChannel;
-  bool FDraggedFromLeft = false;
   // The criteria dialog of the auto pair under way, read by MatchTypeText.
   const TfrmAutoPair* FAutoPair = nullptr;
-  // The criteria of the last run (the dialog's starting state before the first one) and
-  // the suggester made with them, made when first needed.
-  TAutoPairSettings FLastCriteria;
-  std::unique_ptr<TSourceSuggester> FSuggester;
-  std::uint64_t FSuggesterRules = 0;  // the rules' generation FSuggester was made with
   void CreateRulesCommands();
+  // The names "Add as alias" would join, from the selections.
+  std::optional<std::pair<std::string, std::string>> AliasNames() const;
   bool CanAddAsAlias() const;
 };
 

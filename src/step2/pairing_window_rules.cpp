@@ -3,11 +3,11 @@
 // while auto pair runs. A rule change is written at once; it is no step of the undo
 // history and leaves the pairings as they are.
 
+#include "step2/pairing_window.h"
+
 #include <wx/translation.h>
 
-#include "dialogs/wx_text.h"
 #include "step2/matching_rules_window.h"
-#include "step2/pairing_window.h"
 #include "trees/channel_tree.h"
 
 namespace zentrano {
@@ -34,23 +34,22 @@ void TfrmPairing::CreateRulesCommands() {
   };
 }
 
+std::optional<std::pair<std::string, std::string>> TfrmPairing::AliasNames() const {
+  if (!FScreen) return std::nullopt;
+  return FScreen->AliasNames(DescribeNode(true, GetSelectedNode(*tvLeft)),
+                             DescribeNode(false, GetSelectedNode(*tvRight)));
+}
+
 bool TfrmPairing::CanAddAsAlias() const {
-  if (!FSession) return false;
-  const TSelectedNode L = DescribeNode(true, GetSelectedNode(*tvLeft));
-  const TSelectedNode R = DescribeNode(false, GetSelectedNode(*tvRight));
-  return L.Kind == TSelectedNode::Channel && L.Source != kNoChannel &&
-         R.Kind == TSelectedNode::Channel && R.Target != kNoChannel &&
-         FSession->SourceChannel(L.Source).Name != FSession->TargetChannel(R.Target).Name;
+  return AliasNames().has_value();
 }
 
 void TfrmPairing::actAddAsAliasExecute() {
-  if (!CanAddAsAlias()) return;
-  const TSelectedNode L = DescribeNode(true, GetSelectedNode(*tvLeft));
-  const TSelectedNode R = DescribeNode(false, GetSelectedNode(*tvRight));
-  const std::string source = FSession->SourceChannel(L.Source).Name;
-  const std::string target = FSession->TargetChannel(R.Target).Name;
+  const auto names = AliasNames();
+  if (!names) return;
   ShowMatchingRulesNotice();
-  if (ChangeMatchingRules([&](TMatchingRules& rules) { return rules.AddAlias(source, target); }))
+  if (ChangeMatchingRules(
+          [&](TMatchingRules& rules) { return rules.AddAlias(names->first, names->second); }))
     UpdateSuggestions();
 }
 
@@ -60,25 +59,17 @@ void TfrmPairing::actMatchingRulesExecute() {
 }
 
 std::shared_ptr<TPairingRules> TfrmPairing::MakePairingRules() const {
-  if (!FSession) return std::make_shared<TPairingRules>();
-  std::vector<std::string> sources, targets;
-  sources.reserve(FSession->SourceCount());
-  targets.reserve(FSession->TargetCount());
-  for (std::size_t s = 0; s < FSession->SourceCount(); ++s)
-    sources.push_back(FSession->SourceChannel(s).GetNamePath());
-  for (std::size_t t = 0; t < FSession->TargetCount(); ++t)
-    targets.push_back(FSession->TargetChannel(t).GetNamePath());
-  return std::make_shared<TPairingRules>(MatchingRulesFile().Rules(), sources, targets);
+  if (!FScreen) return std::make_shared<TPairingRules>();
+  return FScreen->PairingRules(MatchingRulesFile().Rules());
 }
 
 void TfrmPairing::AddNeverRules(const std::vector<std::pair<std::size_t, std::size_t>>& pairs) {
-  if (!FSession || pairs.empty()) return;
+  if (!FScreen || pairs.empty()) return;
+  const std::vector<TNeverPair> never = FScreen->NeverPairs(pairs);
   ShowMatchingRulesNotice();
   ChangeMatchingRules([&](TMatchingRules& rules) {
     bool changed = false;
-    for (const auto& [source, target] : pairs)
-      changed |= rules.AddNever({FSession->SourceChannel(source).GetNamePath(),
-                                 FSession->TargetChannel(target).GetNamePath()});
+    for (const TNeverPair& pair : never) changed |= rules.AddNever(pair);
     return changed;
   });
 }

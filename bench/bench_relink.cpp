@@ -111,8 +111,7 @@ struct TStep2Rescan {
 
 // The rescan's pairing list loaded into a session, with the lookups of the load.
 struct TLoadedRescan {
-  explicit TLoadedRescan(const TStep2Rescan& rescan)
-      : session(rescan.Sources, rescan.Targets) {
+  explicit TLoadedRescan(const TStep2Rescan& rescan) : session(rescan.Sources, rescan.Targets) {
     for (const auto* list : {&rescan.Sources, &rescan.Targets})
       for (const TDVBVChannel* c : *list) {
         auto copy = std::make_unique<TDVBVChannel>(*c);

@@ -33,8 +33,6 @@ namespace zentrano {
 
 namespace {
 
-constexpr const char* kNoteFileName = "Orphants.txt";
-
 // A step panel: white, pressed in, its green heading above its buttons.
 TBevelPanel* MakeStepPanel(wxWindow* parent, const wxString& heading, wxStaticText*& label) {
   auto* panel = new TBevelPanel(parent);
@@ -196,36 +194,36 @@ void TfrmMain::OnShow(wxShowEvent& event) {
 }
 
 void TfrmMain::FormShow() {
-  try {
-    {
-      wxBusyCursor busy;
-      {
-        TfrmImportProgress progress(this);
-        ImportDVBViewerChannels(&progress);
-      }
-      DisplayTreeView(*AllChannels, *tvLeft);
-      FChannelNodes.Build(*tvLeft, 2);
-      CollectOrphans();
-      IniToTreeView(*tvRight, *OrphansIni);
-      FOrphans = ReadOrphanEntries(*OrphansIni);
-      FShownOrphans = FOrphans;
-      FRelinker = std::make_unique<TOrphanRelinker>(*AllChannels);
-      FRelinkKnown = false;
-      const std::string notePath = LocalizedFile(FExeFolder, kNoteFileName, CurrentLanguage());
-      // A note edited with an old editor is shown as Windows-1252 rather than stopping
-      // the program; the program never writes it back.
-      const std::string note = utf8::DecodeEditedText(fileio::ReadFile(notePath));
-      meOrphants->ChangeValue(JoinLinesWx(SplitLines(note)));
+  // The screen says what the start does and in which order; the window does its parts.
+  class TView : public TStep1StartView {
+   public:
+    explicit TView(TfrmMain& window) : W(window) {}
+    void BeginBusy() override { wxBeginBusyCursor(); }
+    void EndBusy() override { wxEndBusyCursor(); }
+    void ImportChannels() override {
+      TfrmImportProgress progress(&W);
+      ImportDVBViewerChannels(&progress);
     }
-    UpdateVisuals();
-    tvLeft->SetFocus();
-  } catch (...) {
-    FFirstShowFailed = true;
-    ShowStandardError();
-    // The program ends; closing from here would destroy the window inside its own
-    // show handler.
-    CallAfter([this] { Close(true); });
-  }
+    void ShowChannels(const TChannelManager& channels) override {
+      DisplayTreeView(channels, *W.tvLeft);
+      W.FChannelNodes.Build(*W.tvLeft, 2);
+    }
+    void ShowOrphans(const TMemIniFile& orphans) override { IniToTreeView(*W.tvRight, orphans); }
+    void ShowNote(const std::vector<std::string>& lines) override {
+      W.meOrphants->ChangeValue(JoinLinesWx(lines));
+    }
+    void ShowCommands() override { W.UpdateVisuals(); }
+    void FocusChannels() override { W.tvLeft->SetFocus(); }
+    void ShowError() override { ShowStandardError(); }
+    // Closing from here would destroy the window inside its own show handler.
+    void EndProgram() override {
+      W.CallAfter([window = &W] { window->Close(true); });
+    }
+
+   private:
+    TfrmMain& W;
+  } view(*this);
+  Screen.Start(view, FExeFolder, CurrentLanguage());
 }
 
 void TfrmMain::ShowRole(const wxTreeItemId& node, const TDVBVChannel& channel) {
@@ -242,44 +240,37 @@ void TfrmMain::ShowStep(const TMarkStep& step) {
     for (const TRoleChange& change : step.Changes)
       ShowRole(FChannelNodes.MadeNodeOf(*change.Channel), *change.Channel);
   }
-  ShowSaveState();
-  RelinkMarksChanged();
+  ShowOrphans();
   UpdateVisuals();
+}
+
+TStep1NodeKind TfrmMain::KindOfNode(const wxTreeItemId& node) const {
+  return Step1NodeKindOfLevel(GetNodeLevel(*tvLeft, node));
 }
 
 void TfrmMain::ToggleState(const wxTreeItemId& TN) {
   if (!TN.IsOk()) return;
-  // The tree shows the channels; the marks change them in the model that owns them.
+  // The tree shows the channels; the screen changes them in the model that owns them.
   const auto kind = tvLeft->KindOf(TN);
   TDVBVChannel* channel =
-      kind && kind->Level == 2 ? &tvLeft->Shape().Channel(kind->Number) : nullptr;
-  if (!channel) {
-    // No role changes, yet the user asked for one: the marks count as unsaved.
-    Marks.MarkUnsaved();
-    ShowSaveState();
-    return;
-  }
-  Marks.Toggle(*channel);
-  ShowRole(TN, *channel);
-  ShowSaveState();
-  RelinkMarksChanged();
+      kind && AppliesTo(TStep1NodeAction::ToggleRole, Step1NodeKindOfLevel(kind->Level))
+          ? &tvLeft->Shape().Channel(kind->Number)
+          : nullptr;
+  if (Screen.Toggle(channel)) ShowRole(TN, *channel);
+  ShowOrphans();
   UpdateVisuals();
 }
 
 void TfrmMain::UpdateVisuals() {
-  const TRoleCounts counts = AllChannels ? Marks.Counts(*AllChannels) : TRoleCounts();
-  FSourceCount = static_cast<std::int32_t>(counts.Sources);
-  FTargetCount = static_cast<std::int32_t>(counts.Targets);
-  actClearAll.Enabled = counts.CanClearAll();
-  actChannelPairing.Enabled = counts.CanPair();
-  actUndo.Enabled = Marks.CanUndo();
-  actRedo.Enabled = Marks.CanRedo();
-  if (!FRelinkKnown && FRelinker) {
-    actRelink.Enabled = FRelinker->AnyProposal(FShownOrphans);
-    FRelinkKnown = true;
-  }
-  ShowCount(*edtSourceCount, FSourceCount);
-  ShowCount(*edtTargetCount, FTargetCount);
+  const TStep1Commands commands = Screen.Commands();
+  actSaveSourceOrTarget.Enabled = commands.Save;
+  actClearAll.Enabled = commands.ClearAll;
+  actChannelPairing.Enabled = commands.ChannelPairing;
+  actUndo.Enabled = commands.Undo;
+  actRedo.Enabled = commands.Redo;
+  actRelink.Enabled = commands.Relink;
+  ShowCount(*edtSourceCount, Screen.SourceCount());
+  ShowCount(*edtTargetCount, Screen.TargetCount());
 }
 
 void TfrmMain::tvLeftClick(const wxTreeItemId& node) {
@@ -307,27 +298,22 @@ void TfrmMain::actSaveSourceOrTargetExecute() {
     ShowStandardError();
     return;
   }
-  Marks.MarkSaved();
-  ShowSaveState();
-}
-
-void TfrmMain::ShowSaveState() {
-  actSaveSourceOrTarget.Enabled = Marks.IsModified();
+  Screen.Saved();
+  UpdateVisuals();
 }
 
 void TfrmMain::actClearAllExecute() {
-  if (!QuickYesNo(Tr("Do you want to clear all Source/Target definitions?"), mbNo)) return;
+  if (!QuickYesNo(TStep1Screen::ClearAllQuestion(), mbNo)) return;
   ClearAllMarks();
 }
 
 void TfrmMain::ClearAllMarks() {
-  if (const TMarkStep* step = Marks.ClearAll(*AllChannels)) ShowStep(*step);
+  if (const TMarkStep* step = Screen.ClearAll()) ShowStep(*step);
 }
 
 void TfrmMain::MarkAllBelow(TSourceOrTarget role) {
   const wxTreeItemId node = GetSelectedNode(*tvLeft);
-  const int level = GetNodeLevel(*tvLeft, node);
-  if (level != 0 && level != 1) return;
+  if (!AppliesTo(TStep1NodeAction::MarkAllBelow, KindOfNode(node))) return;
   const std::span<TDVBVChannel* const> channels = FChannelNodes.ChannelsBelow(node);
   if (channels.empty()) return;
   if (!QuickYesNo(TChannelMarks::SetRolesQuestion(channels.size(), role), mbNo)) return;
@@ -335,16 +321,16 @@ void TfrmMain::MarkAllBelow(TSourceOrTarget role) {
 }
 
 void TfrmMain::MarkChannelsBelow(const wxTreeItemId& node, TSourceOrTarget role) {
-  if (const TMarkStep* step = Marks.SetRoles(FChannelNodes.ChannelsBelow(node), role))
+  if (const TMarkStep* step = Screen.SetRoles(FChannelNodes.ChannelsBelow(node), role))
     ShowStep(*step);
 }
 
 void TfrmMain::actUndoExecute() {
-  if (const TMarkStep* step = Marks.Undo()) ShowStep(*step);
+  if (const TMarkStep* step = Screen.Undo()) ShowStep(*step);
 }
 
 void TfrmMain::actRedoExecute() {
-  if (const TMarkStep* step = Marks.Redo()) ShowStep(*step);
+  if (const TMarkStep* step = Screen.Redo()) ShowStep(*step);
 }
 
 void TfrmMain::actChannelPairingExecute() {
@@ -368,8 +354,8 @@ void TfrmMain::btnExitClick() {
 }
 
 bool TfrmMain::FormCloseQuery() {
-  if (!Marks.MustAskBeforeClosing()) return true;
-  return QuickExitAnyway(Tr("Source and Target settings not saved"), "");
+  if (!Screen.MustAskBeforeClosing()) return true;
+  return QuickExitAnyway(TStep1Screen::CloseQuestion(), "");
 }
 
 void TfrmMain::btnSearchClick() {
@@ -386,7 +372,7 @@ void TfrmMain::OpenSearchPrefilled(const std::string& root, const std::string& c
 
 void TfrmMain::miFindAlikeClick() {
   const wxTreeItemId node = GetSelectedNode(*tvLeft);
-  if (GetNodeLevel(*tvLeft, node) == 2)
+  if (AppliesTo(TStep1NodeAction::FindAlike, KindOfNode(node)))
     OpenSearchPrefilled("", "", FromWx(tvLeft->GetItemText(node)));
 }
 
@@ -404,9 +390,10 @@ void TfrmMain::tvLeftContextPopup(const wxPoint& mousePos) {
   Tfrm2ChannelTrees::tvLeftContextPopup(mousePos);
   miUndo->SetItemLabel(actUndo.MenuLabel(Marks.UndoDescription()));
   miRedo->SetItemLabel(actRedo.MenuLabel(Marks.RedoDescription()));
-  const int level = GetNodeLevel(*tvLeft, GetSelectedNode(*tvLeft));
+  const bool below =
+      AppliesTo(TStep1NodeAction::MarkAllBelow, KindOfNode(GetSelectedNode(*tvLeft)));
   for (wxMenuItem* item : {miMarkAllSource, miMarkAllTarget, miClearMarksBelow})
-    item->Enable(level == 0 || level == 1);
+    item->Enable(below);
 }
 
 void TfrmMain::tvRightContextPopup(const wxPoint& mousePos) {

@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "dialogs/bevel_panel.h"
-#include "model/channel_marks.h"
-#include "model/relink.h"
+#include "model/step1_screen.h"
 #include "trees/channel_node_order.h"
 #include "trees/channel_trees.h"
 
@@ -33,9 +32,6 @@ class TfrmMain : public Tfrm2ChannelTrees {
   // delimiter).
   explicit TfrmMain(std::string exeFolder);
   ~TfrmMain() override;
-
-  std::int32_t FSourceCount = 0;
-  std::int32_t FTargetCount = 0;
 
   TBevelPanel* pnlStep1;
   wxStaticText* lblStep1;
@@ -75,8 +71,11 @@ class TfrmMain : public Tfrm2ChannelTrees {
   TAction& actRedo;    // Ctrl+Y
   TAction& actRelink;  // Alt+I, by its button
 
-  // The marks with their undo history; the tree's state pictures follow it.
-  TChannelMarks Marks;
+  // What the window shows and decides: the marks, their counts, the orphans shown, the
+  // start, the save and close rules.
+  TStep1Screen Screen;
+  // The marks with their undo history; the tree's state pictures follow them.
+  const TChannelMarks& Marks = Screen.Marks();
   // The channel nodes of tvLeft in display order, listed after each filling.
   const TChannelNodeOrder& ChannelNodes() const { return FChannelNodes; }
 
@@ -86,7 +85,7 @@ class TfrmMain : public Tfrm2ChannelTrees {
   std::function<void()> OnChannelPairing;
 
   // Whether the first showing failed; the window has then asked the program to end.
-  bool FirstShowFailed() const { return FFirstShowFailed; }
+  bool FirstShowFailed() const { return Screen.StartFailed(); }
 
   // Cycles the role of a channel node: none, source, target, none. Any node given makes
   // the marks unsaved.
@@ -132,23 +131,14 @@ class TfrmMain : public Tfrm2ChannelTrees {
   // Shows the roles a step changed and what depends on them.
   void ShowStep(const TMarkStep& step);
   void ShowRole(const wxTreeItemId& node, const TDVBVChannel& channel);
-  // Save is offered exactly while the marks differ from the file.
-  void ShowSaveState();
-
-  // After every change of roles: re-linked entries leave or rejoin the orphans tree, and
-  // whether anything can be re-linked is asked again.
-  void RelinkMarksChanged();
+  // Refills the orphans tree when the entries shown changed.
   void ShowOrphans();
+  // The kind of a node of tvLeft.
+  TStep1NodeKind KindOfNode(const wxTreeItemId& node) const;
 
   TChannelNodeOrder FChannelNodes;
-  std::unique_ptr<TOrphanRelinker> FRelinker;
-  std::vector<TOrphanEntry> FOrphans;  // as collected
-  std::vector<TOrphanEntry> FShownOrphans;
-  bool FRelinkKnown = false;
-
   std::string FExeFolder;
   bool FFirstShowDone = false;
-  bool FFirstShowFailed = false;
 };
 
 }  // namespace zentrano

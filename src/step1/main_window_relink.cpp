@@ -14,36 +14,22 @@
 
 namespace zentrano {
 
-void TfrmMain::RelinkMarksChanged() {
-  FRelinkKnown = false;
-  ShowOrphans();
-}
-
 void TfrmMain::ShowOrphans() {
-  if (!FRelinker) return;
-  std::vector<TOrphanEntry> visible = FRelinker->VisibleOrphans(FOrphans);
-  if (visible == FShownOrphans) return;
-  FShownOrphans = std::move(visible);
-  TMemIniFile shown;
-  WriteOrphanEntries(FShownOrphans, shown);
-  IniToTreeView(*tvRight, shown);
+  if (const TMemIniFile* shown = Screen.TakeOrphansToShow()) IniToTreeView(*tvRight, *shown);
 }
 
 void TfrmMain::actRelinkExecute() {
-  if (!FRelinker) return;
   std::vector<TOrphanRelink> relinks;
   {
     wxBusyCursor busy;
-    relinks = FRelinker->Propose(FShownOrphans);
+    relinks = Screen.ProposeRelinks();
   }
   if (relinks.empty()) return;
-  TReviewModel review = OrphanRelinkReview(FShownOrphans, relinks);
+  TReviewModel review = OrphanRelinkReview(Screen.ShownOrphans(), relinks);
   std::vector<TOrphanRelink> ticked;
   for (const std::size_t item : ShowReview(review)) ticked.push_back(relinks[item]);
   if (ticked.empty()) return;
-  // The entries the proposals were made for: those shown now.
-  const std::vector<TOrphanEntry> shown = FShownOrphans;
-  if (const TMarkStep* step = FRelinker->Apply(Marks, shown, ticked)) ShowStep(*step);
+  if (const TMarkStep* step = Screen.ApplyRelinks(ticked)) ShowStep(*step);
 }
 
 }  // namespace zentrano

@@ -55,9 +55,9 @@ void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
   wxBusyCursor busy;
   const auto ask = [this](std::size_t source, std::size_t target, TMatchType matchType) {
     wxEndBusyCursor();
-    const TPairAnswer answer = AskAutoPair(Session()->SourceChannel(source).GetNamePath(),
-                                           Session()->TargetChannel(target).GetNamePath(),
-                                           matchType);
+    const TPairAnswer answer =
+        AskAutoPair(Session()->SourceChannel(source).GetNamePath(),
+                    Session()->TargetChannel(target).GetNamePath(), matchType);
     if (answer == TPairAnswer::Never) AddNeverRules({{source, target}});
     wxBeginBusyCursor();
     return answer;

@@ -10,7 +10,6 @@
 #include "app/settings.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/text_viewer.h"
-#include "trees/channel_node_images.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"
 #include "pairing/pairing_list.h"

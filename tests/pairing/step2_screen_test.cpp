@@ -154,9 +154,9 @@ TEST_F(Step2Screen, OnlyOperationsThatMakePairingsCountThem) {
   const auto show = [&](const std::vector<TPairingChange>& changes) { shown += changes.size(); };
   // Target 3 twice: the second is left out.
   const TMatchType exact = TMatchType::ExactMatch;
-  EXPECT_EQ(
-      Screen->CommitAutoPairings({{0, 0, exact}, {1, 1, exact}, {2, 3, exact}, {0, 3, exact}}, show),
-      3u);
+  EXPECT_EQ(Screen->CommitAutoPairings({{0, 0, exact}, {1, 1, exact}, {2, 3, exact}, {0, 3, exact}},
+                                       show),
+            3u);
   EXPECT_EQ(shown, 3u);
   EXPECT_EQ(Screen->PairingsDone(), 3u);
 
@@ -266,7 +266,8 @@ TEST_F(Step2Screen, TheSuggesterIsMadeAgainOnlyForNewCriteriaOrRules) {
   ASSERT_TRUE(rules.AddAlias("ARD", "Sat 1"));
   const TSourceSuggester& withAlias = Screen->Suggester(rules, 2);
   ASSERT_FALSE(withAlias.SuggestFor(3, "Sat 1").empty());
-  EXPECT_EQ(withAlias.SuggestFor(3, "Sat 1").front(), (TSourceSuggestion{1, TMatchType::ExactMatch}));
+  EXPECT_EQ(withAlias.SuggestFor(3, "Sat 1").front(),
+            (TSourceSuggestion{1, TMatchType::ExactMatch}));
 
   TAutoPairSettings criteria;
   criteria.Criteria.Values.fill(false);

@@ -1,0 +1,270 @@
+#include "model/step1_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model/load_channels.h"
+#include "model/model_fixtures.h"
+#include "test_support.h"
+
+namespace zentrano {
+namespace {
+
+using testing::MakeChannel;
+
+TEST(Step1NodeKinds, EachActionAppliesToItsKindsOfNode) {
+  using enum TStep1NodeKind;
+  using enum TStep1NodeAction;
+  EXPECT_EQ(Step1NodeKindOfLevel(-1), None);
+  EXPECT_EQ(Step1NodeKindOfLevel(0), Root);
+  EXPECT_EQ(Step1NodeKindOfLevel(1), Category);
+  EXPECT_EQ(Step1NodeKindOfLevel(2), Channel);
+  EXPECT_EQ(Step1NodeKindOfLevel(3), None);
+  const struct {
+    TStep1NodeAction action;
+    std::vector<TStep1NodeKind> kinds;  // those it applies to
+  } cases[] = {
+      {ToggleRole, {Channel}},
+      {FindAlike, {Channel}},
+      {MarkAllBelow, {Root, Category}},
+  };
+  for (const auto& c : cases)
+    for (const TStep1NodeKind kind : {None, Root, Category, Channel}) {
+      const bool applies = std::find(c.kinds.begin(), c.kinds.end(), kind) != c.kinds.end();
+      EXPECT_EQ(AppliesTo(c.action, kind), applies)
+          << static_cast<int>(c.action) << " on " << static_cast<int>(kind);
+    }
+}
+
+// Records the start's steps; ImportChannels adds the channels as the import would, and any
+// step named in FailAt throws.
+class RecordingStartView : public TStep1StartView {
+ public:
+  std::vector<std::string> Steps;
+  std::string FailAt;
+  std::vector<TOrphanEntry> OrphansShown;
+  std::vector<std::string> Note;
+
+  void BeginBusy() override { Do("busy"); }
+  void EndBusy() override { Steps.push_back("not busy"); }
+  void ImportChannels() override {
+    Do("import");
+    std::int64_t id = 100;
+    for (const char* name : {"ZDF HD", "Das Erste HD", "arte HD"})
+      AllChannels->Add(MakeChannel(id++, "Astra", "HD", name));
+    AllChannels->Add(MakeChannel(id++, "Astra", "SD", "ZDF", sotSource));
+    AllChannels->SortChannels();
+  }
+  void ShowChannels(const TChannelManager& channels) override {
+    Do("channels " + std::to_string(channels.ChannelCount()));
+  }
+  void ShowOrphans(const TMemIniFile& orphans) override {
+    Do("orphans");
+    OrphansShown = ReadOrphanEntries(orphans);
+  }
+  void ShowNote(const std::vector<std::string>& lines) override {
+    Do("note");
+    Note = lines;
+  }
+  void ShowCommands() override { Do("commands"); }
+  void FocusChannels() override { Do("focus"); }
+  void ShowError() override { Steps.push_back("error"); }
+  void EndProgram() override { Steps.push_back("end"); }
+
+ private:
+  void Do(const std::string& step) {
+    Steps.push_back(step);
+    if (step == FailAt) throw std::runtime_error(step + " failed");
+  }
+};
+
+// A channel-definition file with one source that the import finds and two orphans, one
+// of them found again by its name path; the note beside the program.
+class Step1Screen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::WriteBytes(file_,
+                        "[Sources]\r\n103=Astra\\SD\\ZDF\r\n"
+                        "999=Astra\\HD\\arte HD\r\n"
+                        "[Targets]\r\n998=Gone\\Old\\Lost\r\n");
+    testing::WriteBytes(dir_.File("Orphants.txt"), "About orphans.\r\nSecond line.");
+    StartChannelModel(file_);
+  }
+  void TearDown() override { StopChannelModel(); }
+
+  std::string Folder() const { return dir_.path().string() + "/"; }
+  bool Start(RecordingStartView& view) { return screen_.Start(view, Folder(), "en"); }
+
+ public:  // for the table's functions
+  TDVBVChannel& At(std::int64_t id) { return *AllChannels->GetChannelByEPGID(id); }
+
+ protected:
+  testing::TempDir dir_;
+  std::string file_ = dir_.File("Zentrano.channels");
+  TStep1Screen screen_;
+};
+
+TEST_F(Step1Screen, StartTakesItsStepsInOrderAndAFailureEndsTheProgram) {
+  const std::vector<TOrphanEntry> orphans = {{sotSource, "999", "Astra\\HD\\arte HD"},
+                                             {sotTarget, "998", "Gone\\Old\\Lost"}};
+  const struct {
+    std::string failAt;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"", {"busy", "import", "channels 4", "orphans", "note", "not busy", "commands", "focus"}},
+      {"import", {"busy", "import", "not busy", "error", "end"}},
+      {"orphans", {"busy", "import", "channels 4", "orphans", "not busy", "error", "end"}},
+      {"commands",
+       {"busy", "import", "channels 4", "orphans", "note", "not busy", "commands", "error", "end"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failAt);
+    TearDown();
+    SetUp();
+    TStep1Screen screen;
+    RecordingStartView view;
+    view.FailAt = c.failAt;
+    EXPECT_EQ(screen.Start(view, Folder(), "en"), c.failAt.empty());
+    EXPECT_EQ(screen.StartFailed(), !c.failAt.empty());
+    EXPECT_EQ(view.Steps, c.steps);
+    if (c.failAt.empty()) {
+      EXPECT_EQ(view.OrphansShown, orphans);
+      EXPECT_EQ(screen.ShownOrphans(), orphans);
+      EXPECT_EQ(view.Note, (std::vector<std::string>{"About orphans.", "Second line."}));
+    }
+  }
+}
+
+TEST_F(Step1Screen, AMissingNoteFailsTheStartWithTheErrorShown) {
+  std::filesystem::remove(dir_.File("Orphants.txt"));
+  RecordingStartView view;
+  EXPECT_FALSE(Start(view));
+  EXPECT_EQ(view.Steps, (std::vector<std::string>{"busy", "import", "channels 4", "orphans",
+                                                  "not busy", "error", "end"}));
+}
+
+TEST_F(Step1Screen, CommandsCountsAndTheCloseQuestionFollowEachOperation) {
+  RecordingStartView view;
+  ASSERT_TRUE(Start(view));
+  using F = void (*)(TStep1Screen&, Step1Screen&);
+  const struct {
+    const char* name;
+    F act;
+    std::int32_t sources, targets;
+    TStep1Commands commands;  // Relink stays offered: the arte entry finds its channel
+  } cases[] = {
+      {"started", [](TStep1Screen&, Step1Screen&) {}, 1, 0, {.ClearAll = true, .Relink = true}},
+      {"toggle ZDF HD to source",
+       [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(100)); },
+       2,
+       0,
+       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true}},
+      {"again, to target",
+       [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(100)); },
+       1,
+       1,
+       {.Save = true, .ClearAll = true, .ChannelPairing = true, .Undo = true, .Relink = true}},
+      {"saved",
+       [](TStep1Screen& s, Step1Screen&) { s.Saved(); },
+       1,
+       1,
+       {.ClearAll = true, .ChannelPairing = true, .Undo = true, .Relink = true}},
+      {"a toggle of no channel: no role, yet unsaved",
+       [](TStep1Screen& s, Step1Screen&) { EXPECT_EQ(s.Toggle(nullptr), nullptr); },
+       1,
+       1,
+       {.Save = true, .ClearAll = true, .ChannelPairing = true, .Undo = true, .Relink = true}},
+      {"undo: still unsaved",
+       [](TStep1Screen& s, Step1Screen&) { s.Undo(); },
+       2,
+       0,
+       {.Save = true, .ClearAll = true, .Undo = true, .Redo = true, .Relink = true}},
+      {"clear all",
+       [](TStep1Screen& s, Step1Screen&) { s.ClearAll(); },
+       0,
+       0,
+       {.Save = true, .Undo = true, .Relink = true}},
+      {"mark two HD as target",
+       [](TStep1Screen& s, Step1Screen& f) {
+         const std::vector<TDVBVChannel*> hd = {&f.At(100), &f.At(101)};
+         s.SetRoles(hd, sotTarget);
+       },
+       0,
+       2,
+       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true}},
+      {"the same again: no step",
+       [](TStep1Screen& s, Step1Screen& f) {
+         const std::vector<TDVBVChannel*> hd = {&f.At(100), &f.At(101)};
+         EXPECT_EQ(s.SetRoles(hd, sotTarget), nullptr);
+       },
+       0,
+       2,
+       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true}},
+      {"arte marked by hand: nothing to re-link",
+       [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(102)); },
+       1,
+       2,
+       {.Save = true, .ClearAll = true, .ChannelPairing = true, .Undo = true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act(screen_, *this);
+    EXPECT_EQ(screen_.SourceCount(), c.sources);
+    EXPECT_EQ(screen_.TargetCount(), c.targets);
+    const TStep1Commands commands = screen_.Commands();
+    EXPECT_EQ(commands, c.commands);
+    EXPECT_EQ(screen_.CanSave(), c.commands.Save);
+    EXPECT_EQ(screen_.MustAskBeforeClosing(), c.commands.Save);
+  }
+  EXPECT_EQ(TStep1Screen::CloseQuestion(), "Source and Target settings not saved");
+}
+
+TEST_F(Step1Screen, ReLinkedEntriesLeaveTheOrphansShownAndAnUndoBringsThemBack) {
+  RecordingStartView view;
+  ASSERT_TRUE(Start(view));
+  const TOrphanEntry arte{sotSource, "999", "Astra\\HD\\arte HD"};
+  const TOrphanEntry lost{sotTarget, "998", "Gone\\Old\\Lost"};
+  EXPECT_EQ(screen_.TakeOrphansToShow(), nullptr);  // the start showed them
+
+  const std::vector<TOrphanRelink> relinks = screen_.ProposeRelinks();
+  ASSERT_EQ(relinks.size(), 1u);
+  EXPECT_EQ(relinks[0].Channel, &At(102));
+  EXPECT_EQ(screen_.ApplyRelinks({}), nullptr);
+  ASSERT_NE(screen_.ApplyRelinks(relinks), nullptr);
+  EXPECT_EQ(At(102).SourceOrTarget, sotSource);
+  EXPECT_EQ(screen_.ShownOrphans(), std::vector<TOrphanEntry>{lost});
+  EXPECT_FALSE(screen_.Commands().Relink);
+  const TMemIniFile* shown = screen_.TakeOrphansToShow();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(ReadOrphanEntries(*shown), std::vector<TOrphanEntry>{lost});
+  EXPECT_EQ(screen_.TakeOrphansToShow(), nullptr);
+
+  // A step that leaves the entries shown as they are refills nothing.
+  screen_.Toggle(&At(100));
+  EXPECT_EQ(screen_.TakeOrphansToShow(), nullptr);
+  screen_.Undo();
+
+  screen_.Undo();  // the re-link
+  EXPECT_EQ(At(102).SourceOrTarget, sotNot);
+  shown = screen_.TakeOrphansToShow();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(ReadOrphanEntries(*shown), (std::vector<TOrphanEntry>{arte, lost}));
+  EXPECT_TRUE(screen_.Commands().Relink);
+}
+
+TEST(Step1ScreenBeforeStart, NothingToCountShowOrReLink) {
+  TStep1Screen screen;
+  EXPECT_EQ(screen.Commands(), TStep1Commands());
+  EXPECT_EQ(screen.SourceCount(), 0);
+  EXPECT_EQ(screen.TakeOrphansToShow(), nullptr);
+  EXPECT_TRUE(screen.ProposeRelinks().empty());
+  EXPECT_EQ(screen.ClearAll(), nullptr);
+}
+
+}  // namespace
+}  // namespace zentrano

@@ -2,6 +2,7 @@
 // review (Space, Ctrl+A, Enter, Escape) and what the windows show afterwards.
 
 #include <wx/app.h>
+#include <wx/display.h>
 
 #include "dialogs/message.h"
 #include "dialogs/review_window.h"
@@ -47,7 +48,11 @@ std::vector<std::string> CutOffTexts(const TfrmReview& window) {
     for (const wxString& text : texts)
       if (list.GetTextExtent(text).x + list.FromDIP(8) > width) cut.push_back(text.utf8_string());
   }
-  if (right > list.GetClientSize().x) cut.push_back("past the list's end");
+  // The window widens to its columns up to the display's width; only a narrower window
+  // that leaves columns past the list's end cuts them off.
+  const int screen = wxDisplay(&window).GetClientArea().width;
+  if (right > list.GetClientSize().x && window.GetSize().x < screen)
+    cut.push_back("past the list's end");
   return cut;
 }
 

@@ -23,6 +23,17 @@ TStep1NodeKind Step1NodeKindOfLevel(int level) {
   }
 }
 
+TOrphanNodeKind OrphanNodeKindOfLevel(int level) {
+  switch (level) {
+    case 0:
+      return TOrphanNodeKind::Section;
+    case 1:
+      return TOrphanNodeKind::Entry;
+    default:
+      return TOrphanNodeKind::None;
+  }
+}
+
 bool AppliesTo(TStep1NodeAction action, TStep1NodeKind kind) {
   switch (action) {
     case TStep1NodeAction::ToggleRole:

@@ -34,6 +34,13 @@ enum class TStep1NodeAction : std::uint8_t {
 
 bool AppliesTo(TStep1NodeAction action, TStep1NodeKind kind);
 
+// The nodes of the orphans tree: the sections of the channel-definition file and their
+// entries ("id=root\category\name"), which Try to Locate searches for.
+enum class TOrphanNodeKind : std::uint8_t { None, Section, Entry };
+
+// The kind of an orphans-tree node at the tree's level (0 section, 1 entry); None else.
+TOrphanNodeKind OrphanNodeKindOfLevel(int level);
+
 // What the commands of the window offer now.
 struct TStep1Commands {
   bool Save = false;

@@ -383,7 +383,8 @@ void TfrmMain::TryToLocate(const std::string& entry) {
 
 void TfrmMain::miTryToLocateClick() {
   const wxTreeItemId node = GetSelectedNode(*tvRight);
-  if (GetNodeLevel(*tvRight, node) == 1) TryToLocate(FromWx(tvRight->GetItemText(node)));
+  if (OrphanNodeKindOfLevel(GetNodeLevel(*tvRight, node)) == TOrphanNodeKind::Entry)
+    TryToLocate(FromWx(tvRight->GetItemText(node)));
 }
 
 void TfrmMain::tvLeftContextPopup(const wxPoint& mousePos) {
@@ -399,7 +400,9 @@ void TfrmMain::tvLeftContextPopup(const wxPoint& mousePos) {
 void TfrmMain::tvRightContextPopup(const wxPoint& mousePos) {
   Tfrm2ChannelTrees::tvRightContextPopup(mousePos);
   const wxTreeItemId node = GetSelectedNode(*tvRight);
-  if (node.IsOk()) miTryToLocate->Enable(GetNodeLevel(*tvRight, node) == 1);
+  if (node.IsOk())
+    miTryToLocate->Enable(OrphanNodeKindOfLevel(GetNodeLevel(*tvRight, node)) ==
+                          TOrphanNodeKind::Entry);
   miRelink->Enable(actRelink.Enabled);
 }
 

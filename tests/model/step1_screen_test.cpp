@@ -25,6 +25,11 @@ TEST(Step1NodeKinds, EachActionAppliesToItsKindsOfNode) {
   EXPECT_EQ(Step1NodeKindOfLevel(1), Category);
   EXPECT_EQ(Step1NodeKindOfLevel(2), Channel);
   EXPECT_EQ(Step1NodeKindOfLevel(3), None);
+  // The orphans tree: Try to Locate takes an entry, never its section.
+  EXPECT_EQ(OrphanNodeKindOfLevel(-1), TOrphanNodeKind::None);
+  EXPECT_EQ(OrphanNodeKindOfLevel(0), TOrphanNodeKind::Section);
+  EXPECT_EQ(OrphanNodeKindOfLevel(1), TOrphanNodeKind::Entry);
+  EXPECT_EQ(OrphanNodeKindOfLevel(2), TOrphanNodeKind::None);
   const struct {
     TStep1NodeAction action;
     std::vector<TStep1NodeKind> kinds;  // those it applies to

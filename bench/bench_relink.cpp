@@ -122,6 +122,9 @@ struct TLoadedRescan {
     load = LoadPairingLines(rescan.Lines, LookupIn(sources), LookupIn(targets));
     session.ApplyLoad(load);
   }
+  std::vector<TMovedLine> MovedLines() const {
+    return CollectMovedLines(load.Original, LookupIn(sources), LookupIn(targets));
+  }
   TChannelManager sources, targets;
   TPairingListLoad load;
   TPairingSession session;
@@ -130,15 +133,11 @@ struct TLoadedRescan {
 void BM_RelinkPairings_10k(benchmark::State& state) {
   static const TStep2Rescan* rescan = new TStep2Rescan;
   TLoadedRescan loaded(*rescan);
-  const TPairingListLoad& load = loaded.load;
-  TChannelManager &sources = loaded.sources, &targets = loaded.targets;
-  TPairingSession& session = loaded.session;
   std::size_t proposals = 0, moved = 0;
   for (auto _ : state) {
-    const std::vector<TMovedLine> lines =
-        CollectMovedLines(load.Original, LookupIn(sources), LookupIn(targets));
+    const std::vector<TMovedLine> lines = loaded.MovedLines();
     moved = lines.size();
-    proposals = ProposePairingRelinks(lines, session).size();
+    proposals = ProposePairingRelinks(lines, loaded.session).size();
   }
   state.counters["moved_lines"] = static_cast<double>(moved);
   state.counters["proposals"] = static_cast<double>(proposals);
@@ -151,13 +150,9 @@ BENCHMARK(BM_RelinkPairings_10k)->Unit(benchmark::kMillisecond);
 void BM_RelinkPairingsAnyLeft_10k(benchmark::State& state) {
   static const TStep2Rescan* rescan = new TStep2Rescan;
   TLoadedRescan loaded(*rescan);
-  const TPairingListLoad& load = loaded.load;
-  TChannelManager &sources = loaded.sources, &targets = loaded.targets;
-  TPairingSession& session = loaded.session;
-  const std::vector<TMovedLine> lines =
-      CollectMovedLines(load.Original, LookupIn(sources), LookupIn(targets));
-  const TPairingRelinker relinker(lines, session);
-  if (state.range(0) == 1) ApplyPairingRelinks(lines, relinker.Propose(), session);
+  const std::vector<TMovedLine> lines = loaded.MovedLines();
+  const TPairingRelinker relinker(lines, loaded.session);
+  if (state.range(0) == 1) ApplyPairingRelinks(lines, relinker.Propose(), loaded.session);
   bool any = false;
   for (auto _ : state) {
     any = relinker.AnyProposal();

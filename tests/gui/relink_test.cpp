@@ -323,6 +323,17 @@ class Step2Relink : public ::testing::Test {
     EXPECT_EQ(notices, 1);
     return *Window;
   }
+  // Opens the window past its notice and the Moved Channels review with Alt+I, which
+  // Escape closes; what the review showed.
+  TSeenReview ReviewAndEscape() {
+    OpenPastTheNotice();
+    Window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    TSeenReview seen;
+    TRealDialogs real;
+    PlayReview(seen, {{WXK_ESCAPE, wxMOD_NONE}});
+    Window->actRelink.Execute();
+    return seen;
+  }
 
   TempDir Dir;
   TfrmPairing* Window = nullptr;
@@ -384,14 +395,7 @@ TEST_F(Step2Relink, AfterTheNoticeAltIEnterPairsTheMovedChannelsAsOneStep) {
 
 TEST_F(Step2Relink, InGermanTheReviewCutsOffNoText) {
   TInGerman german;
-  OpenPastTheNotice();
-  Window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  TSeenReview seen;
-  {
-    TRealDialogs real;
-    PlayReview(seen, {{WXK_ESCAPE, wxMOD_NONE}});
-    Window->actRelink.Execute();
-  }
+  const TSeenReview seen = ReviewAndEscape();
   EXPECT_EQ(seen.Headers.utf8_string(),
             "Neu verknüpfen|Gefunden über|Zuordnung|Umgezogen (alt \u2192 neu)");
   ASSERT_EQ(seen.Rows.size(), 3u);
@@ -402,14 +406,7 @@ TEST_F(Step2Relink, InGermanTheReviewCutsOffNoText) {
 }
 
 TEST_F(Step2Relink, EscapeInTheReviewChangesNothing) {
-  OpenPastTheNotice();
-  Window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  TSeenReview seen;
-  {
-    TRealDialogs real;
-    PlayReview(seen, {{WXK_ESCAPE, wxMOD_NONE}});
-    Window->actRelink.Execute();
-  }
+  const TSeenReview seen = ReviewAndEscape();
   EXPECT_EQ(seen.Rows.size(), 3u);
   EXPECT_EQ(Window->Session()->PairedCount(), 0u);
   EXPECT_FALSE(Window->Session()->CanUndo());

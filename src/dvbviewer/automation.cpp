@@ -128,4 +128,16 @@ void TDVBViewerClient::AreFavorites(const std::vector<std::string>& keys,
   for (const std::string& key : keys) answers.push_back(IsFavorite(key));
 }
 
+std::optional<TGuideEvents> TDVBViewerClient::GetGuide(std::uint16_t, std::uint16_t, TGuideTime,
+                                                       TGuideTime) {
+  return std::nullopt;
+}
+
+void TDVBViewerClient::GetGuides(
+    const std::vector<std::pair<std::uint16_t, std::uint16_t>>& channels, TGuideTime from,
+    TGuideTime to, std::vector<std::optional<TGuideEvents>>& answers) {
+  answers.reserve(answers.size() + channels.size());
+  for (const auto& [sid, tid] : channels) answers.push_back(GetGuide(sid, tid, from, to));
+}
+
 }  // namespace zentrano

@@ -6,10 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
+
+#include "model/programme_guide.h"
 
 namespace zentrano {
 
@@ -102,6 +106,19 @@ class TDVBViewerClient {
   // answers given so far stay in `answers`. This asks IsFavorite key by key; a client
   // whose server answers many keys at once overrides it.
   virtual void AreFavorites(const std::vector<std::string>& keys, std::vector<bool>& answers);
+
+  // The programme guide's events of the channel with these service and transport stream
+  // ids that overlap [from, to) (seconds since 1970 UTC), in DVBViewer's order;
+  // std::nullopt when DVBViewer gives no programme guide (no guide manager). This client
+  // knows no guide; a client whose server has one overrides it.
+  virtual std::optional<TGuideEvents> GetGuide(std::uint16_t sid, std::uint16_t tid,
+                                               TGuideTime from, TGuideTime to);
+  // The same for many channels (sid, tid): appends one answer per channel, in their order.
+  // This asks GetGuide channel by channel; a client whose server answers many at once
+  // overrides it.
+  virtual void GetGuides(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& channels,
+                         TGuideTime from, TGuideTime to,
+                         std::vector<std::optional<TGuideEvents>>& answers);
 };
 
 // The platform's client. It connects at its first call, not here.

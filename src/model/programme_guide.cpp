@@ -175,7 +175,8 @@ bool TGuideSweep::Step(std::chrono::steady_clock::duration budget) {
     const std::size_t end = std::min(FChannels.size(), FNext + kSlice);
     FGuide.Ask(std::vector<TEPGChannelID>(FChannels.begin() + static_cast<std::ptrdiff_t>(FNext),
                                           FChannels.begin() + static_cast<std::ptrdiff_t>(end)));
-    FNext = end;
+    // A guide that became unavailable ends the sweep with this slice, not one step later.
+    FNext = FGuide.Available() ? end : FChannels.size();
     if (std::chrono::steady_clock::now() >= until) break;
   }
   return Done();

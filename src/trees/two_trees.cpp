@@ -21,6 +21,11 @@ constexpr long kTreeStyle = wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_RO
 TChannelTreeCtrl* MakeTree(wxWindow* parent, long extraStyle) {
   auto* tree = new TChannelTreeCtrl(parent, kTreeStyle | extraStyle);
   tree->SetIndent(tree->FromDIP(19));
+  // The indent is in pixels: on a monitor of another scaling it is measured anew.
+  tree->Bind(wxEVT_DPI_CHANGED, [tree](wxDPIChangedEvent& event) {
+    event.Skip();
+    tree->SetIndent(tree->FromDIP(19));
+  });
   // The layout gives a tree its room. Its best size would be measured over every node,
   // which makes the nodes of branches never opened; the empty tree's size is its least.
   tree->SetMinSize(tree->GetBestSize());

@@ -1,6 +1,8 @@
 // Draws every window and dialog of the window kit, one PNG each, for a person to look
 // at. Runs on an X display of its own (scripts/screenshots starts one): each picture is
-// the screen with only that window on it, cut to the window.
+// the screen with only that window on it, cut to the window. The Windows build (run under
+// Wine by scripts/screenshots --wine) writes each screen whole as a BMP (wxWidgets for
+// Windows is built without PNG); the script cuts and converts it.
 //
 //   zentrano_gallery OUTPUT_FOLDER [SUFFIX]
 
@@ -11,8 +13,13 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#ifdef __WXMSW__
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/msw/wrapwin.h>
+#else
 #include <dlfcn.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/form_ini.h"
 #include "dialogs/ask_to_launch_dvbviewer.h"
@@ -72,12 +80,31 @@ void Pump(int ms) {
   }
 }
 
+#ifdef __WXMSW__
+// The whole screen, in device pixels.
+bool SaveScreen(const std::string& path) {
+  wxScreenDC screen;
+  const wxSize size = screen.GetSize();
+  wxBitmap shot(size, 24);
+  {
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+  }
+  return shot.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_BMP);
+}
+#endif
+
 // The screen, cut to what is on it (the root window is black).
 void Shoot(const std::string& name) {
+#ifdef __WXMSW__
+  const std::string path = g_folder + "/" + name + g_suffix + ".bmp";
+  if (SaveScreen(path)) {
+#else
   const std::string path = g_folder + "/" + name + g_suffix + ".png";
   const std::string command =
       "import -window root png:- | convert png:- -trim +repage '" + path + "'";
   if (std::system(command.c_str()) == 0) {
+#endif
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
   } else {
@@ -113,11 +140,33 @@ TModalWatch* g_modal = nullptr;
 // Closes the platform's own message box: it runs a loop of its own that takes no keys
 // from the test display.
 void CloseNativeBox(wxDialog& box) {
+#ifdef __WXMSW__
+  // The system's message box of this thread: its Cancel, or else its No or OK.
+  (void)box;
+  HWND shown = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        wchar_t kind[16] = {};
+        GetClassNameW(window, kind, 16);
+        if (std::wstring_view(kind) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  if (!shown) return;
+  for (const int answer : {IDCANCEL, IDNO, IDOK})
+    if (GetDlgItem(shown, answer)) {
+      PostMessageW(shown, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+      return;
+    }
+#else
   using ResponseFn = void (*)(void* dialog, int response);
   static const auto respond =
       reinterpret_cast<ResponseFn>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
   constexpr int kResponseDeleteEvent = -4;  // GTK_RESPONSE_DELETE_EVENT
   if (respond) respond(box.GetHandle(), kResponseDeleteEvent);
+#endif
 }
 
 // For windows that only exist inside a modal loop (the platform's message boxes, open
@@ -484,8 +533,8 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
 // The Step 1 window over a channel list served from memory, with two orphans, and its
 // search dialog with a search under way.
 void ShootStep1() {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("zentrano-gallery-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("zentrano-gallery-" + std::to_string(wxGetProcessId()));
   std::filesystem::create_directories(folder);
   const std::string channelsFile = (folder / "Zentrano.channels").string();
   const auto id = [](std::int64_t sid) { return std::to_string(kGalleryIdBase + sid); };

@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/uiaction.h>
 
+#include <functional>
+
 #include "model/model_fixtures.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
@@ -429,6 +431,30 @@ TEST_F(TwoTrees, LayoutAsDesigned) {
   FWindow->SetSize(FWindow->GetSize() + wxSize(200, 0));
   Pump();
   EXPECT_EQ(FWindow->pnlLeftBack->GetSize().x, FWindow->FromDIP(300));
+}
+
+TEST_F(TwoTrees, MovingToAnotherScalingRedoesTheIndentAndTheStatePictures) {
+  // What Windows sends when the window moves to a monitor of another scaling: each tree
+  // measures its indent and makes its state pictures anew for the scaling it is at now.
+  FWindow->Show();
+  Pump();
+  for (wxTreeCtrlBase* tree : {FWindow->tvLeft, FWindow->tvRight}) {
+    tree->SetIndent(3);
+    tree->AssignStateImageList(new wxImageList(4, 4));
+  }
+  // As wxWidgets for Windows tells it: every window, the inner ones first.
+  std::function<void(wxWindow&)> tell = [&tell](wxWindow& window) {
+    for (wxWindow* child : window.GetChildren()) tell(*child);
+    wxDPIChangedEvent moved(wxSize(192, 192), window.GetDPI());
+    moved.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(moved);
+  };
+  tell(*FWindow);
+  for (wxTreeCtrlBase* tree : {FWindow->tvLeft, FWindow->tvRight}) {
+    EXPECT_EQ(tree->GetIndent(), static_cast<unsigned>(tree->FromDIP(19)));
+    ASSERT_NE(tree->GetStateImageList(), nullptr);
+    EXPECT_EQ(tree->GetStateImageList()->GetSize(), tree->FromDIP(wxSize(16, 16)));
+  }
 }
 
 TEST(TwoTreesModal, ShowModalDisablesOtherWindowsUntilEndModal) {

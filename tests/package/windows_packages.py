@@ -6,7 +6,8 @@
 The portable zip: exactly the program, Orphants.txt and Help/, and for every language with a
 catalog in po/ its versions of them and its catalogs in locale/<language>/ (Zentrano's and
 wxWidgets'); a program that needs no DLL but
-Windows' own, carrying the program icon first among its icons and the version; the help pages
+Windows' own, carrying the program icon first among its icons, the version and its manifest
+(per-monitor display scaling, Windows 10/11, common controls 6); the help pages
 naming the version; catalogs that give the German texts.
 
 The installer, in the fresh Wine prefix DIR (made here), silently (/S): the program files in
@@ -33,6 +34,7 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from zentrano_e2e import Failure, LAUNCH_TITLE, expect, read_bytes, run, wait_until  # noqa: E402
+import program_manifest  # noqa: E402
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zentrano"
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -214,6 +216,9 @@ def check_zip(args, unpacked):
     present = {n.lower() for n in os.listdir(system)}
     foreign = [d for d in imported_dlls(exe) if d.lower() not in present]
     expect(not foreign, f"Zentrano.exe needs DLLs Windows does not have: {foreign}")
+
+    problems = program_manifest.check(exe)
+    expect(not problems, "; ".join(problems))
 
     name, pictures = first_icon(exe)
     expect(name == "APPICON", f"the first icon of Zentrano.exe is {name}, not the program's")

@@ -80,6 +80,8 @@ TEST_F(AutoPairReviewWindow, ShowsEveryProposalTickedByItsType) {
   EXPECT_EQ(window.GetDefaultItem(), window.btnPairTicked);
 }
 
+// What Space, Ctrl+A and the type command tick is the review model's (its table of
+// steps); here each reaches it from the window, and the boxes and the count show it.
 TEST_F(AutoPairReviewWindow, ClicksSpaceCtrlAAndTheContextMenuTick) {
   TfrmAutoPairReview& window = Open();
   ASSERT_TRUE(FocusAndWait(*window.lvProposals));
@@ -90,26 +92,26 @@ TEST_F(AutoPairReviewWindow, ClicksSpaceCtrlAAndTheContextMenuTick) {
   window.lvProposals->GetEventHandler()->ProcessEvent(click);
   EXPECT_TRUE(Review.IsTicked(2));
   EXPECT_EQ(window.lblCount->GetLabel(), "4 of 6 ticked");
-  // Space: a selection with an unticked row gets ticked whole, then unticked whole.
+  // Space on the selected rows.
   Select({3, 4});
   SendCharHook(window, WXK_SPACE);
   EXPECT_EQ(Checks(), (std::vector<bool>{true, true, true, true, true, true}));
-  SendCharHook(window, WXK_SPACE);
-  EXPECT_EQ(Checks(), (std::vector<bool>{true, true, true, false, false, true}));
-  EXPECT_EQ(window.lblCount->GetLabel(), "4 of 6 ticked");
-  // Ctrl+A selects every row; Space then ticks them all.
+  EXPECT_EQ(window.lblCount->GetLabel(), "6 of 6 ticked");
+  // Ctrl+A selects every row; Space then toggles them all.
   SendCharHook(window, 'A', wxMOD_CONTROL);
   EXPECT_EQ(window.lvProposals->SelectedRows().size(), 6u);
   SendCharHook(window, WXK_SPACE);
-  EXPECT_EQ(Review.TickedCount(), 6u);
-  SendCharHook(window, WXK_SPACE);
   EXPECT_EQ(Review.TickedCount(), 0u);
+  EXPECT_EQ(Checks(), std::vector<bool>(6, false));
   // The context menu's command ticks every row of the row's type.
   window.TickAllOfTypeOfRow(4);
   EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false, true, true, false}));
   EXPECT_EQ(Review.TickedProposals(), (Pairings{{1, 1, MatchAny}, {2, 5, MatchAny}}));
 }
 
+// How each column sorts (texts, types by number, ticked first) and that the selection and
+// the ticks stay with their rows is the review model's (its table of steps); here a header
+// click reaches it and the list shows the rows, boxes and selection in the new order.
 TEST_F(AutoPairReviewWindow, SortingByAHeaderKeepsSelectionAndTicksWithTheirRows) {
   TfrmAutoPairReview& window = Open();
   Select({0});  // the Exact proposal, ZDF -> ZDF
@@ -130,11 +132,7 @@ TEST_F(AutoPairReviewWindow, SortingByAHeaderKeepsSelectionAndTicksWithTheirRows
   clickHeader(3);  // reversed
   EXPECT_EQ(Cell(0, 3), "Cable\\ZDF\\ZDFinfo");
   EXPECT_EQ(window.lvProposals->SelectedRows(), (std::vector<std::size_t>{1}));
-  clickHeader(1);  // type: by number, not by text
-  EXPECT_EQ(Cell(0, 1), "Exact");
-  EXPECT_EQ(Cell(2, 1), "Target name in Source name");
-  clickHeader(0);  // ticked first
-  EXPECT_EQ(Checks(), (std::vector<bool>{true, true, true, false, false, false}));
+  EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false, false, true, true}));
   // Ticked in any order, paired in the run's order.
   EXPECT_EQ(Review.TickedProposals(),
             (Pairings{{1, 3, ExactMatch}, {0, 0, SourceInTarget}, {0, 4, TargetInSource}}));

@@ -78,11 +78,13 @@ TEST_F(MainWindow, SpaceCyclesTheRoleOfChannelsOnlyAndMakesTheMarksUnsaved) {
 }
 
 // From marks as saved: Space on a root or a category changes no role, records no step
-// and leaves the tree as it was, but Save is offered and closing asks.
+// and leaves the tree as it was, but Save is offered and closing asks. Which nodes Space
+// acts on and that it leaves the marks unsaved is the screen model's (its node kinds and
+// commands tables); a root stands for both here, the category is Space's test above.
 TEST_F(MainWindow, SpaceOnARootOrCategoryChangesNoRoleButMakesTheMarksUnsaved) {
   TfrmMain& window = Open();
   ASSERT_TRUE(FocusAndWait(*window.tvLeft));
-  for (const char* node : {"Astra", "Sky"}) {
+  for (const char* node : {"Astra"}) {
     SCOPED_TRACE(node);
     ASSERT_FALSE(window.actSaveSourceOrTarget.Enabled);
     std::vector<TSourceOrTarget> roles;
@@ -140,6 +142,8 @@ TEST_F(MainWindow, AClickOnTheStatePictureTogglesAndOneOnTheLabelDoesNot) {
   EXPECT_TRUE(window.actSaveSourceOrTarget.Enabled);
 }
 
+// Which counts allow Clear All and Channel Pairing is the marks' rule (the counts table of
+// the channel marks); the window shows the counts and each command's answer on its own.
 TEST_F(MainWindow, CountsDecideClearAllAndChannelPairing) {
   TfrmMain& window = Open();
   struct Case {
@@ -149,9 +153,7 @@ TEST_F(MainWindow, CountsDecideClearAllAndChannelPairing) {
     const char* sources;
     const char* targets;
   } cases[] = {
-      {{{101, sotNot}}, false, false, "0", "0"},
       {{{101, sotSource}}, true, false, "1", "0"},
-      {{{101, sotNot}, {105, sotTarget}}, true, false, "0", "1"},
       {{{101, sotSource}, {102, sotSource}, {105, sotTarget}}, true, true, "2", "1"},
   };
   for (const Case& c : cases) {

@@ -924,9 +924,9 @@ TEST_F(PairingWindow, DroppingATargetOnASourceAsksAndPairsAPairingNodeMoves) {
                 TExpectAsk(wxID_YES, asked));
   EXPECT_EQ(asked.back().Title, "PAIR?");
   EXPECT_TRUE(Paired("Sat Two"));
-  // Anywhere else, or a paired target: nothing, not even a question.
+  // A drop the screen's drag rules refuse (here onto a category; every such case is in
+  // their table): nothing, not even a question.
   window.DropOnSource(Target("Unrelated"), false, FindNode(*window.tvLeft, "Public"));
-  window.DropOnSource(Target("AlphaTV HD"), false, Source("Das Erste"));
   EXPECT_EQ(asked.size(), 2u);
   // A pairing node onto another source: moved in one step, asked as a pairing.
   wxTEST_DIALOG(window.DropOnSource(FindNode(*window.tvLeft, "Astra\\Public\\AlphaTV HD"), true,

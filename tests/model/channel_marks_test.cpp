@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "model/channel_manager.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"
 #include "model/model_fixtures.h"
@@ -141,6 +142,12 @@ TEST_F(ChannelMarks, ModifiedFollowsTheSavedPositionInTheHistory) {
          m.Undo();
        },
        true},
+      {"saved, then a role toggled round to the saved one: no undo needed",
+       [](TChannelMarks& m, ChannelMarks& f) {
+         m.MarkSaved();
+         for (int i = 0; i < 3; ++i) m.Toggle(f.At(103));
+       },
+       false},
   };
   for (const Step& step : steps) {
     step.act(marks_, *this);
@@ -164,6 +171,12 @@ TEST_F(ChannelMarks, CountsFollowEveryChangeAndGateClearAllAndPairing) {
        1, 4, true, true},
       {"clear all", [](TChannelMarks& m, ChannelMarks&) { m.ClearAll(*AllChannels); }, 0, 0, false,
        false},
+      {"only a target, its role set past the marks",
+       [](TChannelMarks&, ChannelMarks& f) {
+         f.At(100).SourceOrTarget = sotTarget;
+         ChannelsChanged();
+       },
+       0, 1, true, false},
       {"undo", [](TChannelMarks& m, ChannelMarks&) { m.Undo(); }, 1, 4, true, true},
       {"undo twice",
        [](TChannelMarks& m, ChannelMarks&) {

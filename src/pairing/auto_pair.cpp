@@ -431,6 +431,16 @@ TCountText CountText(TMatchType type) {
   return nullptr;
 }
 
+std::optional<TMatchType> FirstIllegalCount(const TAutoPairSettings& settings) {
+  for (const TMatchType type : kMatchTypes) {
+    const TCountText count = CountText(type);
+    if (!count || !settings.Criteria[type]) continue;
+    const auto value = ParseInt32(settings.*count);
+    if (!value || *value < 1) return type;
+  }
+  return std::nullopt;
+}
+
 std::string MatchTypeText(TMatchType matchType, const TAutoPairSettings& settings) {
   switch (matchType) {
     case TMatchType::ExactMatch:

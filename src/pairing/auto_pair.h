@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,11 @@ std::u16string NormaliseName(std::u16string_view name, const TAutoPairSettings& 
 // AnyChars for Match Any); nullptr for the others.
 using TCountText = std::string TAutoPairSettings::*;
 TCountText CountText(TMatchType type);
+
+// The criteria dialog's check before a run: the first type that is ticked, counts
+// characters and whose count text is not a whole number of at least 1; the counts of the
+// others are not looked at. Nothing when every ticked count is legal.
+std::optional<TMatchType> FirstIllegalCount(const TAutoPairSettings& settings);
 
 // The caption part naming the match type ("Exact", "First 3 Characters", ...), with the
 // count boxes' texts as typed.

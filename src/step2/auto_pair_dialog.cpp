@@ -15,18 +15,12 @@
 #include "dialogs/quick_box.h"
 #include "dialogs/wx_text.h"
 #include "pairing/quality_tags.h"
-#include "platform/int_parse.h"
 #include "platform/translate.h"
 #include "step2/matching_rules_window.h"
 
 namespace zentrano {
 
 namespace {
-
-bool IsLegalCount(const wxTextCtrl& box) {
-  const auto count = ParseInt32(FromWx(box.GetValue()));
-  return count && *count >= 1;
-}
 
 // One row of the criteria, left to right: the criterion box, the count box and the label
 // after it where the type's test counts characters (CountText), the Ask box.
@@ -202,16 +196,8 @@ bool TfrmAutoPair::ReviewInList() const {
 }
 
 void TfrmAutoPair::btnGoClick() {
-  // The first ticked criterion whose count is not legal; the others' counts are not looked at.
-  wxTextCtrl* offending = nullptr;
-  for (const TMatchType type : kMatchTypes) {
-    const TCriterionRow row = CriterionRow(type);
-    if (CountText(type) && (this->*row.Criterion)->GetValue() &&
-        !IsLegalCount(*(this->*row.Count))) {
-      offending = this->*row.Count;
-      break;
-    }
-  }
+  const std::optional<TMatchType> illegal = FirstIllegalCount(Settings());
+  wxTextCtrl* offending = illegal ? this->*CriterionRow(*illegal).Count : nullptr;
   if (!offending) {
     if (SettingsIni)
       WriteAutoPairOptions(*SettingsIni,

@@ -228,6 +228,34 @@ TEST(AutoPair, ABadCountFailsAtTheFirstTestOfItsType) {
   EXPECT_NE(Engine({"ARD"}, {"RTL"}, s).error, "");
 }
 
+TEST(AutoPair, TheCriteriaDialogsCheckNamesTheFirstTickedIllegalCount) {
+  struct Case {
+    bool first, any;
+    const char* firstText;
+    const char* anyText;
+    std::optional<TMatchType> illegal;
+  } cases[] = {
+      {false, false, "", "0", std::nullopt},
+      {true, true, "3", "5", std::nullopt},
+      {true, false, "", "x", TMatchType::MatchFirst},
+      {true, true, "0", "5", TMatchType::MatchFirst},
+      {true, true, "4", "", TMatchType::MatchAny},
+      {true, true, "0", "0", TMatchType::MatchFirst},
+      {false, true, "0", "2147483648", TMatchType::MatchAny},
+      {false, true, "0", "2147483647", std::nullopt},
+      {true, true, "7", "-1", TMatchType::MatchAny},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.firstText) + "|" + c.anyText);
+    TAutoPairSettings settings;
+    settings.Criteria[TMatchType::MatchFirst] = c.first;
+    settings.Criteria[TMatchType::MatchAny] = c.any;
+    settings.FirstChars = c.firstText;
+    settings.AnyChars = c.anyText;
+    EXPECT_EQ(FirstIllegalCount(settings), c.illegal);
+  }
+}
+
 TEST(AutoPair, MatchTypeTexts) {
   TAutoPairSettings s;
   s.FirstChars = "03";

@@ -2,14 +2,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unordered_set>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/ini_document.h"
 #include "dvbviewer/automation.h"
 #include "dvbviewer/channel_import.h"
+#include "large_channel_list.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 
 #if defined(ZENTRANO_STANDIN_PATH)

@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <ratio>
 #include <string>
 #include <vector>
 
 #include "pairing/auto_pair.h"
+#include "pairing/match_type.h"
 #include "pairing/matching_rules.h"
 #include "pairing/source_suggester.h"
 #include "platform/file_io.h"

@@ -2,12 +2,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ini_document.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "model/channels_file.h"
 

@@ -4,17 +4,24 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
-#include <random>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../tests/pairing/auto_pair_reference.h"
 #include "../tests/test_support.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "pairing/auto_pair.h"
+#include "pairing/match_type.h"
 #include "pairing/pairing_list.h"
 #include "pairing/pairing_session.h"
+#include "pairing/ustrings.h"
 #include "realistic_names.h"
 
 namespace zentrano {

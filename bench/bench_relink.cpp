@@ -3,10 +3,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "model/relink.h"
 #include "pairing/pairing_list.h"

@@ -3,12 +3,17 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/time.h>
-#include <wx/utils.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/review_model.h"
+#include "dialogs/review_window.h"
 #include "model/relink.h"
 #include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"

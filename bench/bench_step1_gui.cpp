@@ -2,22 +2,34 @@
 
 #include <benchmark/benchmark.h>
 
-#include <wx/app.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../tests/dvbviewer/fake_dvbviewer.h"
 #include "../tests/test_support.h"
 #include "app/form_ini.h"
+#include "dvbviewer/automation.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "large_channel_list.h"
+#include "model/channel.h"
+#include "model/channel_manager.h"
 #include "model/load_channels.h"
 #include "step1/main_window.h"
 #include "step1/search.h"
 #include "toolkit_gui.h"
+#include "trees/channel_node_order.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 namespace {

@@ -3,23 +3,36 @@
 
 #include <benchmark/benchmark.h>
 
-#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/modalhook.h>
-#include <wx/utils.h>
+#include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../tests/test_support.h"
 #include "app/form_ini.h"
+#include "dialogs/action_list.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "model/load_channels.h"
 #include "pairing/pairing_list.h"
+#include "pairing/pairing_session.h"
+#include "pairing/step2_screen.h"
 #include "realistic_names.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/pairing_window.h"
 #include "toolkit_gui.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 namespace {

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <map>
+#include <ratio>
 #include <string>
 #include <vector>
 
+#include "pairing/auto_pair.h"
 #include "pairing/source_suggester.h"
 #include "realistic_names.h"
 

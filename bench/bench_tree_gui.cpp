@@ -3,13 +3,18 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
+#include <wx/treectrl.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "toolkit_gui.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 #include "trees/channel_trees.h"
 
 namespace zentrano {

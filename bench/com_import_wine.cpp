@@ -16,7 +16,9 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <ratio>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/ini_document.h"

@@ -2,7 +2,12 @@
 
 // A 50,000-row channel list made of the demo list's rows (data/demo), row by row.
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 

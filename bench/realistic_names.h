@@ -3,8 +3,11 @@
 // Channel names for benchmarks, made from the real channel lists in data/channel-lists.
 
 #include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../tests/pairing/channel_list_names.h"

@@ -7,22 +7,19 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <system_error>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
-
-#include "large_channel_list.h"
 
 extern char** environ;
 

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "model/channel.h"
 #include "pairing/pairing_list.h"
 #include "pairing/relink_pairings.h"
 

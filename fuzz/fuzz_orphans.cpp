@@ -5,12 +5,19 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/ini_document.h"
+#include "model/channel.h"
+#include "model/channel_manager.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"
 #include "platform/blanks.h"

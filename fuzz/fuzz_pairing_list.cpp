@@ -6,8 +6,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "model/channel.h"
 #include "pairing/pairing_list.h"
 #include "platform/error.h"
 

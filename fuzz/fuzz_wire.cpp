@@ -7,15 +7,22 @@
 // same table.
 
 #include <sys/socket.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <variant>
+#include <vector>
 
 #include "app/ini_document.h"
+#include "dvbviewer/automation.h"
 #include "dvbviewer/channel_import.h"
 #include "dvbviewer/posix/dvbviewer_posix.h"
 #include "dvbviewer/posix/line_socket.h"

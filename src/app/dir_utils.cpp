@@ -1,5 +1,7 @@
 #include "app/dir_utils.h"
 
+#include <cstddef>
+
 #include "platform/exe_path.h"
 
 namespace zentrano {

@@ -1,5 +1,7 @@
 #include "app/form_ini.h"
 
+#include <cstddef>
+
 namespace zentrano {
 
 std::unique_ptr<TMemIniFile> SizesIni;

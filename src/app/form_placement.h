@@ -4,6 +4,7 @@
 // it that need no window.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,9 @@
 #include "app/guarded_file.h"
 
+#include <cstddef>
 #include <system_error>
+#include <type_traits>
+#include <utility>
 
 #include "platform/translate.h"
 

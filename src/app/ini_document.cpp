@@ -1,5 +1,9 @@
 #include "app/ini_document.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "platform/blanks.h"
 #include "platform/file_io.h"
 #include "platform/int_parse.h"

@@ -1,7 +1,9 @@
 #include "app/language.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 
 #include "app/ini_document.h"

@@ -4,9 +4,7 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/lines.h"
 #include "platform/translate.h"
 
 namespace zentrano {

@@ -7,6 +7,7 @@
 // that a review answers its ticked items in their first order.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 

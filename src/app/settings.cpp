@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include <utility>
+
 #include "app/form_ini.h"
 
 namespace zentrano {

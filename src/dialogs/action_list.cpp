@@ -1,5 +1,6 @@
 #include "dialogs/action_list.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "dialogs/menu_picture.h"

@@ -8,10 +8,12 @@
 #include <wx/bmpbndl.h>
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/menuitem.h>
 #include <wx/vector.h>
 #include <wx/window.h>
 #include <wx/windowid.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,5 +1,9 @@
 #include "dialogs/ask_to_launch_dvbviewer.h"
 
+#include <wx/button.h>
+#include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 
 #include <utility>

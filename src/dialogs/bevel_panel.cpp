@@ -1,6 +1,9 @@
 #include "dialogs/bevel_panel.h"
 
+#include <wx/brush.h>
+#include <wx/colour.h>
 #include <wx/dcbuffer.h>
+#include <wx/pen.h>
 #include <wx/settings.h>
 
 #include <utility>

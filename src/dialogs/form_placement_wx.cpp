@@ -2,6 +2,8 @@
 
 #include <wx/display.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "dialogs/normal_rect.h"

@@ -1,5 +1,7 @@
 // GTK 3 hides pictures in menus unless an item asks for them.
 
+#include <wx/menuitem.h>
+
 #include <dlfcn.h>
 
 #include "dialogs/menu_picture.h"

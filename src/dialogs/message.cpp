@@ -1,5 +1,9 @@
 #include "dialogs/message.h"
 
+#include <wx/bmpbndl.h>
+#include <wx/font.h>
+
+#include "dialogs/bevel_panel.h"
 #include "dialogs/images.h"
 #include "dialogs/modal.h"
 #include "dialogs/program_icon.h"

@@ -6,6 +6,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/bevel_panel.h"
 #include "dialogs/size_grip_panel.h"
 
 namespace zentrano {

@@ -6,7 +6,9 @@
 #include <wx/time.h>
 #include <wx/toplevel.h>
 
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "app/form_placement.h"
 #include "dialogs/normal_rect.h"

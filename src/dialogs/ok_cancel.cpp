@@ -1,6 +1,9 @@
 #include "dialogs/ok_cancel.h"
 
 #include <wx/app.h>
+#include <wx/sizer.h>
+
+#include <string>
 
 #include "app/quick_text.h"
 #include "dialogs/bevel_panel.h"

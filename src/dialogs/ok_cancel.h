@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/panel.h>
-#include <wx/sizer.h>
 
 namespace zentrano {
 

@@ -1,6 +1,7 @@
 #include "dialogs/program_icon.h"
 
 #include <wx/bmpbndl.h>
+#include <wx/icon.h>
 
 namespace zentrano {
 
@@ -8,6 +9,8 @@ namespace {
 
 // The SVG text of resources/icon/zentrano.svg, put here by the build.
 constexpr char kProgramIconSvg[] =
+#include <initializer_list>
+
 #include "program_icon_svg.inc"
     ;
 

@@ -9,6 +9,7 @@
 #include "dialogs/message.h"
 #include "dialogs/translations.h"
 #include "dialogs/wx_text.h"
+#include "platform/lines.h"
 #include "platform/translate.h"
 
 namespace zentrano {

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "app/form_ini.h"
 #include "dialogs/form_placement_wx.h"

@@ -3,11 +3,15 @@
 
 #include <dlfcn.h>
 
+#include <wx/colour.h>
+#include <wx/cursor.h>
 #include <wx/dc.h>
+#include <wx/pen.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 #include "dialogs/size_grip_panel.h"
 #include "dialogs/size_grip_platform.h"

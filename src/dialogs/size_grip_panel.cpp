@@ -1,5 +1,6 @@
 #include "dialogs/size_grip_panel.h"
 
+#include <wx/dc.h>
 #include <wx/settings.h>
 
 #include "dialogs/size_grip_platform.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/bitmap.h>
+
 #include "dialogs/bevel_panel.h"
 
 namespace zentrano {

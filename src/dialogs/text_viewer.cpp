@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "app/form_ini.h"

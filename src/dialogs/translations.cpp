@@ -4,11 +4,12 @@
 #include <wx/translation.h>
 
 #include <mutex>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "app/language.h"
 #include "dialogs/wx_text.h"
-#include "platform/exe_path.h"
 #include "platform/translate.h"
 #include "platform/ui_languages.h"
 

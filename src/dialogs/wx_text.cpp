@@ -1,9 +1,13 @@
 #include "dialogs/wx_text.h"
 
 #include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/textctrl.h>
 
-#include "app/quick_text.h"
+#include <cstddef>
+#include <memory>
+
+#include "platform/lines.h"
 
 namespace zentrano {
 

@@ -4,6 +4,7 @@
 // automation server, behind one small interface. Windows reaches the real server
 // through COM; other systems reach a server of the same shape through a Unix socket.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -5,11 +5,14 @@
 #include <memory>
 #include <stdexcept>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "app/ini_document.h"
 #include "dvbviewer/automation.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "model/bits.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"

@@ -1,5 +1,7 @@
 #include "dvbviewer/dvbviewer_server.h"
 
+#include <utility>
+
 namespace zentrano {
 
 std::unique_ptr<TDVBViewerClient> DVBViewerServer;

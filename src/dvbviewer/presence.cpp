@@ -1,5 +1,8 @@
 #include "dvbviewer/presence.h"
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "dvbviewer/automation.h"

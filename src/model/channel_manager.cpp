@@ -1,6 +1,7 @@
 #include "model/channel_manager.h"
 
 #include <atomic>
+#include <utility>
 
 #include "app/ini_document.h"
 #include "model/channels_file.h"

@@ -1,5 +1,7 @@
 #include "model/channel_marks.h"
 
+#include <vector>
+
 #include "platform/translate.h"
 
 namespace zentrano {

@@ -1,6 +1,8 @@
 #include "model/channel_order.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "platform/text.h"
 

@@ -1,5 +1,7 @@
 #include "model/channel_search.h"
 
+#include <cstddef>
+
 #include "platform/text.h"
 
 namespace zentrano {

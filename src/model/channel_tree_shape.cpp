@@ -1,5 +1,7 @@
 #include "model/channel_tree_shape.h"
 
+#include <utility>
+
 namespace zentrano {
 
 TChannelTreeShape TChannelTreeShape::FromManager(const TChannelManager& manager) {

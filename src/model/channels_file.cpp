@@ -1,7 +1,13 @@
 #include "model/channels_file.h"
 
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "app/dir_utils.h"
 #include "app/ini_document.h"
+#include "model/channel_manager.h"
 #include "model/load_channels.h"
 #include "platform/blanks.h"
 #include "platform/int_parse.h"

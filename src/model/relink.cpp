@@ -1,6 +1,9 @@
 #include "model/relink.h"
 
+#include <initializer_list>
+#include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "app/ini_document.h"
 #include "model/channel_manager.h"

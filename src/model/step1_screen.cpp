@@ -1,5 +1,7 @@
 #include "model/step1_screen.h"
 
+#include <utility>
+
 #include "app/language.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"

@@ -5,7 +5,6 @@
 // import, which tree nodes an action applies to, and when Save and the close question are
 // due. The window performs the toolkit parts and mirrors the answers.
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/ini_document.h"
+#include "model/channel.h"
 #include "model/channel_marks.h"
 #include "model/relink.h"
 

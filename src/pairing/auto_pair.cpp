@@ -1,7 +1,11 @@
 #include "pairing/auto_pair.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "pairing/flat_table.h"
 #include "pairing/match_name.h"

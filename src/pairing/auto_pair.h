@@ -10,6 +10,7 @@
 // pairings, in the order and with the questions, of testing every source against every
 // free target with the UStrings tests.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>

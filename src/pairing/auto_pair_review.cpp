@@ -1,5 +1,8 @@
 #include "pairing/auto_pair_review.h"
 
+#include <array>
+#include <utility>
+
 #include "platform/translate.h"
 
 namespace zentrano {

@@ -10,6 +10,7 @@
 
 #include "app/review_model.h"
 #include "pairing/auto_pair.h"
+#include "pairing/match_type.h"
 
 namespace zentrano {
 

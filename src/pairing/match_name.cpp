@@ -1,5 +1,6 @@
 #include "pairing/match_name.h"
 
+#include <cstddef>
 #include <string_view>
 
 #include "pairing/quality_tags.h"

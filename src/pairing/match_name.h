@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pairing/auto_pair.h"
+#include "pairing/match_type.h"
 
 namespace zentrano {
 

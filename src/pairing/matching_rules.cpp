@@ -6,7 +6,6 @@
 #include "app/dir_utils.h"
 #include "pairing/match_name.h"
 #include "platform/error.h"
-#include "platform/file_io.h"
 #include "platform/lines.h"
 #include "platform/translate.h"
 #include "platform/utf8.h"

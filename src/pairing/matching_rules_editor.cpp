@@ -1,6 +1,7 @@
 #include "pairing/matching_rules_editor.h"
 
 #include <exception>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 

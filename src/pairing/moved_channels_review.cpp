@@ -1,5 +1,10 @@
 #include "pairing/moved_channels_review.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/channel.h"
 #include "platform/translate.h"
 
 namespace zentrano {

@@ -9,6 +9,7 @@
 
 #include "app/review_model.h"
 #include "model/relink.h"
+#include "pairing/pairing_session.h"
 #include "pairing/relink_pairings.h"
 
 namespace zentrano {

@@ -1,6 +1,7 @@
 #include "pairing/pairing_document.h"
 
 #include <optional>
+#include <utility>
 
 namespace zentrano {
 

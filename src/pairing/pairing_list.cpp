@@ -1,7 +1,7 @@
 #include "pairing/pairing_list.h"
 
+#include <algorithm>
 #include <cstring>
-#include <system_error>
 
 #include "model/channel_manager.h"
 #include "pairing/ustrings.h"

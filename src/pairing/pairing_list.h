@@ -3,12 +3,14 @@
 // The pairing list file: which EPG source channel supplies the programme guide of which
 // target channels. One line per source: IDs first, then a comment the reader ignores.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/guarded_file.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/channel.h"
 #include "platform/translate.h"
 
 namespace zentrano {

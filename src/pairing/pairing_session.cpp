@@ -1,8 +1,9 @@
 #include "pairing/pairing_session.h"
 
 #include <algorithm>
+#include <memory>
+#include <string_view>
 
-#include "model/channel_marks.h"
 #include "platform/translate.h"
 
 namespace zentrano {

@@ -1,5 +1,7 @@
 #include "pairing/quality_tags.h"
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace zentrano {

@@ -1,8 +1,14 @@
 #include "pairing/relink_pairings.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 
+#include "model/channel.h"
 #include "platform/blanks.h"
 #include "platform/translate.h"
 

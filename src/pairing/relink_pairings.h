@@ -6,7 +6,6 @@
 // pairings can be found again (model/relink.h finds the channels).
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>

@@ -1,6 +1,7 @@
 #include "pairing/source_suggester.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 

@@ -12,6 +12,7 @@
 
 #include "pairing/auto_pair.h"
 #include "pairing/match_name.h"
+#include "pairing/match_type.h"
 #include "pairing/matching_rules.h"
 
 namespace zentrano {

@@ -1,6 +1,7 @@
 #include "pairing/step2_screen.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zentrano {
 

@@ -16,8 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "model/channel.h"
 #include "pairing/auto_pair.h"
 #include "pairing/matching_rules.h"
+#include "pairing/pairing_list.h"
 #include "pairing/pairing_operations.h"
 #include "pairing/pairing_session.h"
 #include "pairing/relink_pairings.h"

@@ -1,5 +1,7 @@
 #include "pairing/tree_filter.h"
 
+#include <memory>
+
 #include "pairing/ustrings.h"
 #include "platform/text.h"
 #include "platform/utf8.h"

@@ -1,5 +1,8 @@
 #include "pairing/ustrings.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "platform/text.h"
 
 namespace zentrano {

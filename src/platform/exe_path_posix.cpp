@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include <cerrno>
+#include <cstddef>
 #include <string>
 
 #include "platform/error.h"

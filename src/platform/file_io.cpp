@@ -1,6 +1,5 @@
 #include "platform/file_io.h"
 
-#include <cerrno>
 #include <system_error>
 
 namespace zentrano::fileio {

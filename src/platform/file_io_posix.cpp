@@ -1,14 +1,16 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
-#include <system_error>
+#include <string_view>
 
 #include "platform/error.h"
 #include "platform/file_io.h"

@@ -1,5 +1,7 @@
 #include "platform/int_parse.h"
 
+#include <type_traits>
+
 namespace zentrano {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/lines.h"
 
+#include <cstddef>
+
 namespace zentrano {
 
 std::vector<std::string_view> SplitLineViews(std::string_view text) {

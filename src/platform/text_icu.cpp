@@ -3,7 +3,8 @@
 
 #include <array>
 #include <cstring>
-#include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/text.h"
 #include "platform/utf8.h"

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/text.h"
 #include "platform/utf8.h"
 

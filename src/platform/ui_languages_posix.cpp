@@ -1,7 +1,10 @@
 #include "platform/ui_languages.h"
 
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentrano {
 

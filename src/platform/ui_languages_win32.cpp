@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <string>
+#include <vector>
 #include "platform/utf8.h"
 
 namespace zentrano {

@@ -1,12 +1,19 @@
 #include "step1/abstract_search.h"
 
+#include <wx/bmpbndl.h>
 #include <wx/sizer.h>
+
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <utility>
 
 #include "dialogs/images.h"
 #include "dialogs/label_accelerator.h"
 #include "dialogs/modal.h"
 #include "dialogs/program_icon.h"
 #include "dialogs/wx_text.h"
+#include "model/channel_order.h"
 #include "model/channel_search.h"
 #include "trees/channel_tree.h"
 

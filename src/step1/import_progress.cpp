@@ -4,6 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <string>
+
 #include "dialogs/wx_text.h"
 #include "platform/translate.h"
 

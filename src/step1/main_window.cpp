@@ -1,33 +1,46 @@
 #include "step1/main_window.h"
 
+#include <wx/accel.h>
+#include <wx/bmpbndl.h>
+#include <wx/colour.h>
+#include <wx/font.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "app/dir_utils.h"
 #include "app/form_ini.h"
+#include "app/ini_document.h"
 #include "app/language.h"
 #include "dialogs/quick_box.h"
+#include "dialogs/size_grip_panel.h"
 #include "dialogs/text_viewer.h"
 #include "dialogs/translations.h"
 #include "dialogs/wx_text.h"
 #include "dvbviewer/channel_import.h"
+#include "model/channel_manager.h"
 #include "model/channel_search.h"
+#include "model/channel_tree_shape.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"
 #include "platform/exe_path.h"
-#include "platform/file_io.h"
-#include "platform/lines.h"
 #include "platform/translate.h"
-#include "platform/utf8.h"
 #include "step1/import_progress.h"
 #include "step1/search.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 

@@ -1,18 +1,19 @@
 #pragma once
 
 #include <wx/button.h>
+#include <wx/menuitem.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "dialogs/action_list.h"
 #include "dialogs/bevel_panel.h"
+#include "model/channel.h"
+#include "model/channel_marks.h"
 #include "model/step1_screen.h"
 #include "trees/channel_node_order.h"
 #include "trees/channel_trees.h"

@@ -4,13 +4,20 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 #include "app/ini_document.h"
+#include "app/review_model.h"
 #include "dialogs/review_window.h"
-#include "model/channel_manager.h"
-#include "model/load_channels.h"
+#include "model/channel_marks.h"
+#include "model/relink.h"
+#include "model/step1_screen.h"
 #include "pairing/moved_channels_review.h"
 #include "step1/main_window.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 

@@ -2,10 +2,14 @@
 
 #include <wx/sizer.h>
 
+#include <memory>
+
 #include "app/form_ini.h"
 #include "dialogs/form_placement_wx.h"
 #include "step1/main_window.h"
+#include "trees/channel_node_order.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/button.h>
+
 #include "step1/abstract_search.h"
 
 namespace zentrano {

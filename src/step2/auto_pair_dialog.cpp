@@ -1,10 +1,15 @@
 #include "step2/auto_pair_dialog.h"
 
+#include <wx/font.h>
 #include <wx/sizer.h>
 #include <wx/translation.h>
 #include <wx/valtext.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "app/form_ini.h"
 #include "app/settings.h"
@@ -14,6 +19,7 @@
 #include "dialogs/program_icon.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/wx_text.h"
+#include "pairing/match_type.h"
 #include "pairing/quality_tags.h"
 #include "platform/translate.h"
 #include "step2/matching_rules_window.h"

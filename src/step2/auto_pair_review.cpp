@@ -1,5 +1,7 @@
 #include "step2/auto_pair_review.h"
 
+#include <memory>
+
 namespace zentrano {
 
 TfrmAutoPairReview::TfrmAutoPairReview(TAutoPairReview& review) : TfrmReview(review) {

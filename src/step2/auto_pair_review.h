@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/review_window.h"
+#include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
 
 namespace zentrano {

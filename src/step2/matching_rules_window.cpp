@@ -3,7 +3,12 @@
 #include <wx/sizer.h>
 #include <wx/translation.h>
 
-#include <system_error>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/form_ini.h"
 #include "dialogs/ask_line.h"

@@ -7,8 +7,10 @@
 #include <wx/stattext.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "pairing/matching_rules.h"
 #include "pairing/matching_rules_editor.h"
 
 namespace zentrano {

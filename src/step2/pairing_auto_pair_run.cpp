@@ -5,15 +5,30 @@
 
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs/action_list.h"
 #include "dialogs/quick_box.h"
-#include "dialogs/wx_text.h"
+#include "model/channel.h"
+#include "pairing/auto_pair.h"
+#include "pairing/match_type.h"
+#include "pairing/matching_rules.h"
+#include "pairing/pairing_operations.h"
+#include "pairing/pairing_session.h"
+#include "pairing/source_suggester.h"
+#include "pairing/step2_screen.h"
+#include "pairing/ustrings.h"
 #include "platform/translate.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
-#include "step2/matching_rules_window.h"
 #include "step2/suggested_sources.h"
-#include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 

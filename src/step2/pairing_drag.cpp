@@ -1,9 +1,14 @@
 // Dragging a target onto a source channel.
 
+#include <memory>
+
+#include "pairing/pairing_operations.h"
+#include "pairing/step2_screen.h"
 #include "step2/pairing_window.h"
+#include "trees/channel_tree_ctrl.h"
 
 #include <wx/treebase.h>
-#include <wx/utils.h>
+#include <wx/treectrl.h>
 
 namespace zentrano {
 

@@ -1,13 +1,25 @@
 // The filter boxes above the trees and the unpaired-only box.
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "step2/pairing_window.h"
 #include "step2/pairing_window_parts.h"
 
+#include <wx/checkbox.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "dialogs/line_text.h"
 #include "dialogs/wx_text.h"
+#include "pairing/source_suggester.h"
+#include "pairing/step2_screen.h"
+#include "pairing/tree_filter.h"
 #include "step2/suggested_sources.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 

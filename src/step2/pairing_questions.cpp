@@ -2,12 +2,23 @@
 
 #include "step2/pairing_window.h"
 
+#include <wx/button.h>
 #include <wx/intl.h>
 
+#include <memory>
+#include <string>
+
 #include "dialogs/wx_text.h"
+#include "pairing/auto_pair.h"
+#include "pairing/match_type.h"
+#include "pairing/pairing_operations.h"
+#include "pairing/pairing_session.h"
+#include "pairing/step2_screen.h"
+#include "pairing/ustrings.h"
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 

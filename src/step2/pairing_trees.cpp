@@ -4,13 +4,25 @@
 #include "step2/pairing_window.h"
 #include "step2/pairing_window_parts.h"
 
+#include <wx/checkbox.h>
+#include <wx/treectrl.h>
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "dialogs/wx_text.h"
+#include "model/channel.h"
+#include "model/channel_tree_shape.h"
+#include "pairing/pairing_session.h"
+#include "pairing/step2_screen.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 

@@ -1,17 +1,30 @@
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+
 #include "step2/pairing_window.h"
 #include "step2/pairing_window_parts.h"
 
+#include <wx/accel.h>
 #include <wx/intl.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
 #include "app/dir_utils.h"
 #include "app/form_ini.h"
 #include "app/settings.h"
+#include "dialogs/bevel_panel.h"
 #include "dialogs/quick_box.h"
+#include "dialogs/size_grip_panel.h"
 #include "dialogs/text_viewer.h"
+#include "model/channel.h"
+#include "model/channel_manager.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"
+#include "pairing/auto_pair.h"
 #include "pairing/pairing_list.h"
 #include "platform/exe_path.h"
 #include "platform/translate.h"

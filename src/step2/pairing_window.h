@@ -2,10 +2,13 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/menuitem.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,13 +16,17 @@
 #include <utility>
 #include <vector>
 
-#include "pairing/auto_pair.h"
+#include "dialogs/action_list.h"
+#include "model/channel_tree_shape.h"
+#include "pairing/match_type.h"
 #include "pairing/matching_rules.h"
 #include "pairing/pairing_document.h"
 #include "pairing/pairing_operations.h"
 #include "pairing/pairing_session.h"
 #include "pairing/source_suggester.h"
 #include "pairing/step2_screen.h"
+#include "pairing/ustrings.h"
+#include "trees/channel_tree_ctrl.h"
 #include "trees/channel_trees.h"
 
 namespace zentrano {

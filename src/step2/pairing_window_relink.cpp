@@ -5,8 +5,16 @@
 
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "app/review_model.h"
 #include "dialogs/review_window.h"
 #include "pairing/moved_channels_review.h"
+#include "pairing/relink_pairings.h"
+#include "pairing/step2_screen.h"
 
 namespace zentrano {
 

@@ -5,10 +5,23 @@
 
 #include "step2/pairing_window.h"
 
+#include <wx/menu.h>
 #include <wx/translation.h>
 
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs/action_list.h"
+#include "pairing/matching_rules.h"
+#include "pairing/step2_screen.h"
 #include "step2/matching_rules_window.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 

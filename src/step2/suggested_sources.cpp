@@ -2,7 +2,12 @@
 
 #include <wx/sizer.h>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 #include "dialogs/wx_text.h"
+#include "pairing/auto_pair.h"
 
 namespace zentrano {
 

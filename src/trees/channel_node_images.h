@@ -3,6 +3,8 @@
 // The pictures of channel trees: indices into the node image list and the state image
 // list of the two-tree windows, and which picture a channel node shows.
 
+#include <cstdint>
+
 #include "model/bits.h"
 #include "model/channel.h"
 

@@ -1,5 +1,10 @@
 #include "trees/channel_node_order.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "model/channel_tree_shape.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_tree_ctrl.h"
 

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/channel.h"
 #include "model/channel_order.h"
 
 namespace zentrano {

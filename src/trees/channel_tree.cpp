@@ -3,6 +3,11 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogs/wx_text.h"
 #include "trees/channel_node_images.h"

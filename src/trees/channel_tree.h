@@ -11,6 +11,7 @@
 #include "app/ini_document.h"
 #include "model/channel.h"
 #include "model/channel_manager.h"
+#include "model/channel_tree_shape.h"
 #include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {

@@ -1,8 +1,13 @@
 #include "trees/channel_tree_ctrl.h"
 
-#include <wx/wupdlock.h>
+#include <wx/treectrl.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 #include "dialogs/wx_text.h"
+#include "model/channel.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 

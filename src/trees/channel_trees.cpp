@@ -1,8 +1,11 @@
 #include "trees/channel_trees.h"
 
-#include <wx/imaglist.h>
+#include <wx/treectrl.h>
+
+#include <initializer_list>
 
 #include "trees/channel_node_pictures.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 

@@ -1,11 +1,13 @@
 #include "trees/row_tree_ctrl.h"
 
+#include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 namespace zentrano {

@@ -12,13 +12,18 @@
 
 #include <wx/treectrl.h>
 // After the tree, which brings what the item attributes need.
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/cursor.h>
 #include <wx/font.h>
+#include <wx/imaglist.h>
 #include <wx/itemattr.h>
 #include <wx/pen.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>

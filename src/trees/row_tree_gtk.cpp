@@ -2,12 +2,19 @@
 
 #include <dlfcn.h>
 
+#include <wx/colour.h>
 #include <wx/dc.h>
+#include <wx/font.h>
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 #include "trees/row_tree_ctrl.h"
 

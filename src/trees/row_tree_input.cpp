@@ -2,7 +2,14 @@
 
 #include "trees/row_tree_ctrl.h"
 
-#include <wx/settings.h>
+#include <wx/cursor.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace zentrano {
 

@@ -2,9 +2,15 @@
 
 #include "trees/row_tree_ctrl.h"
 
+#include <wx/colour.h>
+#include <wx/font.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace zentrano {
 

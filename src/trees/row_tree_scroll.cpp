@@ -3,8 +3,12 @@
 #include "trees/row_tree_ctrl.h"
 
 #include <wx/dc.h>
+#include <wx/timer.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace zentrano {
 

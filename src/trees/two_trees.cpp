@@ -1,9 +1,14 @@
 #include "trees/two_trees.h"
 
+#include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <initializer_list>
+#include <string>
+
+#include "app/form_placement.h"
 #include "dialogs/form_placement_wx.h"
 #include "dialogs/images.h"
 #include "dialogs/mnemonics.h"

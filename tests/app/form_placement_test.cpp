@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
-
-#include "app/form_ini.h"
 
 namespace zentrano {
 

@@ -2,12 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/ini_document.h"
+#include "dvbviewer/automation.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/fake_dvbviewer.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "model/load_channels.h"
 #include "model/model_fixtures.h"

@@ -10,9 +10,14 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ini_document.h"
@@ -21,6 +26,7 @@
 #include "dvbviewer/presence.h"
 #include "dvbviewer/running_objects.h"
 #include "dvbviewer/win32/dvbviewer_interfaces.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "platform/error.h"
 #include "platform/utf8.h"

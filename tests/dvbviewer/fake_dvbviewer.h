@@ -2,6 +2,8 @@
 
 // An automation client that serves a channel table from memory and records the calls.
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>

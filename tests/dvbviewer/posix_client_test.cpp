@@ -2,10 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "app/ini_document.h"
+#include "dvbviewer/automation.h"
 #include "dvbviewer/channel_import.h"
-#include "dvbviewer/posix/wire.h"
 #include "dvbviewer/posix_support.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "platform/error.h"
 

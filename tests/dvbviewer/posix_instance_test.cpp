@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <system_error>
 
 #include "dvbviewer/posix/running_objects_posix.h"
 #include "dvbviewer/zentrano_instance.h"
 #include "posix_support.h"
+#include "test_support.h"
 
 namespace zentrano {
 namespace {

@@ -9,15 +9,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "dvbviewer/posix/dvbviewer_posix.h"
 #include "dvbviewer/posix/wire.h"
 #include "dvbviewer/posix_support.h"
 #include "dvbviewer/presence.h"
+#include "dvbviewer/running_objects.h"
 #include "platform/error.h"
 #include "platform/utf8.h"
+#include "test_support.h"
 
 namespace zentrano {
 namespace {

@@ -1,6 +1,5 @@
 #include "dvbviewer/posix_support.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +10,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
+#include <exception>
+#include <initializer_list>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "dvbviewer/posix/wire.h"
 

@@ -3,8 +3,7 @@
 // Helpers of the POSIX tests: a private running-object folder, child processes, and a
 // scripted server that plays DVBViewer inside the test.
 
-#include <gtest/gtest.h>
-
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>

@@ -3,19 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/stat.h>
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/ini_document.h"
 #include "dvbviewer/channel_import.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/posix/dvbviewer_posix.h"
+#include "dvbviewer/posix/line_socket.h"
+#include "dvbviewer/posix/running_objects_posix.h"
 #include "dvbviewer/posix/wire.h"
 #include "dvbviewer/posix_support.h"
 #include "dvbviewer/presence.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "model/load_channels.h"
+#include "test_support.h"
 
 namespace zentrano {
 namespace {

@@ -11,11 +11,21 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <variant>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/ini_document.h"
 #include "channel_file.h"
@@ -25,6 +35,7 @@
 #include "dvbviewer/presence.h"
 #include "dvbviewer/running_objects.h"
 #include "dvbviewer/win32_process.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "platform/error.h"
 #include "platform/utf8.h"

@@ -1,11 +1,23 @@
 #include "step2/auto_pair_review.h"
 
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+
+#include <initializer_list>
+#include <memory>
+#include <ostream>
 
 #include "app/form_ini.h"
+#include "app/ini_document.h"
 #include "app/settings.h"
 #include "gui_test_support.h"
+#include "pairing/match_type.h"
+#include "pairing/source_suggester.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/suggested_sources.h"
 #include "test_support.h"

@@ -1,8 +1,19 @@
 #include "gui_test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/splitter.h>
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/form_placement.h"
+#include "app/ini_document.h"
 #include "dialogs/form_placement_wx.h"
 #include "trees/two_trees.h"
 

@@ -7,11 +7,17 @@
 //   zentrano_gallery OUTPUT_FOLDER [SUFFIX]
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
-#include <wx/wx.h>
 
 #ifdef __WXMSW__
 #include <wx/dcmemory.h>
@@ -22,30 +28,44 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/form_ini.h"
+#include "app/review_model.h"
 #include "dialogs/ask_to_launch_dvbviewer.h"
+#include "dialogs/bevel_panel.h"
 #include "dialogs/message.h"
 #include "dialogs/ok_cancel.h"
 #include "dialogs/quick_box.h"
+#include "dialogs/review_window.h"
 #include "dialogs/text_viewer.h"
 #include "dialogs/translations.h"
+#include "dvbviewer/automation.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/fake_dvbviewer.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "model/load_channels.h"
 #include "model/relink.h"
+#include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
 #include "pairing/channel_list_names.h"
+#include "pairing/matching_rules.h"
 #include "pairing/moved_channels_review.h"
+#include "pairing/pairing_list.h"
+#include "pairing/pairing_session.h"
 #include "pairing/relink_pairings.h"
 #include "platform/translate.h"
 #include "step1/import_progress.h"
@@ -59,6 +79,7 @@
 #include "step2/suggested_sources.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 #include "trees/channel_trees.h"
 
 namespace zentrano {

@@ -1,7 +1,8 @@
 #include "gui_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <wx/app.h>
-#include <wx/control.h>
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
@@ -10,6 +11,10 @@
 
 #ifdef __WXGTK__
 #include <dlfcn.h>
+
+#include <string>
+
+#include "trees/tree_base.h"
 #endif
 
 wxIMPLEMENT_APP_NO_MAIN(wxApp);

@@ -6,8 +6,7 @@
 // wxExpectModal<...>(...)). A dialog nobody expected fails the test and is answered with
 // Cancel instead of waiting for a user. ShowModalWhile really shows a dialog of ours.
 
-#include <gtest/gtest.h>
-
+#include <cstddef>
 #include <functional>
 #include <vector>
 

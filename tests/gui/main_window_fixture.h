@@ -3,17 +3,26 @@
 // The Step 1 window over a small channel list served by a fake DVBViewer, with the
 // program's globals built as start-up builds them and its files in a temporary folder.
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form_ini.h"
+#include "dvbviewer/automation.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/fake_dvbviewer.h"
 #include "gui_test_support.h"
+#include "model/channel.h"
+#include "model/channel_manager.h"
 #include "model/load_channels.h"
 #include "step1/main_window.h"
 #include "test_support.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano::testing {
 

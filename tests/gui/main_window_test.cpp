@@ -1,15 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "dialogs/text_viewer.h"
+#include "dialogs/action_list.h"
+#include "dvbviewer/automation.h"
+#include "dvbviewer/channel_import.h"
+#include "dvbviewer/dvbviewer_server.h"
+#include "dvbviewer/fake_dvbviewer.h"
+#include "gui_test_support.h"
 #include "main_window_fixture.h"
+#include "model/channel.h"
+#include "model/channel_manager.h"
+#include "model/channel_marks.h"
+#include "model/load_channels.h"
+#include "step1/main_window.h"
+#include "test_support.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 namespace {

@@ -1,13 +1,40 @@
 // The user's matching rules in the windows: Never in the confirmation dialog and in the
 // review list, "Add as alias" in the pairing window, and the "Matching Rules" window.
 
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/menuitem.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/form_ini.h"
+#include "dialogs/action_list.h"
 #include "dialogs/ask_line.h"
+#include "dialogs/review_window.h"
 #include "gui_test_support.h"
+#include "model/channel.h"
+#include "model/channel_manager.h"
 #include "model/load_channels.h"
 #include "model/model_fixtures.h"
+#include "pairing/auto_pair.h"
+#include "pairing/auto_pair_review.h"
+#include "pairing/match_type.h"
 #include "pairing/matching_rules.h"
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
@@ -18,6 +45,7 @@
 #include "test_support.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 

@@ -1,6 +1,19 @@
 #include "gui_test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "dialogs/ask_to_launch_dvbviewer.h"
 #include "dialogs/ok_cancel.h"

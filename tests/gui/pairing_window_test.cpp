@@ -1,18 +1,32 @@
 #include "step2/pairing_window.h"
 
+#include <gtest/gtest.h>
+
+#include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
+
+#include <errno.h>
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <filesystem>
+#include <functional>
 
 #include "app/form_ini.h"
+#include "app/ini_document.h"
 #include "dialogs/message.h"
-#include "dialogs/text_viewer.h"
+#include "dialogs/review_window.h"
 #include "gui_test_support.h"
+#include "model/channel.h"
+#include "model/channel_manager.h"
 #include "model/load_channels.h"
 #include "model/model_fixtures.h"
+#include "pairing/auto_pair.h"
+#include "pairing/auto_pair_review.h"
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
+
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "app/ini_document.h"
 #include "dialogs/ask_to_launch_dvbviewer.h"

@@ -1,19 +1,43 @@
 // Re-linking after a rescan, by keys: the buttons of both steps, the "Moved Channels"
 // review (Space, Ctrl+A, Enter, Escape) and what the windows show afterwards.
 
-#include <wx/app.h>
-#include <wx/display.h>
+#include <gtest/gtest.h>
 
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/menuitem.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/form_ini.h"
+#include "dialogs/action_list.h"
 #include "dialogs/message.h"
 #include "dialogs/review_window.h"
 #include "dialogs/translations.h"
+#include "dvbviewer/fake_dvbviewer.h"
+#include "gui_test_support.h"
 #include "main_window_fixture.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
+#include "model/channel_marks.h"
+#include "model/load_channels.h"
 #include "model/model_fixtures.h"
+#include "pairing/pairing_session.h"
+#include "step1/main_window.h"
 #include "step2/pairing_window.h"
+#include "test_support.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
-#include "trees/two_trees.h"
+#include "trees/channel_tree_ctrl.h"
 
 namespace zentrano {
 namespace {

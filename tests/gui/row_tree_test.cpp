@@ -3,7 +3,6 @@
 // events and pixels, so that a user sees no difference, only the speed.
 
 #include <gtest/gtest.h>
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -12,13 +11,23 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 // The toolkit's generic tree, which wx/treectrl.h brings where it is the tree control.
+#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
+#include <wx/brush.h>
+#include <wx/colour.h>
 #include <wx/generic/treectlg.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/scrolwin.h>
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "gui_test_support.h"

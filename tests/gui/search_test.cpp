@@ -1,7 +1,26 @@
 #include "step1/search.h"
 
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/menuitem.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/form_ini.h"
+#include "app/ini_document.h"
+#include "dialogs/action_list.h"
+#include "dvbviewer/fake_dvbviewer.h"
+#include "gui_test_support.h"
 #include "main_window_fixture.h"
+#include "model/channel.h"
+#include "model/channel_marks.h"
+#include "step1/main_window.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_tree_ctrl.h"

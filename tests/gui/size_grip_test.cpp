@@ -1,6 +1,11 @@
 #include "gui_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <wx/frame.h>
+
+#include <initializer_list>
+#include <memory>
 
 #include "dialogs/size_grip_panel.h"
 

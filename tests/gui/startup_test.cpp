@@ -1,12 +1,20 @@
 #include "main/startup.h"
 
+#include <gtest/gtest.h>
+
 #include <wx/app.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
 #include "app/form_ini.h"
+#include "app/ini_document.h"
 #include "app/settings.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/fake_dvbviewer.h"
 #include "gui_test_support.h"
+#include "model/channel.h"
 #include "model/load_channels.h"
 #include "step1/main_window.h"
 #include "test_support.h"

@@ -1,13 +1,35 @@
 // Marking many channels at once, undo and redo in the Step 1 window, and its note file.
 
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+#include <wx/menuitem.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #ifdef __WXMSW__
 #include <wx/msw/wrapwin.h>
 #endif
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "dialogs/action_list.h"
+#include "dvbviewer/fake_dvbviewer.h"
+#include "gui_test_support.h"
 #include "main_window_fixture.h"
+#include "model/channel.h"
+#include "model/channel_manager.h"
+#include "model/channel_marks.h"
+#include "model/load_channels.h"
+#include "step1/main_window.h"
+#include "test_support.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
 #include "trees/channel_tree_ctrl.h"

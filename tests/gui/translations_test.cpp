@@ -4,19 +4,26 @@
 
 #include <gtest/gtest.h>
 #include <wx/intl.h>
-
-#include <wx/checkbox.h>
-#include <wx/statbox.h>
+#include <wx/textctrl.h>
 
 #include <stdlib.h>
 
 #include <clocale>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "app/form_ini.h"
+#include "app/ini_document.h"
 #include "dialogs/ask_line.h"
 #include "dialogs/ask_to_launch_dvbviewer.h"
 #include "dialogs/message.h"
@@ -24,18 +31,22 @@
 #include "dvbviewer/automation.h"
 #include "dvbviewer/channel_import.h"
 #include "dvbviewer/fake_dvbviewer.h"
+#include "gui_test_support.h"
 #include "main_window_fixture.h"
+#include "model/channel.h"
 #include "model/channel_manager.h"
 #include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
 #include "pairing/matching_rules.h"
 #include "platform/translate.h"
+#include "step1/main_window.h"
 #include "step1/search.h"
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
 #include "step2/matching_rules_window.h"
 #include "step2/pairing_window.h"
+#include "test_support.h"
 
 namespace zentrano {
 namespace {

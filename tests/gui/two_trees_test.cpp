@@ -1,14 +1,38 @@
 #include "gui_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <wx/app.h>
+#include <wx/bmpbndl.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+#include <wx/menuitem.h>
+#include <wx/panel.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "app/ini_document.h"
+#include "dialogs/action_list.h"
+#include "dialogs/bevel_panel.h"
+#include "dialogs/size_grip_panel.h"
+#include "model/channel.h"
+#include "model/channel_manager.h"
 #include "model/model_fixtures.h"
 #include "trees/channel_node_images.h"
 #include "trees/channel_tree.h"
+#include "trees/channel_tree_ctrl.h"
 #include "trees/channel_trees.h"
+#include "trees/two_trees.h"
 
 namespace zentrano {
 namespace {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "app/ini_document.h"
 #include "model/model_fixtures.h"
 

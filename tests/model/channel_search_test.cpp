@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "model/model_fixtures.h"
 
 namespace zentrano {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "app/ini_document.h"
+#include "model/channel_manager.h"
 #include "model/load_channels.h"
 #include "model/model_fixtures.h"
 #include "platform/error.h"

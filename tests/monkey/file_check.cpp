@@ -2,9 +2,13 @@
 // holds what the program writes:  zentrano_file_check channels|pairing|settings|matching PATH
 // Exit code 0 when it does, 1 (with the reason) when not.
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/ini_document.h"
 #include "model/channel.h"

@@ -5,10 +5,14 @@
 // construction; RunAutoPair must give the same pairings, in the same order, after the
 // same questions. Shared by the tests and the benchmarks.
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pairing/auto_pair.h"
+#include "pairing/match_type.h"
 #include "pairing/quality_tags.h"
 #include "pairing/ustrings.h"
 #include "platform/utf8.h"

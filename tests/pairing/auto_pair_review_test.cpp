@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iosfwd>
+
 namespace zentrano {
 
 void PrintTo(const TAutoPairing& p, std::ostream* os);

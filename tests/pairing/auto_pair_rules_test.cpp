@@ -3,15 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iosfwd>
 #include <memory>
 #include <random>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "pairing/auto_pair.h"
 #include "pairing/auto_pair_reference.h"
 #include "pairing/auto_pair_review.h"
+#include "pairing/match_type.h"
 #include "pairing/matching_rules.h"
 #include "pairing/source_suggester.h"
+#include "pairing/ustrings.h"
 
 namespace zentrano {
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <iterator>
+#include <ostream>
 #include <random>
 
 #include "pairing/auto_pair_reference.h"

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <system_error>
+#include <type_traits>
 
 #include "model/model_fixtures.h"
 #include "platform/error.h"

@@ -4,8 +4,11 @@
 
 #include <memory>
 
+#include "model/channel.h"
 #include "model/model_fixtures.h"
+#include "pairing/match_type.h"
 #include "pairing/pairing_document.h"
+#include "pairing/pairing_list.h"
 #include "platform/error.h"
 #include "test_support.h"
 

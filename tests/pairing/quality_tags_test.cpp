@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "pairing/auto_pair.h"
+#include "pairing/match_type.h"
 #include "platform/utf8.h"
 
 namespace zentrano {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 
+#include "model/channel.h"
 #include "model/model_fixtures.h"
 
 namespace zentrano {

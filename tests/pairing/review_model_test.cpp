@@ -9,7 +9,9 @@
 #include <memory>
 #include <sstream>
 
+#include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
+#include "pairing/match_type.h"
 #include "pairing/moved_channels_review.h"
 
 namespace zentrano {

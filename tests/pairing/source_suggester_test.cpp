@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
+#include <ostream>
 #include <random>
 
 #include "pairing/auto_pair_reference.h"
 #include "pairing/channel_list_names.h"
+#include "pairing/ustrings.h"
+#include "platform/utf8.h"
 
 namespace zentrano {
 

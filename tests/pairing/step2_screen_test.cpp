@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "model/model_fixtures.h"
+#include "pairing/match_type.h"
 #include "pairing/pairing_list.h"
+#include "pairing/ustrings.h"
 
 namespace zentrano {
 namespace {

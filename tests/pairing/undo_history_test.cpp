@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
+#include "model/channel.h"
 #include "model/channel_marks.h"
 #include "model/model_fixtures.h"
 #include "pairing/pairing_session.h"

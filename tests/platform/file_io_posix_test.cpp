@@ -2,7 +2,6 @@
 // runs in a child process with a mount namespace of its own, which needs root; others
 // skip.
 
-#include <errno.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -10,12 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <set>
+#include <iterator>
 #include <string>
 #include <system_error>
 

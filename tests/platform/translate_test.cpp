@@ -5,6 +5,7 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace zentrano {
 namespace {

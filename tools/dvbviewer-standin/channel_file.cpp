@@ -1,9 +1,12 @@
 #include "channel_file.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "platform/file_io.h"

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <cstddef>
+
 namespace zentrano::standin {
 
 std::optional<int> ParseOptions(const std::vector<std::string>& args, std::string_view usage,

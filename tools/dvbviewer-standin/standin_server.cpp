@@ -6,7 +6,18 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 #include <list>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "dvbviewer/posix/line_socket.h"
 #include "dvbviewer/posix/running_objects_posix.h"

@@ -3,8 +3,6 @@
 #include <string>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
-
 #include "channel_file.h"
 
 namespace zentrano::standin {

@@ -9,13 +9,17 @@
 // from VPID (TV, else radio when there is audio) and CAID (encrypted). Favourites: the
 // channels named with --favourite, or else the first TV channel of every group.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>

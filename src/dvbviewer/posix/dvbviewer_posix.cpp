@@ -3,9 +3,16 @@
 #include <errno.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "dvbviewer/posix/running_objects_posix.h"
 #include "dvbviewer/posix/wire.h"

@@ -5,8 +5,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <system_error>
-
 #include "platform/error.h"
 #include "platform/translate.h"
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dvbviewer/posix/line_socket.h"
 #include "dvbviewer/running_objects.h"

@@ -2,13 +2,17 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "dvbviewer/posix/line_socket.h"
 #include "dvbviewer/posix/running_objects_posix.h"
 #include "dvbviewer/zentrano_instance.h"
 #include "platform/error.h"

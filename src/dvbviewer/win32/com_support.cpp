@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include <cstdio>
+#include <new>
 
 #include "platform/error.h"
 #include "platform/translate.h"

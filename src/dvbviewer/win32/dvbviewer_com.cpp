@@ -1,6 +1,8 @@
 #include "dvbviewer/win32/dvbviewer_com.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/error.h"
 #include "platform/translate.h"

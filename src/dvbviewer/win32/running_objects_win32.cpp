@@ -2,6 +2,11 @@
 
 #include <objbase.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "dvbviewer/running_objects.h"
 #include "dvbviewer/win32/com_support.h"
 #include "platform/translate.h"

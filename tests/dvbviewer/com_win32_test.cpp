@@ -348,18 +348,16 @@ void TestServer::SetGuide(std::vector<GuideItem> items) {
     guideObjects.push_back({kGuideItemTable.data(), this, 1, false, i});
 }
 
-// The local DATE of a moment in seconds since 1970 UTC, by the C library's local clock and
-// the system's date arithmetic.
+// The local DATE of a moment in seconds since 1970 UTC, by the system's local clock and its
+// own date arithmetic.
 DATE LocalDate(std::int64_t utc) {
-  const __time64_t t = utc;
-  tm local = {};
-  _localtime64_s(&local, &t);
-  SYSTEMTIME time = {static_cast<WORD>(local.tm_year + 1900), static_cast<WORD>(local.tm_mon + 1),
-                     static_cast<WORD>(local.tm_wday),        static_cast<WORD>(local.tm_mday),
-                     static_cast<WORD>(local.tm_hour),        static_cast<WORD>(local.tm_min),
-                     static_cast<WORD>(local.tm_sec),         0};
+  const std::uint64_t ticks = static_cast<std::uint64_t>(utc + 11644473600) * 10000000;
+  const FILETIME file = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME universal, local;
+  ::FileTimeToSystemTime(&file, &universal);
+  ::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local);
   DATE date = 0;
-  ::SystemTimeToVariantTime(&time, &date);
+  ::SystemTimeToVariantTime(&local, &date);
   return date;
 }
 

@@ -1,4 +1,4 @@
-// The stand-in and the converter as programs: file errors, the demo list end to end.
+// The stand-in, the converter and demo-guide as programs: file errors, the demo list end to end.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,7 @@ using testing::ChildProcess;
 
 const std::string kStandin = ZENTRANO_STANDIN_PATH;
 const std::string kConverter = ZENTRANO_CONVERTER_PATH;
+const std::string kDemoGuide = ZENTRANO_DEMO_GUIDE_PATH;
 const std::string kDemo = ZENTRANO_DEMO_CHANNEL_FILE;
 
 TEST(StandinChannelFile, FaultsEndItWithCode2NamingFileLineAndWhat) {
@@ -232,12 +233,17 @@ TEST(StandinFavourites, AnswersEveryKeyInOrderAcrossRequests) {
   EXPECT_EQ(standin.Wait(), 0);
 }
 
+// The bundled file is the converted list with demo-guide's guide of the default options.
 TEST(VdrConverter, ReproducesTheBundledDemoFile) {
+  testing::TempDir dir;
+  const std::string converted = dir.File("converted.json");
   ChildProcess converter({kConverter, std::string(ZENTRANO_CHANNEL_LISTS_DIR) + "/astra19e-a.conf",
-                          "--repair-double-utf8"});
-  std::string output;
-  while (const auto line = converter.ReadLine()) output += *line + "\n";
+                          "--repair-double-utf8", "-o", converted});
   EXPECT_EQ(converter.Wait(), 0) << converter.Stderr();
+  ChildProcess guide({kDemoGuide, converted});
+  std::string output;
+  while (const auto line = guide.ReadLine()) output += *line + "\n";
+  EXPECT_EQ(guide.Wait(), 0) << guide.Stderr();
   EXPECT_EQ(output, testing::ReadBytes(kDemo));
   // The published list's doubly encoded umlauts would greet a newcomer as our fault.
   EXPECT_EQ(output.find("\xC3\x83"), std::string::npos) << "a name holds \"\xC3\x83\"";

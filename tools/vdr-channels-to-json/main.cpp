@@ -24,13 +24,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "channel_file_text.h"
 #include "dvbviewer/channel_import.h"
 #include "platform/file_io.h"
 #include "platform/utf8.h"
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace column = zentrano::column;
 namespace channelflag = zentrano::channelflag;
 
@@ -308,15 +309,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  // One channel a line, so that the stand-in's error lines point at one channel.
-  std::string text = "{\n  \"dataFolder\": " + json(dataFolder).dump() + ",\n  \"channels\": [";
-  for (std::size_t i = 0; i < channels.size(); ++i)
-    text += (i ? ",\n    " : "\n    ") + channels[i].Row.dump();
-  text += channels.empty() ? "],\n" : "\n  ],\n";
-  text += "  \"favourites\": [";
-  for (std::size_t i = 0; i < favourites.size(); ++i)
-    text += (i ? ",\n    " : "\n    ") + json(favourites[i]).dump();
-  text += favourites.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  json file = json::object();
+  file["dataFolder"] = dataFolder;
+  file["channels"] = json::array();
+  for (TChannel& ch : channels) file["channels"].push_back(std::move(ch.Row));
+  file["favourites"] = favourites;
+  const std::string text = zentrano::tools::ChannelFileText(file);
 
   if (!output) {
     std::cout << text;

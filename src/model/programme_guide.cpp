@@ -110,11 +110,16 @@ void TProgrammeGuide::Unavailable() {
   FEntries.clear();
 }
 
-const TGuideEvents* TProgrammeGuide::Known(TEPGChannelID channel) const {
+const TProgrammeGuide::TEntry* TProgrammeGuide::Fresh(TEPGChannelID channel) const {
   if (!FAvailable) return nullptr;
   const auto it = FEntries.find(channel.ID);
   if (it == FEntries.end() || Now() - it->second.AskedAt >= kGuideKeep) return nullptr;
-  return &it->second.Events;
+  return &it->second;
+}
+
+const TGuideEvents* TProgrammeGuide::Known(TEPGChannelID channel) const {
+  const TEntry* entry = Fresh(channel);
+  return entry && entry->Day ? &entry->Events : nullptr;
 }
 
 const TGuideEvents* TProgrammeGuide::Events(TEPGChannelID channel) {
@@ -123,44 +128,64 @@ const TGuideEvents* TProgrammeGuide::Events(TEPGChannelID channel) {
   return Known(channel);
 }
 
+bool TProgrammeGuide::AskWindow(const std::vector<TEPGChannelID>& channels, TGuideTime ahead) {
+  if (!FAvailable) return false;
+  if (channels.empty()) return true;
+  const TGuideTime now = Now();
+  std::vector<std::optional<TGuideEvents>> answers;
+  try {
+    FSource->Events(channels, now, now + ahead, answers);
+  } catch (const std::exception&) {
+    // A failing guide call is no reason for an error box: the guide is simply not there.
+    Unavailable();
+    return false;
+  }
+  if (answers.size() != channels.size()) {
+    Unavailable();
+    return false;
+  }
+  for (std::size_t i = 0; i < channels.size(); ++i) {
+    if (!answers[i]) {
+      Unavailable();
+      return false;
+    }
+    FEntries[channels[i].ID] = TEntry{std::move(*answers[i]), now, ahead >= kGuideAhead};
+  }
+  return true;
+}
+
 void TProgrammeGuide::Ask(const std::vector<TEPGChannelID>& channels) {
   if (!FAvailable) return;
   std::vector<TEPGChannelID> wanted;
   for (const TEPGChannelID& c : channels)
     if (!Known(c)) wanted.push_back(c);
-  if (wanted.empty()) return;
-  const TGuideTime now = Now();
-  std::vector<std::optional<TGuideEvents>> answers;
-  try {
-    FSource->Events(wanted, now, now + kGuideAhead, answers);
-  } catch (const std::exception&) {
-    // A failing guide call is no reason for an error box: the guide is simply not there.
-    Unavailable();
-    return;
+  AskWindow(wanted, kGuideAhead);
+}
+
+void TProgrammeGuide::Glance(const std::vector<TEPGChannelID>& channels) {
+  if (!FAvailable) return;
+  std::vector<TEPGChannelID> wanted;
+  for (const TEPGChannelID& c : channels)
+    if (!Fresh(c)) wanted.push_back(c);
+  if (!AskWindow(wanted, kGuideGlance)) return;
+  std::vector<TEPGChannelID> whole;
+  for (const TEPGChannelID& c : wanted) {
+    const TEntry* entry = Fresh(c);
+    if (entry && !entry->Day && !OnAirAndNext(entry->Events, entry->AskedAt).Next)
+      whole.push_back(c);
   }
-  if (answers.size() != wanted.size()) {
-    Unavailable();
-    return;
-  }
-  for (std::size_t i = 0; i < wanted.size(); ++i) {
-    if (!answers[i]) {
-      Unavailable();
-      return;
-    }
-    FEntries[wanted[i].ID] = TEntry{std::move(*answers[i]), now};
-  }
+  AskWindow(whole, kGuideAhead);
 }
 
 std::optional<TOnAirAndNext> TProgrammeGuide::OnAir(TEPGChannelID channel) {
-  const TGuideEvents* events = Events(channel);
-  if (!events) return std::nullopt;
-  return OnAirAndNext(*events, Now());
+  Glance({channel});
+  return KnownOnAir(channel);
 }
 
 std::optional<TOnAirAndNext> TProgrammeGuide::KnownOnAir(TEPGChannelID channel) const {
-  const TGuideEvents* events = Known(channel);
-  if (!events) return std::nullopt;
-  return OnAirAndNext(*events, Now());
+  const TEntry* entry = Fresh(channel);
+  if (!entry) return std::nullopt;
+  return OnAirAndNext(entry->Events, Now());
 }
 
 TGuideSweep::TGuideSweep(TProgrammeGuide& guide, std::vector<TEPGChannelID> channels)

@@ -42,6 +42,10 @@ using TGuideEvents = std::vector<TGuideEvent>;
 inline constexpr TGuideTime kGuideAhead = 24 * 60 * 60;
 // How long an answer is kept before it is asked again.
 inline constexpr TGuideTime kGuideKeep = 10 * 60;
+// A glance at a channel (its guide line) asks only the next hours first: across processes
+// every event costs several calls, and these hours mostly hold what is on air and what
+// comes next. Only when they show nothing to come is the whole day asked.
+inline constexpr TGuideTime kGuideGlance = 3 * 60 * 60;
 
 // What is on air at a moment and what comes next. Events without a title (blank after
 // trimming) tell nothing and are left out; so are events that end before the moment or
@@ -102,24 +106,36 @@ class TProgrammeGuide {
   // then says so in its status text.
   bool TakeUnavailableNotice();
 
-  // A channel's events from now on: asked when not known or older than kGuideKeep; null when
-  // the guide is unavailable.
+  // A channel's events of the next 24 hours: asked when not known or older than kGuideKeep;
+  // null when the guide is unavailable.
   const TGuideEvents* Events(TEPGChannelID channel);
-  // What is known of a channel without asking; null when it was not asked or is stale.
+  // What is known of a channel's next 24 hours without asking; null when they were not
+  // asked (a glance does not count) or are stale.
   const TGuideEvents* Known(TEPGChannelID channel) const;
-  // Asks those of `channels` that are not known (or are stale), in one call of the source.
+  // Asks the next 24 hours of those of `channels` that are not known (or are stale), in one
+  // call of the source.
   void Ask(const std::vector<TEPGChannelID>& channels);
+  // Asks what the guide lines of `channels` need, where nothing fresh is known: the next
+  // kGuideGlance, and the whole day for those with nothing to come in it.
+  void Glance(const std::vector<TEPGChannelID>& channels);
 
-  // On air and next of a channel now, asked when needed; nullopt when unavailable.
+  // On air and next of a channel now, asked (by a glance) when needed; nullopt when
+  // unavailable. After a glance, Count holds only the events of its hours.
   std::optional<TOnAirAndNext> OnAir(TEPGChannelID channel);
+  // The same from what is known (a day or a glance), without asking.
   std::optional<TOnAirAndNext> KnownOnAir(TEPGChannelID channel) const;
 
  private:
   struct TEntry {
     TGuideEvents Events;
     TGuideTime AskedAt = 0;
+    bool Day = false;  // the next 24 hours, not a glance
   };
   void Unavailable();
+  const TEntry* Fresh(TEPGChannelID channel) const;
+  // Asks `channels` for [now, now + ahead) and keeps the answers; false when the guide
+  // became unavailable.
+  bool AskWindow(const std::vector<TEPGChannelID>& channels, TGuideTime ahead);
 
   std::unique_ptr<TGuideSource> FSource;
   TClock FClock;

@@ -197,9 +197,14 @@ class FakeGuideSource : public TGuideSource {
   std::size_t FailAtCall = 0;  // the call (from 0) that fails
 
   using TGuideSource::Events;
-  std::optional<TGuideEvents> Events(TEPGChannelID channel, TGuideTime, TGuideTime) override {
-    const auto it = Table.find(channel.ID);
-    return it == Table.end() ? TGuideEvents{} : it->second;
+  // The events that overlap the window, as DVBViewer is taken to select them.
+  std::optional<TGuideEvents> Events(TEPGChannelID channel, TGuideTime from,
+                                     TGuideTime to) override {
+    TGuideEvents events;
+    if (const auto it = Table.find(channel.ID); it != Table.end())
+      for (const TGuideEvent& e : it->second)
+        if (e.Start < to && e.End > from) events.push_back(e);
+    return events;
   }
   void Events(const std::vector<TEPGChannelID>& channels, TGuideTime from, TGuideTime to,
               std::vector<std::optional<TGuideEvents>>& answers) override {
@@ -271,8 +276,11 @@ TEST_F(GuideFixture, AsksOnceAndKeepsTheAnswerTenMinutes) {
   const std::optional<TOnAirAndNext> onAir = Guide->OnAir(Channel(1));
   ASSERT_TRUE(onAir);
   EXPECT_EQ(TitleOf(onAir->OnAir), "Tagesthemen");
-  ASSERT_EQ(Source->Calls.size(), 2u);
+  // A glance first; with nothing to come in its hours, the day.
+  ASSERT_EQ(Source->Calls.size(), 3u);
   EXPECT_EQ(Source->Calls[1].From, kNow + kGuideKeep);
+  EXPECT_EQ(Source->Calls[1].To, kNow + kGuideKeep + kGuideGlance);
+  EXPECT_EQ(Source->Calls[2].To, kNow + kGuideKeep + kGuideAhead);
   EXPECT_TRUE(Guide->Available());
   EXPECT_FALSE(Guide->TakeUnavailableNotice());
 }
@@ -290,6 +298,60 @@ TEST_F(GuideFixture, AskAsksOnlyTheUnknownOnesInOneCall) {
   EXPECT_EQ(Asked(), (Asks{{1}, {2, 3}, {2, 4}}));
   EXPECT_EQ(Guide->Known(Channel(1)), nullptr);
   EXPECT_NE(Guide->Known(Channel(2)), nullptr);
+}
+
+TEST_F(GuideFixture, AGlanceAsksTheNextHoursAndTheDayOnlyWhereNothingComesInThem) {
+  const TGuideTime glance = kNow + kGuideGlance, day = kNow + kGuideAhead;
+  struct Case {
+    const char* name;
+    std::vector<std::int64_t> channels;
+    std::vector<std::pair<std::vector<std::int64_t>, TGuideTime>> calls;  // channels, To
+    std::vector<const char*> next;  // the title of what comes next, per channel ("-": none)
+  } cases[] = {
+      {"on air and next in the hours", {1}, {{{1}, glance}}, {"Tagesthemen"}},
+      {"nothing after what is on air: the day", {2}, {{{2}, glance}, {{2}, day}}, {"-"}},
+      {"nothing at all: the day", {4}, {{{4}, glance}, {{4}, day}}, {"-"}},
+      {"the next one later in the day", {3}, {{{3}, glance}, {{3}, day}}, {"Spielfilm"}},
+      {"many at once, the day only where needed",
+       {1, 2, 3, 5},
+       {{{1, 2, 3, 5}, glance}, {{2, 3}, day}},
+       {"Tagesthemen", "-", "Spielfilm", "Tagesthemen"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Source->Table[3] = {Event(kNow + 5 * kHour, kNow + 6 * kHour, "Spielfilm")};
+    Source->Table[5] = Source->Table[1];
+    std::vector<TEPGChannelID> channels;
+    for (const std::int64_t id : c.channels) channels.push_back(Channel(id));
+    Guide->Glance(channels);
+    ASSERT_EQ(Source->Calls.size(), c.calls.size());
+    for (std::size_t i = 0; i < c.calls.size(); ++i) {
+      EXPECT_EQ(Source->Calls[i].Channels, c.calls[i].first);
+      EXPECT_EQ(Source->Calls[i].To, c.calls[i].second);
+    }
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+      const std::optional<TOnAirAndNext> known = Guide->KnownOnAir(channels[i]);
+      ASSERT_TRUE(known);
+      EXPECT_EQ(TitleOf(known->Next), c.next[i]);
+    }
+    // Known there is: a second glance asks nothing.
+    Guide->Glance(channels);
+    Guide->OnAir(channels[0]);
+    EXPECT_EQ(Source->Calls.size(), c.calls.size());
+  }
+
+  // A glance is not the day: Known (what counts and marks read) has none, and Ask asks it.
+  SetUp();
+  Guide->Glance({Channel(1)});
+  EXPECT_EQ(Guide->Known(Channel(1)), nullptr);
+  Guide->Ask({Channel(1)});
+  ASSERT_EQ(Source->Calls.size(), 2u);
+  EXPECT_EQ(Source->Calls[1].To, day);
+  ASSERT_NE(Guide->Known(Channel(1)), nullptr);
+  // And a day known makes a glance ask nothing.
+  Guide->Glance({Channel(1)});
+  EXPECT_EQ(Source->Calls.size(), 2u);
 }
 
 TEST_F(GuideFixture, NoGuideOrAFailingCallMakesTheGuideUnavailableForTheVisit) {

@@ -3,7 +3,9 @@
 // property of every event is a call of its own. A plain program rather than a Google
 // Benchmark (not built for Windows here); run it under Wine like zentrano_com_import:
 //   zentrano_com_guide.exe STANDIN.exe [--repeat N]
-// prints the wall time of each GetGuide, the median, and the COM calls one guide makes.
+// prints the wall time of each GetGuide of a whole day, the median, and the COM calls one
+// day makes; then the same for the guide line itself (a programme guide of its own for each
+// run, so that nothing is kept from the run before), which glances at the next hours.
 
 #include <windows.h>
 
@@ -17,9 +19,12 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dvbviewer/automation.h"
+#include "dvbviewer/dvbviewer_guide.h"
+#include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/win32_process.h"
 #include "guide_file.h"
 
@@ -42,10 +47,10 @@ int Measure(const std::string& standin, int repeat) {
     std::fprintf(stderr, "the stand-in did not start: %s\n", server.Stderr().c_str());
     return 1;
   }
-  std::vector<double> times;
-  std::size_t events = 0;
+  std::vector<double> times, lineTimes;
+  std::size_t events = 0, lineEvents = 0;
   {
-    const auto client = CreateDVBViewerClient();
+    auto client = CreateDVBViewerClient();
     client->GetDataFolder();  // bound before the timing starts
     const TGuideTime now = std::time(nullptr);
     for (int r = 0; r <= repeat; ++r) {
@@ -58,11 +63,27 @@ int Measure(const std::string& standin, int repeat) {
                   (r == 0 ? 3 : 2) + 7 * events);
       if (r > 0) times.push_back(ms);
     }
+    StartDVBViewerServer(std::move(client));
+    for (int r = 0; r <= repeat; ++r) {
+      TProgrammeGuide guide(MakeDVBViewerGuide());
+      const auto start = Clock::now();
+      const auto line = guide.OnAir(TEPGChannelID::Make(250, 1000, 1, 1));
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      lineEvents = line ? line->Count : 0;
+      std::printf("guide line %d: %.1f ms, %zu events, %s\n", r, ms, lineEvents,
+                  line ? GuideLineText(*line).c_str() : "no guide");
+      if (r > 0) lineTimes.push_back(ms);
+    }
+    StopDVBViewerServer();
   }
   std::sort(times.begin(), times.end());
   if (!times.empty())
     std::printf("one channel's guide: median %.1f ms, best %.1f ms of %zu runs (%zu events)\n",
                 times[times.size() / 2], times.front(), times.size(), events);
+  std::sort(lineTimes.begin(), lineTimes.end());
+  if (!lineTimes.empty())
+    std::printf("the guide line: median %.1f ms, best %.1f ms of %zu runs (%zu events)\n",
+                lineTimes[lineTimes.size() / 2], lineTimes.front(), lineTimes.size(), lineEvents);
   server.WriteLine("quit");
   server.Wait();
   std::error_code ec;

@@ -151,7 +151,8 @@ TStep1Commands TStep1Screen::Commands() {
           .ChannelPairing = counts.CanPair(),
           .Undo = FMarks.CanUndo(),
           .Redo = FMarks.CanRedo(),
-          .Relink = FCanRelink};
+          .Relink = FCanRelink,
+          .MarkByGuide = AllChannels && AllChannels->ChannelCount() > 0};
 }
 
 const TMemIniFile* TStep1Screen::TakeOrphansToShow() {

@@ -56,6 +56,7 @@ struct TStep1Commands {
   bool Undo = false;
   bool Redo = false;
   bool Relink = false;
+  bool MarkByGuide = false;  // there are channels to mark
   friend bool operator==(const TStep1Commands&, const TStep1Commands&) = default;
 };
 

@@ -72,7 +72,10 @@ bool RunGuideSweep(wxWindow* parent, TGuideSweep& sweep, std::chrono::millisecon
   auto* window = new TfrmGuideProgress(parent);
   struct TDestroy {
     wxWindow* Window;
-    ~TDestroy() { Window->Destroy(); }
+    ~TDestroy() {
+      Window->Hide();
+      Window->Destroy();
+    }
   } destroy{window};
   // Every window but the progress window takes no input while the sweep runs.
   wxWindowDisabler disabler(window);

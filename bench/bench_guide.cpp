@@ -1,104 +1,94 @@
-// Mark by Guide and Check Guide over a whole branch, the guide already asked.
+// The programme guide through the POSIX stand-in: one channel's day (what the guide line
+// asks at a selection) and 5,000 channels' day in one batch (what marking by the guide
+// asks).
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#if defined(ZENTRANO_STANDIN_PATH)
+
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "model/programme_guide.h"
-#include "pairing/guide_marks.h"
-#include "pairing/matching_rules.h"
-#include "realistic_names.h"
+#include "dvbviewer/automation.h"
+#include "guide_file.h"
+#include "standin_support.h"
 
 namespace zentrano {
 namespace {
 
-constexpr TGuideTime kNow = 1799090100;
+constexpr int kEvents = 24;
 
-// Every channel answers from memory: two in five have a day of events, the others none.
-class MemoryGuide : public TGuideSource {
+// A stand-in serving the guide of `channels` channels from a file of its own.
+class GuideStandin {
  public:
-  using TGuideSource::Events;
-  std::optional<TGuideEvents> Events(TEPGChannelID channel, TGuideTime from, TGuideTime) override {
-    if (channel.ID % 5 >= 2) return TGuideEvents{};
-    TGuideEvents day;
-    for (TGuideTime t = from - 1800; t < from + kGuideAhead; t += 5400)
-      day.push_back({t, t + 5400, "Sendung " + std::to_string(t % 97), "", "", 0});
-    return day;
+  explicit GuideStandin(int channels)
+      : FFolder(MakeFolder()), FFile(Write(FFolder, channels)), FStandin(FFile) {}
+  ~GuideStandin() {
+    std::error_code ec;
+    std::filesystem::remove_all(FFolder, ec);
   }
+  bool Ready() const { return FStandin.Ready(); }
+
+ private:
+  static std::string MakeFolder() {
+    char pattern[] = "/tmp/zentrano-bench-file-XXXXXX";
+    return ::mkdtemp(pattern) ? pattern : "/tmp";
+  }
+  static std::string Write(const std::string& folder, int channels) {
+    const std::string file = folder + "/guide.json";
+    bench::WriteGuideChannelFile(file, channels, kEvents);
+    return file;
+  }
+
+  std::string FFolder, FFile;
+  bench::RunningStandin FStandin;
 };
 
-struct GuideBranch {
-  std::vector<std::unique_ptr<TDVBVChannel>> Owned;
-  std::vector<TDVBVChannel*> Channels;
-  TProgrammeGuide Guide{std::make_unique<MemoryGuide>(), [] { return kNow; }};
-  TMatchingRules Rules;
-
-  // Names of the real lists with their HD and other twins; one in ten already marked.
-  explicit GuideBranch(int n) {
-    const std::vector<std::string> names = bench::SourceNames(n);
-    std::vector<TEPGChannelID> ids;
-    for (int i = 0; i < n; ++i) {
-      auto channel = std::make_unique<TDVBVChannel>();
-      channel->rEPGChannelID.ID = i;
-      channel->Root = "Astra 19.2E";
-      channel->Category = "TV";
-      channel->Name = names[static_cast<std::size_t>(i)] + (i % 3 == 0 ? " HD" : "");
-      channel->SourceOrTarget = i % 10 == 9 ? sotSource : sotNot;
-      ids.push_back(channel->rEPGChannelID);
-      Channels.push_back(channel.get());
-      Owned.push_back(std::move(channel));
-    }
-    Guide.Ask(ids);
-    std::string rules = "[Aliases]\n";
-    for (int g = 0; g + 1 < n && g < 2000; g += 2)
-      rules += names[static_cast<std::size_t>(g)] + " = " + names[static_cast<std::size_t>(g + 1)] +
-               "\n";
-    Rules = TMatchingRules::Parse(rules);
-  }
-};
-
-void BM_GuideMarks(benchmark::State& state) {
-  const GuideBranch branch(static_cast<int>(state.range(0)));
-  std::size_t targets = 0;
+void BM_Guide_StandinOneChannel(benchmark::State& state) {
+  GuideStandin standin(500);
+  if (!standin.Ready()) return state.SkipWithError("the stand-in did not start");
+  const auto client = CreateDVBViewerClient();
+  client->GetDataFolder();  // connected before the timing starts
+  const TGuideTime now = std::time(nullptr);
+  std::size_t events = 0;
   for (auto _ : state) {
-    const std::vector<TGuideMarkProposal> proposals =
-        ProposeMarksByGuide(branch.Channels, branch.Guide, branch.Rules);
-    targets = 0;
-    for (const TGuideMarkProposal& p : proposals) targets += p.Source != nullptr;
-    benchmark::DoNotOptimize(proposals.data());
+    const auto guide = client->GetGuide(250, 1000, now, now + kGuideAhead);
+    events = guide ? guide->size() : 0;
   }
-  state.counters["fed_targets"] = static_cast<double>(targets);
+  state.counters["events"] = static_cast<double>(events);
 }
-BENCHMARK(BM_GuideMarks)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Guide_StandinOneChannel)->Unit(benchmark::kMillisecond);
 
-// The review's rows of all proposals, as the window builds them.
-void BM_GuideMarksReviewItems(benchmark::State& state) {
-  const GuideBranch branch(static_cast<int>(state.range(0)));
-  const std::vector<TGuideMarkProposal> proposals =
-      ProposeMarksByGuide(branch.Channels, branch.Guide, branch.Rules);
+void BM_Guide_Standin5000Channels(benchmark::State& state) {
+  constexpr int kChannels = 5000;
+  GuideStandin standin(kChannels);
+  if (!standin.Ready()) return state.SkipWithError("the stand-in did not start");
+  const auto client = CreateDVBViewerClient();
+  client->GetDataFolder();
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> channels;
+  for (int i = 0; i < kChannels; ++i)
+    channels.emplace_back(static_cast<std::uint16_t>(i + 1), 1000);
+  const TGuideTime now = std::time(nullptr);
+  const bench::ResidentCounters memory;
+  std::size_t events = 0;
   for (auto _ : state) {
-    std::vector<TReviewItem> items = MarkByGuideItems(proposals);
-    benchmark::DoNotOptimize(items.data());
+    std::vector<std::optional<TGuideEvents>> answers;
+    client->GetGuides(channels, now, now + kGuideAhead, answers);
+    events = 0;
+    for (const auto& guide : answers) events += guide ? guide->size() : 0;
   }
+  memory.Report(state);
+  state.counters["events"] = static_cast<double>(events);
 }
-BENCHMARK(BM_GuideMarksReviewItems)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-
-// Check Guide: every channel a target of one of a thousand sources.
-void BM_GuideGaps(benchmark::State& state) {
-  const GuideBranch branch(static_cast<int>(state.range(0)));
-  std::vector<std::pair<TDVBVChannel*, TDVBVChannel*>> pairs;
-  for (std::size_t i = 0; i < branch.Channels.size(); ++i)
-    pairs.emplace_back(branch.Channels[i % 1000], branch.Channels[i]);
-  for (auto _ : state) {
-    const std::vector<TGuideGap> gaps = FindGuideGaps(pairs, branch.Guide);
-    std::string text = GuideGapsText(gaps);
-    benchmark::DoNotOptimize(text.data());
-  }
-}
-BENCHMARK(BM_GuideGaps)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Guide_Standin5000Channels)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace zentrano
+
+#endif

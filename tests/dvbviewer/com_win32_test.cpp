@@ -10,7 +10,11 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <cmath>
+#include <cstring>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +43,14 @@ struct RawObject {
   TestServer* server;
   ULONG references;
   bool isViewer;
+  std::size_t index;  // a guide event's place
+};
+
+// An event as the test server's guide gives it.
+struct GuideItem {
+  std::wstring title, shortText, description;
+  DATE time, duration;
+  int content;
 };
 
 // The DVBViewer of the test.
@@ -56,7 +68,16 @@ struct TestServer {
                                           &com::IID_IDVBViewer};
   std::vector<std::string> askedViewers;
 
-  RawObject viewer, osd, channels, favouritesManager;
+  // The guide: the manager's answer (a failure, or S_OK with no object when null), the
+  // collection Get answers (none when null), its events, and the window asked.
+  HRESULT guideManagerResult = S_OK;
+  bool nullGuideManager = false, nullCollection = false;
+  std::vector<GuideItem> guide;
+  std::vector<RawObject> guideObjects;  // one per event
+  std::string failGuideCall;            // the guide call that fails with E_FAIL
+  std::vector<double> askedWindow;      // sid, tid, start, end
+
+  RawObject viewer, osd, channels, favouritesManager, guideManager, guideCollection;
 
   TestServer();
   ~TestServer() {
@@ -65,6 +86,7 @@ struct TestServer {
   }
 
   void AddRow(std::vector<VARIANT> row) { rows.push_back(std::move(row)); }
+  void SetGuide(std::vector<GuideItem> items);
 };
 
 VARIANT Int(LONG v) {
@@ -202,6 +224,78 @@ HRESULT STDMETHODCALLTYPE IsFavorite(void* self, BSTR key, VARIANT_BOOL* favouri
   return S_OK;
 }
 
+RawObject& GuideObject(void* self) {
+  return *static_cast<RawObject*>(self);
+}
+// Records a guide call; false when the test wants it to fail.
+bool GuideCall(void* self, const std::string& call) {
+  TestServer& server = ServerOf(self);
+  server.calls.push_back(call);
+  return call.substr(0, call.find(' ')) != server.failGuideCall;
+}
+HRESULT STDMETHODCALLTYPE GetGuideManager(void* self, void** out) {
+  TestServer& server = ServerOf(self);
+  server.calls.push_back("EPGManager");
+  *out = nullptr;
+  if (FAILED(server.guideManagerResult) || server.nullGuideManager)
+    return server.guideManagerResult;
+  return Hand(server.guideManager, out);
+}
+HRESULT STDMETHODCALLTYPE GetGuideEvents(void* self, int sid, int tid, DATE start, DATE end,
+                                         void** out) {
+  TestServer& server = ServerOf(self);
+  *out = nullptr;
+  if (!GuideCall(self, "Get")) return E_FAIL;
+  server.askedWindow = {double(sid), double(tid), start, end};
+  if (server.nullCollection) return S_OK;
+  return Hand(server.guideCollection, out);
+}
+HRESULT STDMETHODCALLTYPE GetGuideCount(void* self, int* count) {
+  if (!GuideCall(self, "Count")) return E_FAIL;
+  *count = static_cast<int>(ServerOf(self).guide.size());
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE GetGuideItem(void* self, int index, void** out) {
+  TestServer& server = ServerOf(self);
+  *out = nullptr;
+  if (!GuideCall(self, "Item " + std::to_string(index))) return E_FAIL;
+  return Hand(server.guideObjects.at(static_cast<std::size_t>(index)), out);
+}
+const GuideItem& ItemOf(void* self) {
+  return ServerOf(self).guide[GuideObject(self).index];
+}
+HRESULT STDMETHODCALLTYPE GetItemText(const std::wstring& text, BSTR* out) {
+  *out = ::SysAllocString(text.c_str());
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE GetItemTitle(void* self, BSTR* out) {
+  if (!GuideCall(self, "Title")) return E_FAIL;
+  return GetItemText(ItemOf(self).title, out);
+}
+HRESULT STDMETHODCALLTYPE GetItemEvent(void* self, BSTR* out) {
+  if (!GuideCall(self, "Event")) return E_FAIL;
+  return GetItemText(ItemOf(self).shortText, out);
+}
+HRESULT STDMETHODCALLTYPE GetItemDescription(void* self, BSTR* out) {
+  if (!GuideCall(self, "Description")) return E_FAIL;
+  return GetItemText(ItemOf(self).description, out);
+}
+HRESULT STDMETHODCALLTYPE GetItemTime(void* self, DATE* out) {
+  if (!GuideCall(self, "Time")) return E_FAIL;
+  *out = ItemOf(self).time;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE GetItemDuration(void* self, DATE* out) {
+  if (!GuideCall(self, "Duration")) return E_FAIL;
+  *out = ItemOf(self).duration;
+  return S_OK;
+}
+HRESULT STDMETHODCALLTYPE GetItemContent(void* self, int* out) {
+  if (!GuideCall(self, "Content")) return E_FAIL;
+  *out = ItemOf(self).content;
+  return S_OK;
+}
+
 template <class F>
 Method M(F f) {
   return reinterpret_cast<Method>(f);
@@ -221,17 +315,54 @@ std::vector<Method> MethodTable(int lastMethod, std::vector<std::pair<int, Metho
   return table;
 }
 
-const std::vector<Method> kViewerTable =
-    MethodTable(40, {{1, M(&GetOSD)}, {6, M(&GetChannelManager)}, {28, M(&GetFavoritesManager)}});
+const std::vector<Method> kViewerTable = MethodTable(40, {{1, M(&GetOSD)},
+                                                          {4, M(&GetGuideManager)},
+                                                          {6, M(&GetChannelManager)},
+                                                          {28, M(&GetFavoritesManager)}});
 const std::vector<Method> kOSDTable = MethodTable(20, {{16, M(&GetDataFolder)}});
 const std::vector<Method> kChannelsTable = MethodTable(10, {{8, M(&GetChannelList)}});
 const std::vector<Method> kFavouritesTable = MethodTable(10, {{8, M(&IsFavorite)}});
+// The guide's interfaces, by the methods' numbers in DVBViewer's type library.
+const std::vector<Method> kGuideManagerTable = MethodTable(11, {{3, M(&GetGuideEvents)}});
+const std::vector<Method> kGuideCollectionTable =
+    MethodTable(3, {{1, M(&GetGuideItem)}, {2, M(&GetGuideCount)}});
+const std::vector<Method> kGuideItemTable = MethodTable(22, {{5, M(&GetItemContent)},
+                                                             {7, M(&GetItemDescription)},
+                                                             {9, M(&GetItemDuration)},
+                                                             {11, M(&GetItemEvent)},
+                                                             {15, M(&GetItemTime)},
+                                                             {17, M(&GetItemTitle)}});
 
 TestServer::TestServer()
-    : viewer{kViewerTable.data(), this, 1, true},
-      osd{kOSDTable.data(), this, 1, false},
-      channels{kChannelsTable.data(), this, 1, false},
-      favouritesManager{kFavouritesTable.data(), this, 1, false} {}
+    : viewer{kViewerTable.data(), this, 1, true, 0},
+      osd{kOSDTable.data(), this, 1, false, 0},
+      channels{kChannelsTable.data(), this, 1, false, 0},
+      favouritesManager{kFavouritesTable.data(), this, 1, false, 0},
+      guideManager{kGuideManagerTable.data(), this, 1, false, 0},
+      guideCollection{kGuideCollectionTable.data(), this, 1, false, 0} {}
+
+void TestServer::SetGuide(std::vector<GuideItem> items) {
+  guide = std::move(items);
+  guideObjects.clear();
+  for (std::size_t i = 0; i < guide.size(); ++i)
+    guideObjects.push_back({kGuideItemTable.data(), this, 1, false, i});
+}
+
+// The local DATE of a moment in seconds since 1970 UTC, by the system's local clock and its
+// own date arithmetic.
+DATE LocalDate(std::int64_t utc) {
+  const std::uint64_t ticks = static_cast<std::uint64_t>(utc + 11644473600) * 10000000;
+  const FILETIME file = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME universal, local;
+  ::FileTimeToSystemTime(&file, &universal);
+  ::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local);
+  DATE date = 0;
+  ::SystemTimeToVariantTime(&local, &date);
+  return date;
+}
+
+// 2027-01-04 at 20:15 and 21:45 UTC; in summer, 2027-07-04 20:15 UTC.
+constexpr std::int64_t k2015 = 1799093700, k2145 = 1799099100, kSummer = 1814732100;
 
 // ----- the tests -----
 
@@ -432,6 +563,128 @@ TEST_F(ComLink, AServerGivingOutNoVersionFailsBeforeAnyCall) {
   EXPECT_TRUE(server_.calls.empty());
   EXPECT_TRUE(folder_.empty());
   EXPECT_EQ(channels_.ChannelCount(), 0u);
+}
+
+// The guide by the numbers of DVBViewer's methods: the manager's Get with the window in
+// local time, the count, and each event's title, time, length and texts, in that order.
+TEST_F(ComLink, ReadsAChannelsGuideThroughTheRealCallsInLocalTime) {
+  server_.SetGuide(
+      {{L"Tatort", L"Das Opfer", L"Ein \"Fall\" für zwei.", LocalDate(k2015), 90.0 / 1440, 0x10},
+       {L"Tagesthemen", L"", L"", LocalDate(k2145), 0.5 / 24, 0x20},
+       {L"Sommer", L"Ü", L"", LocalDate(kSummer), 1.0 / 1440, 0}});
+  Register();
+  const auto client = CreateDVBViewerClient();
+  const auto events = client->GetGuide(10301, 1019, k2015 - 3600, k2015 + kGuideAhead);
+  EXPECT_EQ(events, (TGuideEvents{
+                        {k2015, k2015 + 5400, "Tatort", "Das Opfer", "Ein \"Fall\" für zwei.", 16},
+                        {k2145, k2145 + 1800, "Tagesthemen", "", "", 32},
+                        {kSummer, kSummer + 60, "Sommer", "Ü", "", 0},
+                    }));
+  ASSERT_EQ(server_.askedWindow.size(), 4u);
+  EXPECT_EQ(server_.askedWindow[0], 10301);
+  EXPECT_EQ(server_.askedWindow[1], 1019);
+  EXPECT_NEAR(server_.askedWindow[2], LocalDate(k2015 - 3600), 0.01 / 86400);
+  EXPECT_NEAR(server_.askedWindow[3], LocalDate(k2015 + kGuideAhead), 0.01 / 86400);
+  std::vector<std::string> calls = {"EPGManager", "Get", "Count"};
+  for (int i = 0; i < 3; ++i)
+    for (const char* call :
+         {"Item", "Title", "Time", "Duration", "Event", "Description", "Content"})
+      calls.push_back(call == std::string("Item") ? "Item " + std::to_string(i) : call);
+  EXPECT_EQ(server_.calls, calls);
+
+  // The manager is kept; a channel DVBViewer gives no collection for has no events.
+  server_.calls.clear();
+  server_.nullCollection = true;
+  EXPECT_EQ(client->GetGuide(1, 2, 0, 1), TGuideEvents{});
+  EXPECT_EQ(server_.calls, std::vector<std::string>{"Get"});
+  // Many channels: one after the other.
+  server_.nullCollection = false;
+  server_.SetGuide({});
+  std::vector<std::optional<TGuideEvents>> answers;
+  client->GetGuides({{1, 2}, {3, 4}}, 0, 1, answers);
+  EXPECT_EQ(answers, (std::vector<std::optional<TGuideEvents>>{TGuideEvents{}, TGuideEvents{}}));
+  EXPECT_EQ(server_.askedWindow[0], 3);
+}
+
+TEST_F(ComLink, NoGuideManagerMeansNoGuideAndOtherFailuresRaise) {
+  Register();
+  const struct {
+    const char* what;
+    HRESULT result;
+    bool null;
+    const char* message;  // none: no guide
+  } managers[] = {
+      {"not implemented", E_NOTIMPL, false, nullptr},
+      {"no such interface", E_NOINTERFACE, false, nullptr},
+      {"no object", S_OK, true, nullptr},
+      {"failing", E_FAIL, false,
+       "DVBViewer automation, IDVBViewer.EPGManager (method 4, programme guide): HRESULT "
+       "0x80004005"},
+  };
+  for (const auto& c : managers) {
+    server_.guideManagerResult = c.result;
+    server_.nullGuideManager = c.null;
+    const auto client = CreateDVBViewerClient();
+    try {
+      EXPECT_EQ(client->GetGuide(1, 2, 0, 1), std::nullopt) << c.what;
+      EXPECT_EQ(c.message, nullptr) << c.what;
+    } catch (const Error& e) {
+      ASSERT_NE(c.message, nullptr) << c.what << ": " << e.what();
+      EXPECT_EQ(std::string(e.what()).substr(0, std::strlen(c.message)), c.message);
+    }
+  }
+
+  server_.guideManagerResult = S_OK;
+  server_.nullGuideManager = false;
+  const struct {
+    const char* what;
+    std::string failing;
+    GuideItem item;
+    const char* message;
+  } faults[] = {
+      {"Get",
+       "Get",
+       {L"T", L"", L"", 46391.0, 0.1, 0},
+       "IEPGManager.Get (method 3, programme guide)"},
+      {"Count", "Count", {L"T", L"", L"", 46391.0, 0.1, 0}, "IEPGCollection.Count (method 2"},
+      {"Item", "Item", {L"T", L"", L"", 46391.0, 0.1, 0}, "IEPGCollection.Item (method 1"},
+      {"Title", "Title", {L"T", L"", L"", 46391.0, 0.1, 0}, "IEPGItem.Title (method 17"},
+      {"Time", "Time", {L"T", L"", L"", 46391.0, 0.1, 0}, "IEPGItem.Time (method 15"},
+      {"Duration", "Duration", {L"T", L"", L"", 46391.0, 0.1, 0}, "IEPGItem.Duration (method 9"},
+      {"Event", "Event", {L"T", L"", L"", 46391.0, 0.1, 0}, "IEPGItem.Event (method 11"},
+      {"Description",
+       "Description",
+       {L"T", L"", L"", 46391.0, 0.1, 0},
+       "IEPGItem.Description (method 7"},
+      {"Content", "Content", {L"T", L"", L"", 46391.0, 0.1, 0}, "IEPGItem.Content (method 5"},
+      {"a negative length",
+       "",
+       {L"T", L"", L"", 46391.0, -0.1, 0},
+       "IEPGItem.Duration (method 9, programme guide): event 0 ends before it starts"},
+      {"no date",
+       "",
+       {L"T", L"", L"", 1e300, 0.1, 0},
+       "IEPGItem.Time (method 15, programme guide): event 0: "},
+      {"no length",
+       "",
+       {L"T", L"", L"", 46391.0, std::nan(""), 0},
+       "IEPGItem.Duration (method 9, programme guide): event 0: "},
+  };
+  for (const auto& c : faults) {
+    server_.failGuideCall = c.failing;
+    server_.SetGuide({c.item});
+    const auto client = CreateDVBViewerClient();
+    try {
+      (void)client->GetGuide(1, 2, 0, 1);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.what << ": " << e.what();
+      if (!c.failing.empty()) {
+        EXPECT_NE(std::string(e.what()).find("HRESULT 0x80004005"), std::string::npos) << c.what;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "dvbviewer/fake_dvbviewer.h"
 #include "dvbviewer/presence.h"
 #include "dvbviewer/running_objects.h"
+#include "dvbviewer/win32/dvbviewer_interfaces.h"
 #include "dvbviewer/win32_process.h"
 #include "model/channel_manager.h"
 #include "platform/error.h"
@@ -314,6 +317,119 @@ TEST_F(WinStandin, ClosingItsWindowStopsIt) {
   ::EnumWindows(CloseStandinWindow, static_cast<LPARAM>(standin_->Id()));
   EXPECT_EQ(standin_->Wait(), 0u);
   EXPECT_FALSE(IsDVBViewerRunning());
+}
+
+// The guide across processes: the events of the file, their times crossing as local DATEs
+// and read back as they were, the relative ones counted from the stand-in's start.
+TEST_F(WinStandin, ServesTheFilesGuideAcrossProcesses) {
+  const std::string file = dir_.File("guide.json");
+  // 2026-07-04 20:15 UTC: in summer, when many zones keep another offset than in January.
+  const std::int64_t summer = 1783196100;
+  WriteFile(file, R"({"channels": [], "guide": {
+  "562954315180093": [
+    {"start": "2026-07-04T20:15:00Z", "minutes": 90, "title": "Tatort", "event": "Das Opfer",
+     "description": "Ein \"Fall\" für zwei.", "content": 16},
+    {"start": -30, "minutes": 60, "title": "Jetzt"}
+  ],
+  "562971495049277": [{"start": 0, "minutes": 5, "title": "Never: another network"}],
+  "562954320571850": []
+}})");
+  const std::int64_t before = std::time(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Start(file));
+  const std::int64_t after = std::time(nullptr);
+
+  const auto client = CreateDVBViewerClient();
+  EXPECT_EQ(
+      client->GetGuide(10301, 1019, summer - 3600, summer + 3600),
+      (TGuideEvents{{summer, summer + 5400, "Tatort", "Das Opfer", "Ein \"Fall\" für zwei.", 16}}));
+  const auto now = client->GetGuide(10301, 1019, before - 3600, before + 3600);
+  ASSERT_TRUE(now);
+  ASSERT_EQ(now->size(), 1u);
+  const std::int64_t started = (*now)[0].Start + 30 * 60;
+  EXPECT_EQ(started % 60, 0);
+  EXPECT_GE(started, before - before % 60);
+  EXPECT_LE(started, after);
+  EXPECT_EQ((*now)[0], (TGuideEvent{started - 1800, started + 1800, "Jetzt", "", "", 0}));
+  EXPECT_EQ(client->GetGuide(28106, 1101, 0, summer * 2), TGuideEvents{});
+  EXPECT_EQ(client->GetGuide(10302, 1019, 0, summer * 2), TGuideEvents{});
+}
+
+TEST_F(WinStandin, WithoutAGuideMemberThereIsNoGuideManager) {
+  ASSERT_NO_FATAL_FAILURE(Start(kDemo));
+  const auto client = CreateDVBViewerClient();
+  EXPECT_EQ(client->GetGuide(10301, 1019, 0, 2000000000), std::nullopt);
+  // The rest of the link is untouched by it.
+  EXPECT_EQ(client->GetDataFolder(), data_ + "\\");
+}
+
+// The stand-in's type library against the client's declarations: the identifiers (and
+// their text as DVBViewer's type library gives it) and the methods at the places the
+// client calls.
+TEST(WinStandinTypeLibrary, TheGuideInterfacesHaveTheClientsIdentifiersAndMethodPlaces) {
+  ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  ITypeLib* library = nullptr;
+  ASSERT_EQ(::LoadTypeLibEx(Wide(kStandin).c_str(), REGKIND_NONE, &library), S_OK);
+  const struct {
+    const IID* iid;
+    const wchar_t* text;
+    const wchar_t* name;
+    std::vector<std::pair<int, std::wstring>> methods;
+  } interfaces[] = {
+      {&com::IID_IEPGManager,
+       L"{E06CE24F-EA08-48C5-B661-EC639E3D26B5}",
+       L"IEPGManager",
+       {{1, L"EPGNow"}, {3, L"Get"}, {11, L"AddEPG"}}},
+      {&com::IID_IEPGCollection,
+       L"{605E3A97-B64F-47DF-8E7A-7DC832694F96}",
+       L"IEPGCollection",
+       {{1, L"Item"}, {2, L"Count"}, {3, L"_NewEnum"}}},
+      {&com::IID_IEPGItem,
+       L"{340BE5BA-0B5B-490A-B0C3-FB30B88FCEF5}",
+       L"IEPGItem",
+       {{1, L"ServiceID"},
+        {5, L"Content"},
+        {7, L"Description"},
+        {9, L"Duration"},
+        {11, L"Event"},
+        {15, L"Time"},
+        {17, L"Title"},
+        {20, L"EndTime"},
+        {22, L"put_EPGEventID"}}},
+      {&com::IID_IDVBViewer,
+       L"{4CD4A1BF-7E90-4AA3-9C44-B36D78020FE8}",
+       L"IDVBViewer",
+       {{1, L"OSD"}, {4, L"EPGManager"}, {6, L"ChannelManager"}, {28, L"FavoritesManager"}}},
+  };
+  for (const auto& i : interfaces) {
+    wchar_t text[40] = {};
+    ::StringFromGUID2(*i.iid, text, 40);
+    EXPECT_EQ(std::wstring(text), i.text) << i.name;
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(*i.iid, &info), S_OK) << i.name;
+    BSTR name = nullptr;
+    info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+    EXPECT_EQ(std::wstring(name, ::SysStringLen(name)), i.name);
+    ::SysFreeString(name);
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+    std::map<int, std::wstring> places;  // method number: name
+    for (UINT f = 0; f < attributes->cFuncs; ++f) {
+      FUNCDESC* function = nullptr;
+      ASSERT_EQ(info->GetFuncDesc(f, &function), S_OK);
+      BSTR functionName = nullptr;
+      info->GetDocumentation(function->memid, &functionName, nullptr, nullptr, nullptr);
+      places[function->oVft / static_cast<int>(sizeof(void*)) - 6] =
+          std::wstring(functionName, ::SysStringLen(functionName));
+      ::SysFreeString(functionName);
+      info->ReleaseFuncDesc(function);
+    }
+    info->ReleaseTypeAttr(attributes);
+    info->Release();
+    for (const auto& [number, method] : i.methods)
+      EXPECT_EQ(places[number], method) << i.name << " method " << number;
+  }
+  library->Release();
+  ::CoUninitialize();
 }
 
 TEST(WinStandinChannelFile, FaultsEndItWithCode2NamingFileLineAndWhat) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "dvbviewer/ole_date.h"
 #include "platform/error.h"
 #include "platform/translate.h"
 #include "platform/utf8.h"
@@ -54,6 +55,49 @@ std::string DescribeHResult(HRESULT hr) {
 
 void Check(HRESULT hr, const std::string& what) {
   if (FAILED(hr)) throw Error(what + ": " + DescribeHResult(hr));
+}
+
+namespace {
+
+// FILETIME counts 100 ns from 1601-01-01; 1970 is so many seconds later.
+constexpr std::int64_t kFileTimeEpoch = 11644473600;
+constexpr std::int64_t kTicks = 10000000;
+// SYSTEMTIME ends with the year 30827; a guide's times stay far from both ends.
+constexpr std::int64_t kLastSeconds = 910692730085;
+
+bool ToSystemTime(std::int64_t seconds, SYSTEMTIME& time) {
+  if (seconds < -kFileTimeEpoch || seconds > kLastSeconds) return false;
+  const std::uint64_t ticks = static_cast<std::uint64_t>(seconds + kFileTimeEpoch) * kTicks;
+  const FILETIME file = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  return ::FileTimeToSystemTime(&file, &time) != FALSE;
+}
+
+bool FromSystemTime(const SYSTEMTIME& time, std::int64_t& seconds) {
+  FILETIME file;
+  if (!::SystemTimeToFileTime(&time, &file)) return false;
+  const std::uint64_t ticks = (std::uint64_t{file.dwHighDateTime} << 32) | file.dwLowDateTime;
+  seconds = static_cast<std::int64_t>(ticks / kTicks) - kFileTimeEpoch;
+  return true;
+}
+
+}  // namespace
+
+DATE LocalDateOf(std::int64_t utcSeconds) {
+  SYSTEMTIME utc, local;
+  std::int64_t wall = utcSeconds;
+  if (ToSystemTime(utcSeconds, utc) && ::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+    FromSystemTime(local, wall);
+  return SecondsToOleDate(wall);
+}
+
+std::optional<std::int64_t> UtcSecondsOf(DATE localDate) {
+  const std::optional<std::int64_t> wall = OleDateToSeconds(localDate);
+  if (!wall) return std::nullopt;
+  SYSTEMTIME local, utc;
+  std::int64_t seconds = *wall;
+  if (ToSystemTime(*wall, local) && ::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc))
+    FromSystemTime(utc, seconds);
+  return seconds;
 }
 
 }  // namespace zentrano::com

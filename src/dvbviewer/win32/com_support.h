@@ -7,6 +7,8 @@
 
 #include <oleauto.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,5 +90,12 @@ std::string DescribeHResult(HRESULT hr);
 
 // Throws zentrano::Error "<what>: HRESULT ..." when `hr` reports a failure.
 void Check(HRESULT hr, const std::string& what);
+
+// DVBViewer's guide counts its times in local time: the local DATE of a moment given in
+// seconds since 1970 UTC (a moment the system's calendar cannot hold is taken as it is).
+DATE LocalDateOf(std::int64_t utcSeconds);
+// The moment of a local DATE in seconds since 1970 UTC; std::nullopt for a DATE that is
+// no date.
+std::optional<std::int64_t> UtcSecondsOf(DATE localDate);
 
 }  // namespace zentrano::com

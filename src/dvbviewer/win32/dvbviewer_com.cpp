@@ -1,7 +1,9 @@
 #include "dvbviewer/win32/dvbviewer_com.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "dvbviewer/ole_date.h"
 #include "platform/error.h"
 #include "platform/translate.h"
 #include "platform/utf8.h"
@@ -96,6 +98,79 @@ bool TDVBViewer::IsFavorite(const std::string& key) {
   if (FAILED(hr))
     Check(hr, About(Method("IFavoritesManager.IsFavoritebyChannelID", 8, Tr("favourites query"))));
   return favourite != VARIANT_FALSE;
+}
+
+namespace {
+
+// Reading a guide's events: each call's error text is made only on a failure.
+void CheckGuideRead(HRESULT hr, const char* name, int number) {
+  if (FAILED(hr)) Check(hr, About(Method(name, number, Tr("programme guide"))));
+}
+
+// A time of an event, in seconds since 1970 UTC.
+std::int64_t EventSeconds(std::optional<std::int64_t> seconds, const char* name, int number,
+                          int index, double value) {
+  if (!seconds)
+    // TRANSLATORS: the call, the event's place in the collection, then the value given.
+    throw Error(FillIn(Tr("%s: event %s: %s is not a date"),
+                       {About(Method(name, number, Tr("programme guide"))), std::to_string(index),
+                        std::to_string(value)}));
+  return *seconds;
+}
+
+}  // namespace
+
+std::optional<TGuideEvents> TDVBViewer::GetGuide(std::uint16_t sid, std::uint16_t tid,
+                                                 TGuideTime from, TGuideTime to) {
+  if (!FGuide) {
+    const HRESULT hr = Server().get_EPGManager(FGuide.Put());
+    // A DVBViewer without a guide manager: no guide, rather than a failure.
+    if (hr == E_NOTIMPL || hr == E_NOINTERFACE || (SUCCEEDED(hr) && !FGuide)) {
+      FGuide.Reset();
+      return std::nullopt;
+    }
+    Check(hr, About(Method("IDVBViewer.EPGManager", 4, Tr("programme guide"))));
+  }
+  TComPtr<IEPGCollection> events;
+  CheckGuideRead(FGuide->Get(sid, tid, LocalDateOf(from), LocalDateOf(to), events.Put()),
+                 "IEPGManager.Get", 3);
+  TGuideEvents guide;
+  if (!events) return guide;  // nothing known of the channel
+  int count = 0;
+  CheckGuideRead(events->get_Count(&count), "IEPGCollection.Count", 2);
+  guide.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    TComPtr<IEPGItem> item;
+    CheckGuideRead(events->get_Item(i, item.Put()), "IEPGCollection.Item", 1);
+    if (!item)
+      throw Error(FillIn(Tr("%s: no object returned"),
+                         {About(Method("IEPGCollection.Item", 1, Tr("programme guide")))}));
+    TBstr title, shortText, description;
+    DATE start = 0, duration = 0;
+    int content = 0;
+    CheckGuideRead(item->get_Title(title.Put()), "IEPGItem.Title", 17);
+    CheckGuideRead(item->get_Time(&start), "IEPGItem.Time", 15);
+    CheckGuideRead(item->get_Duration(&duration), "IEPGItem.Duration", 9);
+    CheckGuideRead(item->get_Event(shortText.Put()), "IEPGItem.Event", 11);
+    CheckGuideRead(item->get_Description(description.Put()), "IEPGItem.Description", 7);
+    CheckGuideRead(item->get_Content(&content), "IEPGItem.Content", 5);
+    TGuideEvent event;
+    event.Start = EventSeconds(UtcSecondsOf(start), "IEPGItem.Time", 15, i, start);
+    const std::int64_t length =
+        EventSeconds(OleSpanToSeconds(duration), "IEPGItem.Duration", 9, i, duration);
+    if (length < 0)
+      throw Error(FillIn(
+          Tr("%s: event %s ends before it starts"),
+          {About(Method("IEPGItem.Duration", 9, Tr("programme guide"))), std::to_string(i)}));
+    // The length counts in real time, also across a change of the clocks.
+    event.End = event.Start + length;
+    event.Title = FromBstr(title.Get());
+    event.ShortText = FromBstr(shortText.Get());
+    event.Description = FromBstr(description.Get());
+    event.Content = content;
+    guide.push_back(std::move(event));
+  }
+  return guide;
 }
 
 TComChannelList::TComChannelList(VARIANT& list, int rowCount) : FList(list), FRowCount(rowCount) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dvbviewer/automation.h"
@@ -20,6 +22,10 @@ class TDVBViewer final : public TDVBViewerClient {
   std::string GetDataFolder() override;
   std::unique_ptr<TChannelList> GetChannelList() override;
   bool IsFavorite(const std::string& key) override;
+  // IDVBViewer.EPGManager, its Get, and the collection's events one by one: 3 calls and 7
+  // for each event. std::nullopt where DVBViewer gives no guide manager.
+  std::optional<TGuideEvents> GetGuide(std::uint16_t sid, std::uint16_t tid, TGuideTime from,
+                                       TGuideTime to) override;
 
  private:
   IDVBViewer& Server();
@@ -27,6 +33,7 @@ class TDVBViewer final : public TDVBViewerClient {
   TComApartment FApartment;  // first in, last out
   TComPtr<IDVBViewer> FServer;
   TComPtr<IFavoritesManager> FFavorites;
+  TComPtr<IEPGManager> FGuide;
 };
 
 // The channel list in the variant DVBViewer returned: a two-dimensional array whose

@@ -87,12 +87,83 @@ struct IFavoritesManager : public IDispatch {
                                                           VARIANT_BOOL* favourite) = 0;
 };
 
+// The programme guide: a guide manager hands out collections of events.
+// {340BE5BA-0B5B-490A-B0C3-FB30B88FCEF5}
+inline constexpr IID IID_IEPGItem = {
+    0x340BE5BA, 0x0B5B, 0x490A, {0xB0, 0xC3, 0xFB, 0x30, 0xB8, 0x8F, 0xCE, 0xF5}};
+// {605E3A97-B64F-47DF-8E7A-7DC832694F96}
+inline constexpr IID IID_IEPGCollection = {
+    0x605E3A97, 0xB64F, 0x47DF, {0x8E, 0x7A, 0x7D, 0xC8, 0x32, 0x69, 0x4F, 0x96}};
+// {E06CE24F-EA08-48C5-B661-EC639E3D26B5}
+inline constexpr IID IID_IEPGManager = {
+    0xE06CE24F, 0xEA08, 0x48C5, {0xB6, 0x61, 0xEC, 0x63, 0x9E, 0x3D, 0x26, 0xB5}};
+
+// An event of the guide. Its times are DATEs in local time; a duration is a fraction of a
+// day. The put methods write into DVBViewer's guide.
+struct IEPGItem : public IDispatch {
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_ServiceID() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_TransportID() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_Charset() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_put_Charset() = 0;
+  // Method 5: the DVB content byte (level-1 nibble x 16 + level-2 nibble).
+  virtual HRESULT STDMETHODCALLTYPE get_Content(int* content) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_put_Content() = 0;
+  // Method 7: the long text.
+  virtual HRESULT STDMETHODCALLTYPE get_Description(BSTR* description) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_put_Description() = 0;
+  // Method 9.
+  virtual HRESULT STDMETHODCALLTYPE get_Duration(DATE* duration) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_put_Duration() = 0;
+  // Method 11: the short text (the subtitle).
+  virtual HRESULT STDMETHODCALLTYPE get_Event(BSTR* shortText) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_put_Event() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_EventID() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_put_EventID() = 0;
+  // Method 15: the start.
+  virtual HRESULT STDMETHODCALLTYPE get_Time(DATE* start) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_put_Time() = 0;
+  // Method 17.
+  virtual HRESULT STDMETHODCALLTYPE get_Title(BSTR* title) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_put_Title() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_SetEPGEventID() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_EndTime() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_EPGEventID() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_put_EPGEventID() = 0;
+};
+
+struct IEPGCollection : public IDispatch {
+  // Method 1: the event at `index`, counted from 0.
+  virtual HRESULT STDMETHODCALLTYPE get_Item(int index, IEPGItem** item) = 0;
+  // Method 2.
+  virtual HRESULT STDMETHODCALLTYPE get_Count(int* count) = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled__NewEnum() = 0;
+};
+
+struct IEPGManager : public IDispatch {
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_EPGNow() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_get_EPGNext() = 0;
+  // Method 3: the events of the channel with these service and transport stream ids in
+  // the window from `start` to `end` (local time).
+  virtual HRESULT STDMETHODCALLTYPE Get(int sid, int tid, DATE start, DATE end,
+                                        IEPGCollection** events) = 0;
+  // Methods 4 to 7 and 11 write into the guide.
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_NewEPGItem() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_Clear() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_AddItem() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_Commit() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_GetAsArray() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_HasEPG() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_SplitEPGChannelID() = 0;
+  virtual HRESULT STDMETHODCALLTYPE NotCalled_AddEPG() = 0;
+};
+
 struct IDVBViewer : public IDispatch {
   // Method 1.
   virtual HRESULT STDMETHODCALLTYPE get_OSD(IDVBOSD** osd) = 0;
   virtual HRESULT STDMETHODCALLTYPE NotCalled_SendCommand() = 0;
   virtual HRESULT STDMETHODCALLTYPE NotCalled_WindowManager() = 0;
-  virtual HRESULT STDMETHODCALLTYPE NotCalled_EPGManager() = 0;
+  // Method 4: the guide manager.
+  virtual HRESULT STDMETHODCALLTYPE get_EPGManager(IEPGManager** guide) = 0;
   virtual HRESULT STDMETHODCALLTYPE NotCalled_Videotext() = 0;
   // Method 6.
   virtual HRESULT STDMETHODCALLTYPE get_ChannelManager(IChannelCollection** channels) = 0;

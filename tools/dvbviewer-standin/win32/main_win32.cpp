@@ -269,6 +269,8 @@ int main() {
     dataFolder = channels->File.DataFolder;
   }
   channels->DataFolder = NormalizedFolder(*dataFolder);
+  if (channels->File.Guide)
+    channels->Guide.emplace(*channels->File.Guide, zentrano::standin::GuideStartNow());
 
   // DVBViewer's data folder always exists; the program writes its pairing list there.
   const std::string shownFolder = utf8::FromUtf16(channels->DataFolder);

@@ -9,6 +9,7 @@
 #include <oaidl.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "channel_file.h"
@@ -19,6 +20,8 @@ namespace zentrano::standin {
 struct TServedChannels {
   std::u16string DataFolder;  // absolute, ending with a backslash
   TChannelFile File;
+  // The file's guide; none: IDVBViewer.EPGManager answers E_NOTIMPL.
+  std::optional<TServedGuide> Guide;
 };
 
 // The newest version of DVBViewer's main interface: IDVBViewer3.

@@ -1,0 +1,89 @@
+// The client of the POSIX link on any guide answers: the server's side of the connection
+// holds the lines of the input, one answer each, and then closes. The client asks one
+// channel's guide and then the guides of three channels over it. A malformed or hostile
+// answer must end in zentrano::Error or std::system_error naming the call, never in a
+// crash, undefined behaviour or a hang; an answer it accepts holds no event that ends
+// before it starts, and as many answers as channels asked.
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "dvbviewer/posix/dvbviewer_posix.h"
+#include "dvbviewer/posix/line_socket.h"
+#include "platform/error.h"
+
+namespace {
+
+using namespace zentrano;
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// The answers of the current input, written whole into the server's end of the next
+// connection, which is then shut for writing.
+std::string gAnswers;
+posix::TFd gServerEnd;
+
+void CheckEvents(const TGuideEvents& events) {
+  for (const TGuideEvent& event : events)
+    Check(event.End >= event.Start && event.Content >= 0 && event.Content <= 255);
+}
+
+}  // namespace
+
+// The running-object folder and the connection, replaced for the fuzzer by a socket pair.
+namespace zentrano::posix {
+
+std::string OpenRunningObjectFolder() {
+  return "/fuzz/running-objects";
+}
+
+std::string RegistrationPath(const std::string& folder, std::string_view displayName) {
+  return folder + "/" + std::string(displayName);
+}
+
+TFd ConnectUnixSocket(const std::string&) {
+  int ends[2];
+  Check(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0);
+  TFd client(ends[0]);
+  gServerEnd = TFd(ends[1]);
+  std::size_t sent = 0;
+  while (sent < gAnswers.size()) {
+    const ssize_t n = ::send(gServerEnd.Get(), gAnswers.data() + sent, gAnswers.size() - sent,
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    Check(n > 0);  // an input fits the socket's buffer
+    sent += static_cast<std::size_t>(n);
+  }
+  gAnswers.clear();  // a second connection of the same input gets nothing
+  ::shutdown(gServerEnd.Get(), SHUT_WR);
+  return client;
+}
+
+}  // namespace zentrano::posix
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gAnswers.assign(reinterpret_cast<const char*>(data), size);
+  posix::TDVBViewer client;
+  try {
+    if (const auto events = client.GetGuide(10301, 1019, 1799092800, 1799179200))
+      CheckEvents(*events);
+  } catch (const Error&) {
+  } catch (const std::system_error&) {
+  }
+  try {
+    std::vector<std::optional<TGuideEvents>> answers;
+    client.GetGuides({{1, 2}, {3, 4}, {5, 6}}, 0, 1000, answers);
+    Check(answers.size() == 3);
+    for (const auto& events : answers)
+      if (events) CheckEvents(*events);
+  } catch (const Error&) {
+  } catch (const std::system_error&) {
+  }
+  return 0;
+}

@@ -204,18 +204,14 @@ TEST_F(Step1Guide, CtrlGReviewsTheBranchAndEnterMarksTheTickedAsOneStep) {
   EXPECT_EQ(seen.OkLabel, "&Mark ticked");
   EXPECT_TRUE(seen.OkIsDefault);
   // Every channel of the root without a role, in tree order; Das Erste has its role.
-  ASSERT_EQ(seen.Rows.size(), 5u);
   EXPECT_EQ(seen.Count, "4 of 5 ticked");
-  const std::vector<std::pair<const char*, bool>> rows = {{"tagesschau24", true},
-                                                          {"Radio NEWS", false},
-                                                          {"Sky News", true},
-                                                          {"Sky Cinema", true},
-                                                          {"Sky Cinema HD", true}};
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_NE(seen.Rows[i].find(std::string(" | ") + rows[i].first + " |"), std::string::npos)
-        << seen.Rows[i];
-    EXPECT_EQ(seen.Rows[i].starts_with("[x]"), rows[i].second) << seen.Rows[i];
-  }
+  EXPECT_EQ(seen.Rows,
+            (std::vector<std::string>{
+                "[x] | Source | Astra\\ARD\\tagesschau24 | 1 event, on air: Nachrichten | ",
+                "[ ] | Target | Astra\\ARD\\Radio NEWS | no guide data | no source found",
+                "[x] | Source | Astra\\Sky\\Sky News | 1 event | ",
+                "[x] | Target | Astra\\Sky\\Sky Cinema | no guide data | Astra\\Sky\\Sky Cinema HD",
+                "[x] | Source | Astra\\Sky\\Sky Cinema HD | 1 event, on air: Der Film | "}));
   // Every channel of the root was asked, each once.
   EXPECT_EQ(Guide->AskedCount(), 6u);
 

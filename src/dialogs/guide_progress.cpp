@@ -34,7 +34,8 @@ TfrmGuideProgress::TfrmGuideProgress(wxWindow* parent)
   // As wide as the largest numbers of a real list, so it never grows.
   lblCount = new wxStaticText(this, wxID_ANY, CountText(999999, 999999));
   lblCount->SetMinSize(wxSize(lblCount->GetBestSize().x + gap, -1));
-  btnCancel = new wxButton(this, wxID_CANCEL, ToWx(Tr("Cancel")));
+  // Not the stock Cancel: GTK would label that in its own language.
+  btnCancel = new wxButton(this, wxID_ANY, ToWx(Tr("Cancel")));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(lblAsking, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
   sizer->Add(pbGuide, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);

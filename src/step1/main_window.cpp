@@ -151,11 +151,16 @@ TfrmMain::TfrmMain(std::string exeFolder)
   btnRelink = alGeneral.CreateButton(pnlRightBack, actRelink);
   pnlRightBack->GetSizer()->Add(btnRelink, 0, wxALIGN_RIGHT | wxALL, FromDIP(4));
   pnlRightBack->GetSizer()->Add(meOrphants, 0, wxEXPAND);
-  // One line high whatever it shows, so the tree does not jump as the selection moves.
+  // Two lines high whatever it shows (on air, and next where the tree is narrow), so the
+  // tree does not jump as the selection moves.
   lblGuideLine = new wxStaticText(pnlLeftBack, wxID_ANY, wxString(), wxDefaultPosition,
-                                  wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
-  lblGuideLine->SetMinSize(wxSize(FromDIP(40), lblGuideLine->GetCharHeight()));
+                                  wxDefaultSize, wxST_NO_AUTORESIZE);
+  lblGuideLine->SetMinSize(wxSize(FromDIP(40), 2 * lblGuideLine->GetCharHeight()));
   pnlLeftBack->GetSizer()->Add(lblGuideLine, 0, wxEXPAND | wxALL, FromDIP(4));
+  lblGuideLine->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    WrapGuideLine();
+  });
 
   miFindAlike = pmLeft.Insert(0, wxID_ANY, _("Find alike..."));
   miUndo = alGeneral.InsertMenuEntry(pmLeft, 0, actUndo);

@@ -158,9 +158,13 @@ class TfrmMain : public Tfrm2ChannelTrees {
   TDVBVChannel* ChannelOfNode(const wxTreeItemId& node) const;
   // Shows the guide's notice when it has become unavailable: the line stays empty.
   void ShowGuideNotice();
+  // Shows a guide line, broken into lines as wide as the tree.
+  void SetGuideLine(const wxString& line);
+  void WrapGuideLine();
 
   TChannelNodeOrder FChannelNodes;
   wxTimer FGuideLineTimer;
+  wxString FGuideLine;
   std::string FExeFolder;
   bool FFirstShowDone = false;
 };

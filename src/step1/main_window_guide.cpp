@@ -38,14 +38,27 @@ void TfrmMain::ShowGuideLine() {
   // An unknown answer is asked only once the selection rests: holding an arrow key
   // passes many channels without asking for each.
   if (!known) FGuideLineTimer.StartOnce(kGuideLineDelayMs);
-  const wxString line = ToWx(known.value_or(std::string()));
-  if (lblGuideLine->GetLabel() != line) lblGuideLine->SetLabel(line);
+  SetGuideLine(ToWx(known.value_or(std::string())));
+}
+
+void TfrmMain::SetGuideLine(const wxString& line) {
+  if (line == FGuideLine) return;
+  FGuideLine = line;
+  WrapGuideLine();
+  // What a narrow tree cannot show in two lines.
+  lblGuideLine->SetToolTip(line);
+}
+
+void TfrmMain::WrapGuideLine() {
+  lblGuideLine->SetLabel(FGuideLine);
+  const int width = lblGuideLine->GetClientSize().x;
+  if (width > 0) lblGuideLine->Wrap(width);
 }
 
 void TfrmMain::AskGuideLine() {
   FGuideLineTimer.Stop();
   const std::string line = Screen.AskGuideLine(ChannelOfNode(GetSelectedNode(*tvLeft)));
-  if (lblGuideLine->GetLabel() != ToWx(line)) lblGuideLine->SetLabel(ToWx(line));
+  SetGuideLine(ToWx(line));
   ShowGuideNotice();
 }
 

@@ -54,7 +54,12 @@ class Step1Guide : public MainWindowTest {
   wxString LineOf(std::int64_t sid) const {
     return wxString::FromUTF8(GuideLineText(OnAirAndNext(Guide->Table[DemoId(sid)], Now)));
   }
-  wxString Line() const { return Window->lblGuideLine->GetLabel(); }
+  // The guide line as shown, its breaks where the tree is narrow taken out.
+  wxString Line() const {
+    wxString shown = Window->lblGuideLine->GetLabel();
+    shown.Replace("\n", " ");
+    return shown;
+  }
   std::vector<TSourceOrTarget> Roles() const {
     std::vector<TSourceOrTarget> roles;
     AllChannels->ForEachChannel([&roles](TDVBVChannel& ch) { roles.push_back(ch.SourceOrTarget); });

@@ -45,8 +45,7 @@ TfrmGuideProgress::TfrmGuideProgress(wxWindow* parent)
   ShowProgress(0, 0);
   btnCancel->SetDefault();
 
-  Bind(
-      wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); }, wxID_CANCEL);
+  btnCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     event.Veto();
     Cancel();

@@ -2,7 +2,6 @@
 
 #include <wx/evtloop.h>
 #include <wx/sizer.h>
-#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <memory>
@@ -22,6 +21,8 @@ wxString CountText(std::size_t asked, std::size_t total) {
 // A slice of the sweep at a time; Escape is answered between two, well within 200 ms even
 // when DVBViewer takes long over one call.
 constexpr std::chrono::milliseconds kSlice(40);
+// The pause between two slices, in which the window answers.
+constexpr int kPause = 2;
 
 }  // namespace
 
@@ -45,6 +46,7 @@ TfrmGuideProgress::TfrmGuideProgress(wxWindow* parent)
   ShowProgress(0, 0);
   btnCancel->SetDefault();
 
+  FSlices.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { NextSlice(); });
   btnCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     event.Veto();
@@ -65,43 +67,54 @@ void TfrmGuideProgress::ShowProgress(std::size_t asked, std::size_t total) {
   pbGuide->SetValue(static_cast<int>(asked));
 }
 
+void TfrmGuideProgress::NextSlice() {
+  if (!FSweep || !FLoop) return;
+  if (FCancelled || FSweep->Step(kSlice) || FCancelled) {
+    FLoop->Exit();
+    FSweep = nullptr;
+    return;
+  }
+  if (!IsShown() && std::chrono::steady_clock::now() - FStart >= FDelay) {
+    wxWindow* parent = GetParent();
+    if (parent && parent->IsShown())
+      CentreOnParent();
+    else
+      CentreOnScreen();
+    Show();
+    btnCancel->SetFocus();
+  }
+  ShowProgress(FSweep->Asked(), FSweep->Total());
+  // Started anew after the slice, not running all along: what became due meanwhile (keys,
+  // the Cancel button, painting, other timers) comes first on every toolkit.
+  FSlices.StartOnce(kPause);
+}
+
+bool TfrmGuideProgress::Run(TGuideSweep& sweep, std::chrono::milliseconds delay) {
+  FStart = std::chrono::steady_clock::now();
+  FDelay = delay;
+  FSweep = &sweep;
+  // Every window but this one takes no input while the sweep runs.
+  wxWindowDisabler disabler(this);
+  wxGUIEventLoop loop;
+  FLoop = &loop;
+  FSlices.StartOnce(kPause);
+  loop.Run();
+  FSlices.Stop();
+  FSweep = nullptr;
+  FLoop = nullptr;
+  Hide();
+  return !FCancelled;
+}
+
 bool RunGuideSweep(wxWindow* parent, TGuideSweep& sweep, std::chrono::milliseconds delay) {
   if (sweep.Step(kSlice)) return true;
-  const auto start = std::chrono::steady_clock::now();
-  // Destroyed (not deleted) with the loop's end: events for it may still be queued.
+  // Destroyed (not deleted) afterwards: events for it may still be queued.
   auto* window = new TfrmGuideProgress(parent);
   struct TDestroy {
     wxWindow* Window;
-    ~TDestroy() {
-      Window->Hide();
-      Window->Destroy();
-    }
+    ~TDestroy() { Window->Destroy(); }
   } destroy{window};
-  // Every window but the progress window takes no input while the sweep runs.
-  wxWindowDisabler disabler(window);
-  wxGUIEventLoop loop;
-  wxTimer slices;
-  slices.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (window->Cancelled() || sweep.Step(kSlice) || window->Cancelled()) {
-      slices.Stop();
-      loop.Exit();
-      return;
-    }
-    if (!window->IsShown() && std::chrono::steady_clock::now() - start >= delay) {
-      if (parent && parent->IsShown())
-        window->CentreOnParent();
-      else
-        window->CentreOnScreen();
-      window->Show();
-      window->btnCancel->SetFocus();
-    }
-    window->ShowProgress(sweep.Asked(), sweep.Total());
-  });
-  // A tick as soon as the loop has answered what waits: painting, keys, the Cancel button.
-  slices.Start(1);
-  loop.Run();
-  slices.Stop();
-  return !window->Cancelled();
+  return window->Run(sweep, delay);
 }
 
 }  // namespace zentrano

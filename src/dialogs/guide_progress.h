@@ -2,8 +2,10 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <cstddef>
@@ -28,8 +30,19 @@ class TfrmGuideProgress : public wxDialog {
   bool Cancelled() const { return FCancelled; }
   void Cancel() { FCancelled = true; }
 
+  // Runs the sweep from a loop of its own until it is done or cancelled; shows the window
+  // once it has taken `delay`. True when done.
+  bool Run(TGuideSweep& sweep, std::chrono::milliseconds delay);
+
  private:
+  void NextSlice();
+
   bool FCancelled = false;
+  TGuideSweep* FSweep = nullptr;
+  wxEventLoopBase* FLoop = nullptr;
+  wxTimer FSlices;
+  std::chrono::steady_clock::time_point FStart;
+  std::chrono::milliseconds FDelay{0};
 };
 
 // Asks the guide of the sweep's channels in slices from the event loop, so that the windows

@@ -14,9 +14,11 @@
 
 #include "app/review_model.h"
 #include "dialogs/review_window.h"
+#include "model/channel.h"
 #include "model/relink.h"
 #include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
+#include "pairing/guide_marks.h"
 #include "pairing/moved_channels_review.h"
 #include "realistic_names.h"
 #include "step2/auto_pair_review.h"
@@ -122,6 +124,38 @@ BENCHMARK(BM_MovedChannelsReviewOpen_5k)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseRealTime();
+
+// The "Mark by Guide" review of 5,000 channels of a category (two in five with guide data,
+// half of the others with a source), from its rows to a painted window.
+void BM_MarkByGuideReviewOpen_5k(benchmark::State& state) {
+  if (!bench::StartToolkit()) return state.SkipWithError("no display");
+  const std::vector<std::string> names = bench::SourceNames(k5k);
+  std::vector<std::unique_ptr<TDVBVChannel>> channels;
+  std::vector<TGuideMarkProposal> proposals;
+  for (std::size_t i = 0; i < k5k; ++i) {
+    auto channel = std::make_unique<TDVBVChannel>();
+    channel->rEPGChannelID.ID = static_cast<std::int64_t>(i + 1);
+    channel->Root = "Astra 19.2E";
+    channel->Category = "Public HDTV";
+    channel->Name = names[i % names.size()];
+    TGuideMarkProposal p;
+    p.Channel = channel.get();
+    const bool hasData = i % 5 < 2;
+    p.Role = hasData ? sotSource : sotTarget;
+    p.EventCount = hasData ? 24 : 0;
+    if (hasData) p.OnAirTitle = "Sendung " + std::to_string(i);
+    if (!hasData && i % 2 == 0) p.Source = channels[i - 2].get();
+    p.Ticked = hasData || p.Source;
+    proposals.push_back(std::move(p));
+    channels.push_back(std::move(channel));
+  }
+  OpenPainted(state, [&proposals] {
+    auto review = std::make_unique<TReviewModel>(MarkByGuideSpec(), MarkByGuideItems(proposals));
+    auto* window = new TfrmReview(*review);
+    return std::pair{std::move(review), window};
+  });
+}
+BENCHMARK(BM_MarkByGuideReviewOpen_5k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Sorting the 5,000 rows by the source column and drawing them again.
 void BM_AutoPairReviewSort_5k(benchmark::State& state) {

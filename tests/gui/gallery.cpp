@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,6 +47,7 @@
 #include "app/review_model.h"
 #include "dialogs/ask_to_launch_dvbviewer.h"
 #include "dialogs/bevel_panel.h"
+#include "dialogs/guide_progress.h"
 #include "dialogs/message.h"
 #include "dialogs/ok_cancel.h"
 #include "dialogs/quick_box.h"
@@ -57,11 +59,13 @@
 #include "dvbviewer/fake_dvbviewer.h"
 #include "model/channel.h"
 #include "model/channel_manager.h"
+#include "model/fake_guide.h"
 #include "model/load_channels.h"
 #include "model/relink.h"
 #include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
 #include "pairing/channel_list_names.h"
+#include "pairing/guide_marks.h"
 #include "pairing/matching_rules.h"
 #include "pairing/moved_channels_review.h"
 #include "pairing/pairing_list.h"
@@ -583,7 +587,9 @@ void ShootStep1() {
                         {"Public Radio", "NDR 2", 16},
                         {"Sky Deutschland", "Sky Cinema Premieren HD", 9},
                         {"Sky Deutschland", "Sky Sport News HD", 9},
-                        {"Sky Deutschland", "Klassik Radio", 17}};
+                        {"Sky Deutschland", "Klassik Radio", 17},
+                        {"Public SDTV", "ZDF", 8},
+                        {"Public SDTV", "3sat", 8}};
   std::int64_t sid = 0;
   for (const Spec& spec : specs)
     fake->Rows.push_back(testing::Row({.Root = std::string("Astra 19.2E"),
@@ -600,6 +606,24 @@ void ShootStep1() {
                                      .NID = std::int64_t{318},
                                      .SID = std::int64_t{3401}}));
   StartDVBViewerServer(std::move(fake));
+  // A guide with something on air on the HD channels of ARD and ZDF and on Sky Sport News.
+  {
+    auto guide = std::make_unique<testing::TFakeGuide>();
+    const TGuideTime now = std::time(nullptr) / 300 * 300;
+    const std::pair<std::int64_t, std::vector<const char*>> days[] = {
+        {1, {"Tagesschau", "Tatort: Das Opfer", "Tagesthemen"}},
+        {3, {"Markt", "Tatort: Borowski und der gute Mensch", "Sportclub"}},
+        {4, {"heute journal", "Der Bergdoktor", "Markus Lanz"}},
+        {6, {"Kulturzeit", "Die Bergretter", "10 vor 10"}},
+        {10, {"Sky Sport News", "Bundesliga: Alle Spiele, alle Tore", "Sky Sport News"}}};
+    for (const auto& [sid, titles] : days) {
+      TGuideEvents& events = guide->Table[kGalleryIdBase + sid];
+      TGuideTime start = now - 20 * 60;
+      for (std::size_t i = 0; i < titles.size(); ++i, start += 95 * 60)
+        events.push_back(testing::GuideEvent(start, start + 95 * 60, titles[i]));
+    }
+    ProgrammeGuide = std::make_unique<TProgrammeGuide>(std::move(guide));
+  }
 
   auto* step1 = new TfrmMain(ZENTRANO_RESOURCES_DIR "/");
   step1->SetPosition(wxPoint(0, 0));
@@ -615,7 +639,26 @@ void ShootStep1() {
     Shoot("import_progress");
   }
   Pump(100);
+  step1->AskGuideLine();
   ShootWindow(*step1, "step1");
+  {
+    // Mark by Guide over the root: its progress window, then the review.
+    TfrmGuideProgress progress(step1);
+    progress.ShowProgress(1200, 5000);
+    progress.CentreOnScreen();
+    ShootWindow(progress, "guide_progress");
+    const wxTreeItemId root = FindNode(*step1->tvLeft, step1->tvLeft->GetRootItem(), "Astra 19.2E");
+    const auto branch = step1->ChannelNodes().ChannelsBelow(root);
+    TGuideSweep sweep(*ProgrammeGuide, TStep1Screen::GuideChannelsToAsk(branch));
+    sweep.Step(std::chrono::seconds(5));
+    const std::vector<TGuideMarkProposal> proposals =
+        ProposeMarksByGuide(std::vector<TDVBVChannel*>(branch.begin(), branch.end()),
+                            *ProgrammeGuide, TMatchingRules());
+    TReviewModel review(MarkByGuideSpec(), MarkByGuideItems(proposals));
+    TfrmReview window(review);
+    window.SetPosition(wxPoint(0, 0));
+    ShootWindow(window, "mark_by_guide");
+  }
   {
     // The channel tree's menu on a category, one step made: Undo names it, and the
     // category's marking commands are on.
@@ -663,6 +706,7 @@ void ShootStep1() {
   ShootStep2(*step1, folder);
   step1->Destroy();
   Pump(100);
+  ProgrammeGuide.reset();
   StopDVBViewerServer();
   StopChannelModel();
   std::filesystem::remove_all(folder);

@@ -98,7 +98,7 @@ TReviewSpec MarkByGuideSpec() {
   spec.Columns = {{Tr("Mark"), TReviewSort::Ticked, 50},
                   {Tr("Role"), TReviewSort::Kind, 80},
                   {Tr("Channel"), TReviewSort::Text, 300, true},
-                  {Tr("Guide"), TReviewSort::Text, 220},
+                  {Tr("Guide"), TReviewSort::Text, 220, true},
                   {Tr("Source"), TReviewSort::Text, 300, true}};
   spec.OkLabel = Tr("&Mark ticked");
   spec.Name = "frmMarkByGuide";

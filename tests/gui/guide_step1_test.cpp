@@ -182,8 +182,11 @@ TEST_F(Step1Guide, TheGuideLineFollowsTheSelectionByKeysAskingOnlyWhereItRests) 
       EXPECT_TRUE(PumpUntil([&] { return Guide->Calls.size() > callsBefore; }));
       Pump(150);
       EXPECT_EQ(Line(), step.line);
-      ASSERT_EQ(Guide->Calls.size(), callsBefore + 1);
-      EXPECT_EQ(Guide->Calls.back(), step.asked);
+      // A glance, and the day where nothing comes in the glance's hours: of that channel only.
+      ASSERT_GE(Guide->Calls.size(), callsBefore + 1);
+      ASSERT_LE(Guide->Calls.size(), callsBefore + 2);
+      for (std::size_t i = callsBefore; i < Guide->Calls.size(); ++i)
+        EXPECT_EQ(Guide->Calls[i], step.asked);
     }
   }
   EXPECT_EQ(window.lblStatus->GetLabel(), "");
@@ -257,7 +260,8 @@ TEST_F(Step1Guide, OnAChannelCtrlGTakesItsCategoryAndEscapeInTheReviewChangesNot
   // The Sky category only, every row ticked: Ctrl+A, Space unticked them all.
   EXPECT_EQ(seen.Rows.size(), 3u);
   EXPECT_EQ(seen.Count, "3 of 3 ticked");
-  EXPECT_EQ(Guide->AskedCount(), 3u);
+  // The guide line's glance at Sky News, then the day of the category's three.
+  EXPECT_EQ(Guide->AskedCount(), 4u);
   EXPECT_EQ(Roles(), before);
   EXPECT_FALSE(window.Marks.CanUndo());
   UpdateActions();
@@ -283,7 +287,7 @@ TEST_F(Step1Guide, OnAChannelCtrlGTakesItsCategoryAndEscapeInTheReviewChangesNot
   EXPECT_EQ(Channel(105).SourceOrTarget, sotTarget);
   EXPECT_EQ(window.Marks.UndoDescription(), MarkByGuideStepText(2, 1));
   // The answers of the first time were kept: nothing was asked again.
-  EXPECT_EQ(Guide->AskedCount(), 3u);
+  EXPECT_EQ(Guide->AskedCount(), 4u);
 
   // Nothing without a role is left there: a message rather than an empty review.
   TSeenBox box;

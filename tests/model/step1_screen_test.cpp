@@ -338,12 +338,12 @@ TEST_F(Step1Guide, TheLineIsAskedOnceAndShownFromWhatIsKnownAfterwards) {
   const struct {
     std::size_t channel;  // 0: a root or a category
     std::string line;
-    std::size_t calls;  // of the guide, once asked
+    std::size_t calls;  // of the guide so far, once asked
   } cases[] = {
       {0, "", 0},
       {1, tatort, 1},
-      {2, "No guide data for the next 24 hours", 2},
-      {1, tatort, 2},  // known: not asked again
+      {2, "No guide data for the next 24 hours", 3},  // a glance, then the day
+      {1, tatort, 3},                                 // known: not asked again
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.channel);

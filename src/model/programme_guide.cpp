@@ -63,13 +63,16 @@ std::string GuideClockText(TGuideTime t) {
 std::string GuideLineText(const TOnAirAndNext& guide) {
   const auto title = [](const TGuideEvent& e) { return std::string(TrimBlanks(e.Title)); };
   if (guide.OnAir && guide.Next)
+    // TRANSLATORS: start, end and title of the programme on air; start and title of the next.
     return FillIn(Tr("%s-%s %s · next %s %s"),
                   {GuideClockText(guide.OnAir->Start), GuideClockText(guide.OnAir->End),
                    title(*guide.OnAir), GuideClockText(guide.Next->Start), title(*guide.Next)});
   if (guide.OnAir)
+    // TRANSLATORS: start, end and title of the programme on air.
     return FillIn(Tr("%s-%s %s"), {GuideClockText(guide.OnAir->Start),
                                    GuideClockText(guide.OnAir->End), title(*guide.OnAir)});
   if (guide.Next)
+    // TRANSLATORS: start and title of the next programme (nothing is on air).
     return FillIn(Tr("next %s %s"), {GuideClockText(guide.Next->Start), title(*guide.Next)});
   return Tr("No guide data for the next 24 hours");
 }
@@ -175,7 +178,8 @@ bool TGuideSweep::Step(std::chrono::steady_clock::duration budget) {
     const std::size_t end = std::min(FChannels.size(), FNext + kSlice);
     FGuide.Ask(std::vector<TEPGChannelID>(FChannels.begin() + static_cast<std::ptrdiff_t>(FNext),
                                           FChannels.begin() + static_cast<std::ptrdiff_t>(end)));
-    FNext = end;
+    // A guide that became unavailable ends the sweep with this slice, not one step later.
+    FNext = FGuide.Available() ? end : FChannels.size();
     if (std::chrono::steady_clock::now() >= until) break;
   }
   return Done();

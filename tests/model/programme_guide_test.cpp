@@ -1,0 +1,408 @@
+#include "model/programme_guide.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/error.h"
+
+namespace zentrano {
+namespace {
+
+constexpr TGuideTime kMinute = 60;
+constexpr TGuideTime kHour = 60 * kMinute;
+// Monday 2027-01-04, 19:15 UTC.
+constexpr TGuideTime kNow = 1799090100;
+
+TGuideEvent Event(TGuideTime start, TGuideTime end, std::string title) {
+  TGuideEvent e;
+  e.Start = start;
+  e.End = end;
+  e.Title = std::move(title);
+  return e;
+}
+
+std::string TitleOf(const std::optional<TGuideEvent>& e) {
+  return e ? e->Title : "-";
+}
+
+// ----- On air and next
+
+TEST(OnAirAndNext, TheWindowFromNowOverTheNext24Hours) {
+  const TGuideTime n = kNow;
+  struct Case {
+    const char* What;
+    TGuideEvents Events;
+    std::string OnAir, Next;  // titles, "-" for none
+    std::size_t Count;
+  };
+  const Case cases[] = {
+      {"no events", {}, "-", "-", 0},
+      {"before the window", {Event(n - 2 * kHour, n - kHour, "Old")}, "-", "-", 0},
+      {"ends exactly now: not on air", {Event(n - kHour, n, "Gone")}, "-", "-", 0},
+      {"overlaps the start", {Event(n - kHour, n + kHour, "Tatort")}, "Tatort", "-", 1},
+      {"starts exactly now: on air", {Event(n, n + kHour, "Tatort")}, "Tatort", "-", 1},
+      {"starts within", {Event(n + kHour, n + 2 * kHour, "Later")}, "-", "Later", 1},
+      {"starts a second before the window ends",
+       {Event(n + kGuideAhead - 1, n + kGuideAhead + kHour, "Late")},
+       "-",
+       "Late",
+       1},
+      {"starts as the window ends",
+       {Event(n + kGuideAhead, n + kGuideAhead + 1, "X")},
+       "-",
+       "-",
+       0},
+      {"after the window", {Event(n + 25 * kHour, n + 26 * kHour, "X")}, "-", "-", 0},
+      {"blank titles left out",
+       {Event(n - kMinute, n + kMinute, " \t "), Event(n - kHour, n + kHour, "Tatort"),
+        Event(n + kMinute, n + kHour, "")},
+       "Tatort",
+       "-",
+       1},
+      {"out of order: next is the earliest to start",
+       {Event(n + 3 * kHour, n + 4 * kHour, "C"), Event(n + kHour, n + 2 * kHour, "A"),
+        Event(n + 2 * kHour, n + 3 * kHour, "B")},
+       "-",
+       "A",
+       3},
+      {"overlapping: the one that began last is on air",
+       {Event(n - 10 * kMinute, n + 5 * kMinute, "News"), Event(n - 2 * kHour, n + kHour, "Film"),
+        Event(n - kHour, n + 2 * kHour, "Talk")},
+       "News",
+       "-",
+       3},
+      {"on air and next",
+       {Event(n + 30 * kMinute, n + kHour, "Tagesthemen"),
+        Event(n - kHour, n + 30 * kMinute, "Tatort"), Event(n - 3 * kHour, n - kHour, "Old")},
+       "Tatort",
+       "Tagesthemen",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const TOnAirAndNext got = OnAirAndNext(c.Events, n);
+    EXPECT_EQ(TitleOf(got.OnAir), c.OnAir);
+    EXPECT_EQ(TitleOf(got.Next), c.Next);
+    EXPECT_EQ(got.Count, c.Count);
+  }
+}
+
+#ifndef _WIN32
+// TZ set for the test, the old one back afterwards.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* tz) {
+    if (const char* old = ::getenv("TZ")) saved_ = old;
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+  }
+  ~ScopedTimeZone() {
+    if (saved_)
+      ::setenv("TZ", saved_->c_str(), 1);
+    else
+      ::unsetenv("TZ");
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST(GuideClockText, HoursAndMinutesInLocalTime) {
+  const ScopedTimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
+  EXPECT_EQ(GuideClockText(kNow), "20:15");        // 19:15 UTC, winter
+  EXPECT_EQ(GuideClockText(1814467500), "20:45");  // 2027-07-01 18:45 UTC, summer
+  EXPECT_EQ(GuideClockText(1799103900), "00:05");  // 23:05 UTC: past midnight here
+  EXPECT_EQ(GuideClockText(kNow + 9 * kMinute), "20:24");
+}
+#endif
+
+TEST(GuideLineText, OnAirAndNextOrWhatThereIs) {
+  const TGuideEvent tatort = Event(kNow - kHour, kNow + 30 * kMinute, " Tatort ");
+  const TGuideEvent news = Event(kNow + 30 * kMinute, kNow + kHour, "Tagesthemen\t");
+  const std::string from = GuideClockText(tatort.Start), until = GuideClockText(tatort.End),
+                    next = GuideClockText(news.Start);
+  struct Case {
+    std::optional<TGuideEvent> OnAir, Next;
+    std::string Text;
+  };
+  const Case cases[] = {
+      {tatort, news, from + "-" + until + " Tatort \u00b7 next " + next + " Tagesthemen"},
+      {tatort, std::nullopt, from + "-" + until + " Tatort"},
+      {std::nullopt, news, "next " + next + " Tagesthemen"},
+      {std::nullopt, std::nullopt, "No guide data for the next 24 hours"},
+  };
+  for (const Case& c : cases) {
+    TOnAirAndNext guide;
+    guide.OnAir = c.OnAir;
+    guide.Next = c.Next;
+    EXPECT_EQ(GuideLineText(guide), c.Text);
+  }
+}
+
+TEST(CompareOnAir, TitlesTrimmedAndCaseIgnored) {
+  const auto onAir = [](const char* title) {
+    TOnAirAndNext guide;
+    if (title) guide.OnAir = Event(kNow - kHour, kNow + kHour, title);
+    return guide;
+  };
+  struct Case {
+    const char* Source;
+    const char* Target;
+    TSameOnAir Same;
+  };
+  const Case cases[] = {
+      {" Tatort ", "TATORT", TSameOnAir::Same},
+      {"Die \u00c4rzte live", "die \u00e4rzte LIVE", TSameOnAir::Same},
+      {"Tatort", "Tatort: Spezial", TSameOnAir::Different},
+      {"Tatort", nullptr, TSameOnAir::NoTargetData},
+      {nullptr, "Tatort", TSameOnAir::NoSourceData},
+      {nullptr, nullptr, TSameOnAir::NoSourceData},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Source ? c.Source : "-") + " / " + (c.Target ? c.Target : "-"));
+    EXPECT_EQ(CompareOnAir(onAir(c.Source), onAir(c.Target)), c.Same);
+  }
+}
+
+// ----- The guide of the visit
+
+TEPGChannelID Channel(std::int64_t id) {
+  return TEPGChannelID{id};
+}
+
+// A guide that answers from a table and records each call; a channel not in the table has
+// no events. `Fail` makes call number `FailAtCall` throw or answer that there is no guide.
+class FakeGuideSource : public TGuideSource {
+ public:
+  struct Call {
+    std::vector<std::int64_t> Channels;
+    TGuideTime From = 0, To = 0;
+  };
+  enum class Failure { None, NoGuide, Error, SystemError };
+
+  std::map<std::int64_t, TGuideEvents> Table;
+  std::vector<Call> Calls;
+  Failure Fail = Failure::None;
+  std::size_t FailAtCall = 0;  // the call (from 0) that fails
+
+  using TGuideSource::Events;
+  std::optional<TGuideEvents> Events(TEPGChannelID channel, TGuideTime, TGuideTime) override {
+    const auto it = Table.find(channel.ID);
+    return it == Table.end() ? TGuideEvents{} : it->second;
+  }
+  void Events(const std::vector<TEPGChannelID>& channels, TGuideTime from, TGuideTime to,
+              std::vector<std::optional<TGuideEvents>>& answers) override {
+    Call call{{}, from, to};
+    for (const TEPGChannelID& c : channels) call.Channels.push_back(c.ID);
+    Calls.push_back(call);
+    if (Calls.size() - 1 == FailAtCall) {
+      switch (Fail) {
+        case Failure::None:
+          break;
+        case Failure::NoGuide:
+          answers.push_back(std::nullopt);
+          return;
+        case Failure::Error:
+          throw Error("EPGManager.Get: the call failed");
+        case Failure::SystemError:
+          throw std::system_error(std::make_error_code(std::errc::connection_reset), "guide");
+      }
+    }
+    TGuideSource::Events(channels, from, to, answers);
+  }
+};
+
+struct GuideFixture : ::testing::Test {
+  TGuideTime Now = kNow;
+  FakeGuideSource* Source = nullptr;  // owned by Guide
+  std::unique_ptr<TProgrammeGuide> Guide;
+
+  void SetUp() override {
+    auto source = std::make_unique<FakeGuideSource>();
+    Source = source.get();
+    Source->Table[1] = {Event(kNow - kHour, kNow + 5 * kMinute, "Tatort"),
+                        Event(kNow + 5 * kMinute, kNow + kHour, "Tagesthemen")};
+    Source->Table[2] = {Event(kNow - kHour, kNow + kHour, "heute journal")};
+    Guide = std::make_unique<TProgrammeGuide>(std::move(source), [this] { return Now; });
+  }
+  std::vector<std::vector<std::int64_t>> Asked() const {
+    std::vector<std::vector<std::int64_t>> asked;
+    for (const auto& call : Source->Calls) asked.push_back(call.Channels);
+    return asked;
+  }
+};
+
+using Asks = std::vector<std::vector<std::int64_t>>;
+
+TEST_F(GuideFixture, AsksOnceAndKeepsTheAnswerTenMinutes) {
+  EXPECT_EQ(Guide->Known(Channel(1)), nullptr);
+  EXPECT_FALSE(Guide->KnownOnAir(Channel(1)));
+  EXPECT_TRUE(Source->Calls.empty()) << "Known never asks";
+
+  const TGuideEvents* events = Guide->Events(Channel(1));
+  ASSERT_NE(events, nullptr);
+  EXPECT_EQ(*events, Source->Table[1]);
+  ASSERT_EQ(Source->Calls.size(), 1u);
+  EXPECT_EQ(Source->Calls[0].From, kNow);
+  EXPECT_EQ(Source->Calls[0].To, kNow + kGuideAhead);
+
+  Now = kNow + kGuideKeep - 1;
+  EXPECT_NE(Guide->Events(Channel(1)), nullptr);
+  EXPECT_NE(Guide->Known(Channel(1)), nullptr);
+  EXPECT_EQ(Source->Calls.size(), 1u);
+  // What is on air follows the clock over the kept answer.
+  EXPECT_EQ(TitleOf(Guide->KnownOnAir(Channel(1))->OnAir), "Tagesthemen");
+
+  Now = kNow + kGuideKeep;
+  EXPECT_EQ(Guide->Known(Channel(1)), nullptr) << "stale after ten minutes";
+  EXPECT_FALSE(Guide->KnownOnAir(Channel(1)));
+  EXPECT_EQ(Source->Calls.size(), 1u);
+  const std::optional<TOnAirAndNext> onAir = Guide->OnAir(Channel(1));
+  ASSERT_TRUE(onAir);
+  EXPECT_EQ(TitleOf(onAir->OnAir), "Tagesthemen");
+  ASSERT_EQ(Source->Calls.size(), 2u);
+  EXPECT_EQ(Source->Calls[1].From, kNow + kGuideKeep);
+  EXPECT_TRUE(Guide->Available());
+  EXPECT_FALSE(Guide->TakeUnavailableNotice());
+}
+
+TEST_F(GuideFixture, AskAsksOnlyTheUnknownOnesInOneCall) {
+  Guide->Events(Channel(1));
+  Guide->Ask({Channel(1), Channel(2), Channel(3)});
+  Guide->Ask({Channel(3), Channel(2), Channel(1)});
+  EXPECT_EQ(Asked(), (Asks{{1}, {2, 3}}));
+  EXPECT_NE(Guide->Known(Channel(3)), nullptr) << "no events is an answer too";
+  EXPECT_TRUE(Guide->Known(Channel(3))->empty());
+
+  Now += kGuideKeep;
+  Guide->Ask({Channel(2), Channel(4)});
+  EXPECT_EQ(Asked(), (Asks{{1}, {2, 3}, {2, 4}}));
+  EXPECT_EQ(Guide->Known(Channel(1)), nullptr);
+  EXPECT_NE(Guide->Known(Channel(2)), nullptr);
+}
+
+TEST_F(GuideFixture, NoGuideOrAFailingCallMakesTheGuideUnavailableForTheVisit) {
+  using enum FakeGuideSource::Failure;
+  for (const auto failure : {NoGuide, Error, SystemError}) {
+    SetUp();
+    SCOPED_TRACE(static_cast<int>(failure));
+    ASSERT_NE(Guide->Events(Channel(1)), nullptr);
+    Source->Fail = failure;
+    Source->FailAtCall = 1;
+
+    EXPECT_EQ(Guide->Events(Channel(2)), nullptr);
+    EXPECT_FALSE(Guide->Available());
+    EXPECT_TRUE(Guide->TakeUnavailableNotice());
+    EXPECT_FALSE(Guide->TakeUnavailableNotice()) << "one notice";
+    // Nothing more is asked, and what was known is no longer shown.
+    EXPECT_EQ(Guide->Known(Channel(1)), nullptr);
+    EXPECT_FALSE(Guide->OnAir(Channel(1)));
+    Guide->Ask({Channel(5), Channel(6)});
+    Now += kGuideKeep;
+    EXPECT_EQ(Guide->Events(Channel(2)), nullptr);
+    EXPECT_EQ(Source->Calls.size(), 2u);
+    EXPECT_FALSE(Guide->TakeUnavailableNotice());
+  }
+}
+
+TEST(ProgrammeGuide, WithoutASourceUnavailableFromTheStart) {
+  TProgrammeGuide guide(nullptr, [] { return kNow; });
+  EXPECT_FALSE(guide.Available());
+  EXPECT_EQ(guide.Events(Channel(1)), nullptr);
+  EXPECT_FALSE(guide.OnAir(Channel(1)));
+  guide.Ask({Channel(1)});
+  EXPECT_EQ(guide.Known(Channel(1)), nullptr);
+  EXPECT_EQ(guide.Now(), kNow);
+}
+
+TEST(GuideSource, AsksChannelByChannelUnlessOverridden) {
+  struct OneByOne : TGuideSource {
+    std::vector<std::int64_t> Asked;
+    using TGuideSource::Events;
+    std::optional<TGuideEvents> Events(TEPGChannelID channel, TGuideTime from,
+                                       TGuideTime to) override {
+      Asked.push_back(channel.ID);
+      if (channel.ID == 7) return std::nullopt;
+      return TGuideEvents{Event(from, to, std::to_string(channel.ID))};
+    }
+  } source;
+  std::vector<std::optional<TGuideEvents>> answers(1);  // an answer from before stays
+  source.Events({Channel(3), Channel(7), Channel(5)}, kNow, kNow + kHour, answers);
+  EXPECT_EQ(source.Asked, (std::vector<std::int64_t>{3, 7, 5}));
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_FALSE(answers[0]);
+  EXPECT_EQ(answers[1], (TGuideEvents{Event(kNow, kNow + kHour, "3")}));
+  EXPECT_FALSE(answers[2]);
+  EXPECT_EQ(answers[3], (TGuideEvents{Event(kNow, kNow + kHour, "5")}));
+}
+
+// ----- Sweeps
+
+std::vector<TEPGChannelID> Channels(std::int64_t count) {
+  std::vector<TEPGChannelID> channels;
+  for (std::int64_t id = 1; id <= count; ++id) channels.push_back(Channel(id));
+  return channels;
+}
+
+TEST_F(GuideFixture, SweepAsksEverythingInSlices) {
+  Guide->Events(Channel(2));
+  TGuideSweep sweep(*Guide, Channels(250));
+  EXPECT_EQ(sweep.Total(), 250u);
+  // No time at all: one slice per step, so the window answers between two.
+  std::size_t steps = 0;
+  std::size_t asked = 0;
+  while (!sweep.Step(std::chrono::steady_clock::duration::zero())) {
+    ++steps;
+    EXPECT_GT(sweep.Asked(), asked);
+    asked = sweep.Asked();
+    EXPECT_EQ(Source->Calls.size(), steps + 1);
+  }
+  EXPECT_GE(steps, 1u) << "250 channels in more than one slice";
+  EXPECT_TRUE(sweep.Done());
+  EXPECT_EQ(sweep.Asked(), 250u);
+  // Every channel asked once, in order; the one known before not again.
+  std::vector<std::int64_t> all;
+  for (const auto& call : Asked()) all.insert(all.end(), call.begin(), call.end());
+  std::vector<std::int64_t> expected{2, 1};
+  for (std::int64_t id = 3; id <= 250; ++id) expected.push_back(id);
+  EXPECT_EQ(all, expected);
+  for (std::int64_t id = 1; id <= 250; ++id) EXPECT_NE(Guide->Known(Channel(id)), nullptr);
+
+  // Everything known: another sweep asks nothing.
+  TGuideSweep again(*Guide, Channels(250));
+  EXPECT_TRUE(again.Step(std::chrono::hours(1)));
+  EXPECT_EQ(Source->Calls.size(), steps + 2);
+}
+
+TEST_F(GuideFixture, SweepStopsWhenTheGuideBecomesUnavailable) {
+  for (const auto budget : {std::chrono::steady_clock::duration::zero(),
+                            std::chrono::steady_clock::duration(std::chrono::hours(1))}) {
+    SetUp();
+    Source->Fail = FakeGuideSource::Failure::Error;
+    Source->FailAtCall = 1;
+    TGuideSweep sweep(*Guide, Channels(1000));
+    if (budget == budget.zero()) {
+      EXPECT_FALSE(sweep.Step(budget));
+    }
+    EXPECT_TRUE(sweep.Step(budget)) << "done with the slice that failed";
+    EXPECT_TRUE(sweep.Done());
+    EXPECT_EQ(Source->Calls.size(), 2u);
+    EXPECT_TRUE(sweep.Step(budget));
+    EXPECT_EQ(Source->Calls.size(), 2u);
+    EXPECT_TRUE(Guide->TakeUnavailableNotice());
+  }
+}
+
+}  // namespace
+}  // namespace zentrano

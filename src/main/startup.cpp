@@ -13,10 +13,12 @@
 #include "dialogs/ask_to_launch_dvbviewer.h"
 #include "dialogs/quick_box.h"
 #include "dvbviewer/automation.h"
+#include "dvbviewer/dvbviewer_guide.h"
 #include "dvbviewer/dvbviewer_server.h"
 #include "dvbviewer/presence.h"
 #include "model/channels_file.h"
 #include "model/load_channels.h"
+#include "model/programme_guide.h"
 #include "platform/translate.h"
 #include "step1/main_window.h"
 #include "step2/pairing_window.h"
@@ -35,7 +37,8 @@ struct TStartedModules {
 // Stops the modules that started; true when all of them stopped cleanly.
 bool StopModules(TStartedModules& started) {
   bool clean = true;
-  // The application's component goes with its windows.
+  // The application's component goes with its windows; the guide asks through it.
+  ProgrammeGuide.reset();
   StopDVBViewerServer();
   if (started.Globals) {
     started.Globals = false;
@@ -135,6 +138,8 @@ int RunZentrano(const TStartupEnvironment& environment) {
       return 0;
     }
     StartDVBViewerServer(environment.CreateClient());
+    // Asked only when the user needs it: a selection, a command.
+    ProgrammeGuide = std::make_unique<TProgrammeGuide>(MakeDVBViewerGuide());
 
     started.FormIni = true;
     StartFormIni();

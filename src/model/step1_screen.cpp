@@ -41,8 +41,23 @@ bool AppliesTo(TStep1NodeAction action, TStep1NodeKind kind) {
       return kind == TStep1NodeKind::Channel;
     case TStep1NodeAction::MarkAllBelow:
       return kind == TStep1NodeKind::Root || kind == TStep1NodeKind::Category;
+    case TStep1NodeAction::MarkByGuide:
+      return kind != TStep1NodeKind::None;
   }
   return false;
+}
+
+int MarkByGuideLevelsUp(TStep1NodeKind kind) {
+  switch (kind) {
+    case TStep1NodeKind::Root:
+    case TStep1NodeKind::Category:
+      return 0;
+    case TStep1NodeKind::Channel:
+      return 1;
+    case TStep1NodeKind::None:
+      return -1;
+  }
+  return -1;
 }
 
 bool TStep1Screen::Start(TStep1StartView& view, const std::string& exeFolder,
@@ -108,6 +123,11 @@ const TMarkStep* TStep1Screen::ClearAll() {
   return AllChannels ? RolesChanged(FMarks.ClearAll(*AllChannels)) : nullptr;
 }
 
+const TMarkStep* TStep1Screen::SetEachRole(
+    std::string description, std::span<const std::pair<TDVBVChannel*, TSourceOrTarget>> roles) {
+  return RolesChanged(FMarks.SetEachRole(std::move(description), roles));
+}
+
 const TMarkStep* TStep1Screen::Undo() {
   return RolesChanged(FMarks.Undo());
 }
@@ -131,7 +151,8 @@ TStep1Commands TStep1Screen::Commands() {
           .ChannelPairing = counts.CanPair(),
           .Undo = FMarks.CanUndo(),
           .Redo = FMarks.CanRedo(),
-          .Relink = FCanRelink};
+          .Relink = FCanRelink,
+          .MarkByGuide = AllChannels && AllChannels->ChannelCount() > 0};
 }
 
 const TMemIniFile* TStep1Screen::TakeOrphansToShow() {
@@ -158,6 +179,48 @@ std::string TStep1Screen::CloseQuestion() {
 
 std::string TStep1Screen::ClearAllQuestion() {
   return Tr("Do you want to clear all Source/Target definitions?");
+}
+
+}  // namespace zentrano
+
+namespace zentrano {
+
+std::optional<std::string> TStep1Screen::KnownGuideLine(const TDVBVChannel* channel) const {
+  if (!channel || !GuideAvailable()) return std::string();
+  const std::optional<TOnAirAndNext> known = ProgrammeGuide->KnownOnAir(channel->rEPGChannelID);
+  if (!known) return std::nullopt;
+  return GuideLineText(*known);
+}
+
+std::string TStep1Screen::AskGuideLine(const TDVBVChannel* channel) {
+  if (!channel || !GuideAvailable()) return std::string();
+  const std::optional<TOnAirAndNext> guide = ProgrammeGuide->OnAir(channel->rEPGChannelID);
+  return guide ? GuideLineText(*guide) : std::string();
+}
+
+bool TStep1Screen::GuideAvailable() {
+  return ProgrammeGuide && ProgrammeGuide->Available();
+}
+
+std::string TStep1Screen::TakeGuideNotice() {
+  return ProgrammeGuide && ProgrammeGuide->TakeUnavailableNotice() ? NoGuideText() : std::string();
+}
+
+std::string TStep1Screen::NoGuideText() {
+  return Tr("DVBViewer gives no programme guide.");
+}
+
+std::vector<TEPGChannelID> TStep1Screen::GuideChannelsToAsk(std::span<TDVBVChannel* const> branch) {
+  std::vector<TEPGChannelID> channels;
+  channels.reserve(branch.size());
+  for (const bool marked : {false, true})
+    for (const TDVBVChannel* channel : branch)
+      if ((channel->SourceOrTarget != sotNot) == marked) channels.push_back(channel->rEPGChannelID);
+  return channels;
+}
+
+std::string TStep1Screen::NothingToMarkByGuideText() {
+  return Tr("Every channel here has a role already: Mark by Guide has nothing to propose.");
 }
 
 }  // namespace zentrano

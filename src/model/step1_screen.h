@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/ini_document.h"
 #include "model/channel_marks.h"
+#include "model/programme_guide.h"
 #include "model/relink.h"
 
 namespace zentrano {
@@ -30,9 +32,14 @@ enum class TStep1NodeAction : std::uint8_t {
   ToggleRole,    // a click on the state picture, Space
   MarkAllBelow,  // Mark all as Source / Target, Clear marks below
   FindAlike,
+  MarkByGuide,  // on a root or a category, and on a channel for its category
 };
 
 bool AppliesTo(TStep1NodeAction action, TStep1NodeKind kind);
+
+// The node whose branch Mark by Guide works on, as a step up from the selected one: 1 on
+// a channel (its category), 0 on a root or a category; -1 where it does not apply.
+int MarkByGuideLevelsUp(TStep1NodeKind kind);
 
 // The nodes of the orphans tree: the sections of the channel-definition file and their
 // entries ("id=root\category\name"), which Try to Locate searches for.
@@ -49,6 +56,7 @@ struct TStep1Commands {
   bool Undo = false;
   bool Redo = false;
   bool Relink = false;
+  bool MarkByGuide = false;  // there are channels to mark
   friend bool operator==(const TStep1Commands&, const TStep1Commands&) = default;
 };
 
@@ -93,6 +101,9 @@ class TStep1Screen {
   const TMarkStep* Toggle(TDVBVChannel* channel);
   const TMarkStep* SetRoles(std::span<TDVBVChannel* const> channels, TSourceOrTarget role);
   const TMarkStep* ClearAll();
+  // Each channel its own role, as one step with the description (Mark by Guide).
+  const TMarkStep* SetEachRole(std::string description,
+                               std::span<const std::pair<TDVBVChannel*, TSourceOrTarget>> roles);
   const TMarkStep* Undo();
   const TMarkStep* Redo();
 
@@ -122,6 +133,24 @@ class TStep1Screen {
   bool MustAskBeforeClosing() const { return FMarks.MustAskBeforeClosing(); }
   static std::string CloseQuestion();
   static std::string ClearAllQuestion();
+
+  // The guide line under the channel tree, from ProgrammeGuide: what is on air on the
+  // channel and what comes next. Empty for no channel (a root or a category) and while
+  // the guide is unavailable. KnownGuideLine answers without asking the guide, nullopt
+  // when the channel's answer is not known; AskGuideLine asks when needed.
+  std::optional<std::string> KnownGuideLine(const TDVBVChannel* channel) const;
+  std::string AskGuideLine(const TDVBVChannel* channel);
+  // Whether the guide can be asked at all (Mark by Guide says so otherwise).
+  static bool GuideAvailable();
+  // "DVBViewer gives no programme guide.", once, when the guide has become unavailable
+  // since last asked; empty otherwise.
+  static std::string TakeGuideNotice();
+  static std::string NoGuideText();
+  // The channels of a branch whose guide Mark by Guide asks: those without a role, which
+  // it proposes roles for, then the marked ones, which may feed a target; in tree order.
+  static std::vector<TEPGChannelID> GuideChannelsToAsk(std::span<TDVBVChannel* const> branch);
+  // The message when the branch offers nothing to propose.
+  static std::string NothingToMarkByGuideText();
 
  private:
   const TMarkStep* RolesChanged(const TMarkStep* step);

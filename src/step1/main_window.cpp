@@ -82,9 +82,11 @@ TfrmMain::TfrmMain(std::string exeFolder)
       actUndo(alGeneral.Add(_("&Undo"), wxACCEL_CTRL, 'Z', -1, [this] { actUndoExecute(); })),
       actRedo(alGeneral.Add(_("&Redo"), wxACCEL_CTRL, 'Y', -1, [this] { actRedoExecute(); })),
       actRelink(alGeneral.Add(_("Re-l&ink..."), 0, 0, -1, [this] { actRelinkExecute(); })),
+      actMarkByGuide(alGeneral.Add(_("Mark by &Guide..."), wxACCEL_CTRL, 'G', -1,
+                                   [this] { actMarkByGuideExecute(); })),
       FExeFolder(std::move(exeFolder)) {
-  for (TAction* action :
-       {&actSaveSourceOrTarget, &actClearAll, &actChannelPairing, &actUndo, &actRedo, &actRelink})
+  for (TAction* action : {&actSaveSourceOrTarget, &actClearAll, &actChannelPairing, &actUndo,
+                          &actRedo, &actRelink, &actMarkByGuide})
     action->Enabled = false;
   alGeneral.OnUpdate = [this](TAction&) { UpdateVisuals(); };
 
@@ -93,9 +95,11 @@ TfrmMain::TfrmMain(std::string exeFolder)
   pnlStep1 = MakeStepPanel(pnlLeft, _("Step 1"), lblStep1);
   btnSearch = new wxButton(pnlStep1, wxID_ANY, _("S&earch..."));
   btnPreview = new wxButton(pnlStep1, wxID_ANY, _("&Preview..."));
+  btnMarkByGuide = alGeneral.CreateButton(pnlStep1, actMarkByGuide);
   btnClearAll = alGeneral.CreateButton(pnlStep1, actClearAll);
   btnSaveSourceOrTarget = alGeneral.CreateButton(pnlStep1, actSaveSourceOrTarget);
-  for (wxButton* button : {btnSearch, btnPreview, btnClearAll, btnSaveSourceOrTarget})
+  for (wxButton* button :
+       {btnSearch, btnPreview, btnMarkByGuide, btnClearAll, btnSaveSourceOrTarget})
     AddStepButton(*pnlStep1, button);
 
   pnlStep2 = MakeStepPanel(pnlLeft, _("Step 2"), lblStep2);
@@ -128,9 +132,11 @@ TfrmMain::TfrmMain(std::string exeFolder)
 
   btnHelp = new wxButton(plnButtom, wxID_ANY, _("&Help"));
   btnExit = new wxButton(plnButtom, wxID_ANY, _("E&xit"));
+  lblStatus = new wxStaticText(plnButtom, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                               wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
   bottom->Add(btnExit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
-  bottom->AddStretchSpacer();
+  bottom->Add(lblStatus, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2 * gap);
   bottom->Add(btnHelp, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(32));
   plnButtom->SetSizer(bottom);
 
@@ -145,6 +151,11 @@ TfrmMain::TfrmMain(std::string exeFolder)
   btnRelink = alGeneral.CreateButton(pnlRightBack, actRelink);
   pnlRightBack->GetSizer()->Add(btnRelink, 0, wxALIGN_RIGHT | wxALL, FromDIP(4));
   pnlRightBack->GetSizer()->Add(meOrphants, 0, wxEXPAND);
+  // One line high whatever it shows, so the tree does not jump as the selection moves.
+  lblGuideLine = new wxStaticText(pnlLeftBack, wxID_ANY, wxString(), wxDefaultPosition,
+                                  wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+  lblGuideLine->SetMinSize(wxSize(FromDIP(40), lblGuideLine->GetCharHeight()));
+  pnlLeftBack->GetSizer()->Add(lblGuideLine, 0, wxEXPAND | wxALL, FromDIP(4));
 
   miFindAlike = pmLeft.Insert(0, wxID_ANY, _("Find alike..."));
   miUndo = alGeneral.InsertMenuEntry(pmLeft, 0, actUndo);
@@ -154,6 +165,7 @@ TfrmMain::TfrmMain(std::string exeFolder)
   miMarkAllSource = pmLeft.Append(wxID_ANY, _("Mark all as &Source"));
   miMarkAllTarget = pmLeft.Append(wxID_ANY, _("Mark all as &Target"));
   miClearMarksBelow = pmLeft.Append(wxID_ANY, _("Clear marks below"));
+  miMarkByGuide = alGeneral.AppendMenuEntry(pmLeft, actMarkByGuide);
   for (auto [item, role] :
        {std::pair{miMarkAllSource, sotSource}, std::pair{miMarkAllTarget, sotTarget},
         std::pair{miClearMarksBelow, sotNot}})
@@ -175,6 +187,11 @@ TfrmMain::TfrmMain(std::string exeFolder)
   tvLeft->Bind(wxEVT_TREE_STATE_IMAGE_CLICK,
                [this](wxTreeEvent& event) { tvLeftClick(event.GetItem()); });
   tvLeft->Bind(wxEVT_KEY_DOWN, &TfrmMain::tvLeftKeyDown, this);
+  tvLeft->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
+    event.Skip();
+    ShowGuideLine();
+  });
+  FGuideLineTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AskGuideLine(); });
   Bind(wxEVT_SHOW, &TfrmMain::OnShow, this);
 
   LayoutPanels();
@@ -248,6 +265,14 @@ TStep1NodeKind TfrmMain::KindOfNode(const wxTreeItemId& node) const {
   return Step1NodeKindOfLevel(GetNodeLevel(*tvLeft, node));
 }
 
+TDVBVChannel* TfrmMain::ChannelOfNode(const wxTreeItemId& node) const {
+  if (!node.IsOk()) return nullptr;
+  const auto kind = tvLeft->KindOf(node);
+  return kind && Step1NodeKindOfLevel(kind->Level) == TStep1NodeKind::Channel
+             ? &tvLeft->Shape().Channel(kind->Number)
+             : nullptr;
+}
+
 void TfrmMain::ToggleState(const wxTreeItemId& TN) {
   if (!TN.IsOk()) return;
   // The tree shows the channels; the screen changes them in the model that owns them.
@@ -269,6 +294,7 @@ void TfrmMain::UpdateVisuals() {
   actUndo.Enabled = commands.Undo;
   actRedo.Enabled = commands.Redo;
   actRelink.Enabled = commands.Relink;
+  actMarkByGuide.Enabled = commands.MarkByGuide;
   ShowCount(*edtSourceCount, Screen.SourceCount());
   ShowCount(*edtTargetCount, Screen.TargetCount());
 }
@@ -395,6 +421,8 @@ void TfrmMain::tvLeftContextPopup(const wxPoint& mousePos) {
       AppliesTo(TStep1NodeAction::MarkAllBelow, KindOfNode(GetSelectedNode(*tvLeft)));
   for (wxMenuItem* item : {miMarkAllSource, miMarkAllTarget, miClearMarksBelow})
     item->Enable(below);
+  miMarkByGuide->Enable(actMarkByGuide.Enabled && AppliesTo(TStep1NodeAction::MarkByGuide,
+                                                            KindOfNode(GetSelectedNode(*tvLeft))));
 }
 
 void TfrmMain::tvRightContextPopup(const wxPoint& mousePos) {

@@ -5,6 +5,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,7 @@ class TfrmMain : public Tfrm2ChannelTrees {
   wxStaticText* lblStep1;
   wxButton* btnSearch;
   wxButton* btnPreview;
+  wxButton* btnMarkByGuide;
   wxButton* btnClearAll;
   wxButton* btnSaveSourceOrTarget;
   TBevelPanel* pnlStep2;
@@ -49,6 +51,10 @@ class TfrmMain : public Tfrm2ChannelTrees {
   wxTextCtrl* edtTargetCount;
   wxButton* btnExit;
   wxButton* btnHelp;
+  // In the bottom bar: what the window has to say, such as that there is no guide.
+  wxStaticText* lblStatus;
+  // Under the channel tree: what is on air on the selected channel and what comes next.
+  wxStaticText* lblGuideLine;
   wxTextCtrl* meOrphants;
   wxMenuItem* miFindAlike;
   wxMenuItem* miTryToLocate;
@@ -63,6 +69,7 @@ class TfrmMain : public Tfrm2ChannelTrees {
   wxMenuItem* miMarkAllSource;
   wxMenuItem* miMarkAllTarget;
   wxMenuItem* miClearMarksBelow;
+  wxMenuItem* miMarkByGuide;
 
   TAction& actSaveSourceOrTarget;
   TAction& actClearAll;
@@ -70,6 +77,8 @@ class TfrmMain : public Tfrm2ChannelTrees {
   TAction& actUndo;    // Ctrl+Z
   TAction& actRedo;    // Ctrl+Y
   TAction& actRelink;  // Alt+I, by its button
+  // Ctrl+G: roles for the channels of the selected branch that have none, by their guide.
+  TAction& actMarkByGuide;
 
   // What the window shows and decides: the marks, their counts, the orphans shown, the
   // start, the save and close rules.
@@ -118,6 +127,16 @@ class TfrmMain : public Tfrm2ChannelTrees {
   // Reviews the proposals for the orphans shown and gives the ticked channels their
   // entries' roles as one step.
   void actRelinkExecute();
+  void actMarkByGuideExecute();
+
+  // How long the selection rests before the guide is asked for its line.
+  static constexpr int kGuideLineDelayMs = 100;
+  // Shows the selected channel's guide line: at once when its answer is known, else once
+  // the selection has rested.
+  void ShowGuideLine();
+  // Asks the guide for the selected channel's line now.
+  void AskGuideLine();
+  void ShowStatus(const std::string& text);
 
   // Opens the search with its three texts filled, searching at once.
   void OpenSearchPrefilled(const std::string& root, const std::string& category,
@@ -135,8 +154,13 @@ class TfrmMain : public Tfrm2ChannelTrees {
   void ShowOrphans();
   // The kind of a node of tvLeft.
   TStep1NodeKind KindOfNode(const wxTreeItemId& node) const;
+  // The channel a node of tvLeft stands for; null for a root or a category.
+  TDVBVChannel* ChannelOfNode(const wxTreeItemId& node) const;
+  // Shows the guide's notice when it has become unavailable: the line stays empty.
+  void ShowGuideNotice();
 
   TChannelNodeOrder FChannelNodes;
+  wxTimer FGuideLineTimer;
   std::string FExeFolder;
   bool FFirstShowDone = false;
 };

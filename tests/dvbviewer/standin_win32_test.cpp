@@ -324,7 +324,7 @@ TEST(WinStandinChannelFile, FaultsEndItWithCode2NamingFileLineAndWhat) {
       {"float.json", "{\"channels\": [\n  [1.5]\n]}",
        ":2: channels[0][0]: 1.5 is not an integer (a cell is a text, an integer or null)\n"},
       {"unknown.json", "{\"channels\": [],\n \"favorites\": []}",
-       ":2: unknown key \"favorites\" (the keys are dataFolder, channels and favourites)\n"},
+       ":2: unknown key \"favorites\" (the keys are dataFolder, channels, favourites and guide)\n"},
       {"nofolder.json", "{\"channels\": []}",
        ": no dataFolder; give one in the file or with --data-folder\n"},
   };

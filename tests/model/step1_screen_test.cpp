@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/fake_guide.h"
 #include "model/load_channels.h"
 #include "model/model_fixtures.h"
 #include "test_support.h"
@@ -15,7 +16,9 @@
 namespace zentrano {
 namespace {
 
+using testing::GuideEvent;
 using testing::MakeChannel;
+using testing::TFakeGuide;
 
 TEST(Step1NodeKinds, EachActionAppliesToItsKindsOfNode) {
   using enum TStep1NodeKind;
@@ -37,6 +40,7 @@ TEST(Step1NodeKinds, EachActionAppliesToItsKindsOfNode) {
       {ToggleRole, {Channel}},
       {FindAlike, {Channel}},
       {MarkAllBelow, {Root, Category}},
+      {MarkByGuide, {Root, Category, Channel}},
   };
   for (const auto& c : cases)
     for (const TStep1NodeKind kind : {None, Root, Category, Channel}) {
@@ -44,6 +48,11 @@ TEST(Step1NodeKinds, EachActionAppliesToItsKindsOfNode) {
       EXPECT_EQ(AppliesTo(c.action, kind), applies)
           << static_cast<int>(c.action) << " on " << static_cast<int>(kind);
     }
+  // Mark by Guide on a channel works on its category.
+  EXPECT_EQ(MarkByGuideLevelsUp(None), -1);
+  EXPECT_EQ(MarkByGuideLevelsUp(Root), 0);
+  EXPECT_EQ(MarkByGuideLevelsUp(Category), 0);
+  EXPECT_EQ(MarkByGuideLevelsUp(Channel), 1);
 }
 
 // Records the start's steps; ImportChannels adds the channels as the import would, and any
@@ -163,37 +172,60 @@ TEST_F(Step1Screen, CommandsCountsAndTheCloseQuestionFollowEachOperation) {
     std::int32_t sources, targets;
     TStep1Commands commands;  // Relink stays offered: the arte entry finds its channel
   } cases[] = {
-      {"started", [](TStep1Screen&, Step1Screen&) {}, 1, 0, {.ClearAll = true, .Relink = true}},
+      {"started",
+       [](TStep1Screen&, Step1Screen&) {},
+       1,
+       0,
+       {.ClearAll = true, .Relink = true, .MarkByGuide = true}},
       {"toggle ZDF HD to source",
        [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(100)); },
        2,
        0,
-       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true}},
+       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true, .MarkByGuide = true}},
       {"again, to target",
        [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(100)); },
        1,
        1,
-       {.Save = true, .ClearAll = true, .ChannelPairing = true, .Undo = true, .Relink = true}},
+       {.Save = true,
+        .ClearAll = true,
+        .ChannelPairing = true,
+        .Undo = true,
+        .Relink = true,
+        .MarkByGuide = true}},
       {"saved",
        [](TStep1Screen& s, Step1Screen&) { s.Saved(); },
        1,
        1,
-       {.ClearAll = true, .ChannelPairing = true, .Undo = true, .Relink = true}},
+       {.ClearAll = true,
+        .ChannelPairing = true,
+        .Undo = true,
+        .Relink = true,
+        .MarkByGuide = true}},
       {"a toggle of no channel: no role, yet unsaved",
        [](TStep1Screen& s, Step1Screen&) { EXPECT_EQ(s.Toggle(nullptr), nullptr); },
        1,
        1,
-       {.Save = true, .ClearAll = true, .ChannelPairing = true, .Undo = true, .Relink = true}},
+       {.Save = true,
+        .ClearAll = true,
+        .ChannelPairing = true,
+        .Undo = true,
+        .Relink = true,
+        .MarkByGuide = true}},
       {"undo: still unsaved",
        [](TStep1Screen& s, Step1Screen&) { s.Undo(); },
        2,
        0,
-       {.Save = true, .ClearAll = true, .Undo = true, .Redo = true, .Relink = true}},
+       {.Save = true,
+        .ClearAll = true,
+        .Undo = true,
+        .Redo = true,
+        .Relink = true,
+        .MarkByGuide = true}},
       {"clear all",
        [](TStep1Screen& s, Step1Screen&) { s.ClearAll(); },
        0,
        0,
-       {.Save = true, .Undo = true, .Relink = true}},
+       {.Save = true, .Undo = true, .Relink = true, .MarkByGuide = true}},
       {"mark two HD as target",
        [](TStep1Screen& s, Step1Screen& f) {
          const std::vector<TDVBVChannel*> hd = {&f.At(100), &f.At(101)};
@@ -201,7 +233,7 @@ TEST_F(Step1Screen, CommandsCountsAndTheCloseQuestionFollowEachOperation) {
        },
        0,
        2,
-       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true}},
+       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true, .MarkByGuide = true}},
       {"the same again: no step",
        [](TStep1Screen& s, Step1Screen& f) {
          const std::vector<TDVBVChannel*> hd = {&f.At(100), &f.At(101)};
@@ -209,12 +241,12 @@ TEST_F(Step1Screen, CommandsCountsAndTheCloseQuestionFollowEachOperation) {
        },
        0,
        2,
-       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true}},
+       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true, .MarkByGuide = true}},
       {"arte marked by hand: nothing to re-link",
        [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(102)); },
        1,
        2,
-       {.Save = true, .ClearAll = true, .ChannelPairing = true, .Undo = true}},
+       {.Save = true, .ClearAll = true, .ChannelPairing = true, .Undo = true, .MarkByGuide = true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,6 +301,104 @@ TEST(Step1ScreenBeforeStart, NothingToCountShowOrReLink) {
   EXPECT_EQ(screen.TakeOrphansToShow(), nullptr);
   EXPECT_TRUE(screen.ProposeRelinks().empty());
   EXPECT_EQ(screen.ClearAll(), nullptr);
+}
+
+}  // namespace
+}  // namespace zentrano
+
+namespace zentrano {
+namespace {
+
+// The guide line and Mark by Guide's questions over a guide in memory.
+class Step1Guide : public ::testing::Test {
+ protected:
+  static constexpr TGuideTime kNow = 1'700'000'000;
+  void SetUp() override {
+    auto source = std::make_unique<TFakeGuide>();
+    Source = source.get();
+    ProgrammeGuide = std::make_unique<TProgrammeGuide>(std::move(source), [] { return kNow; });
+    for (std::int64_t id = 1; id <= 4; ++id)
+      Owned.push_back(MakeChannel(id, "Astra", "ARD", "Channel " + std::to_string(id),
+                                  id % 2 ? sotNot : sotSource));
+    Source->Table[1] = {GuideEvent(kNow - 600, kNow + 600, "Tatort"),
+                        GuideEvent(kNow + 600, kNow + 1800, "Tagesthemen")};
+  }
+  void TearDown() override { ProgrammeGuide.reset(); }
+  TDVBVChannel* Ch(std::size_t i) { return Owned[i - 1].get(); }
+
+  TFakeGuide* Source = nullptr;
+  std::vector<std::unique_ptr<TDVBVChannel>> Owned;
+  TStep1Screen Screen;
+};
+
+TEST_F(Step1Guide, TheLineIsAskedOnceAndShownFromWhatIsKnownAfterwards) {
+  const std::string tatort = GuideLineText(OnAirAndNext(Source->Table[1], kNow));
+  ASSERT_NE(tatort.find("Tatort"), std::string::npos);
+  const struct {
+    std::size_t channel;  // 0: a root or a category
+    std::string line;
+    std::size_t calls;  // of the guide, once asked
+  } cases[] = {
+      {0, "", 0},
+      {1, tatort, 1},
+      {2, "No guide data for the next 24 hours", 2},
+      {1, tatort, 2},  // known: not asked again
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channel);
+    const TDVBVChannel* channel = c.channel ? Ch(c.channel) : nullptr;
+    const std::optional<std::string> known = Screen.KnownGuideLine(channel);
+    const std::size_t callsBefore = Source->Calls.size();
+    EXPECT_EQ(Screen.AskGuideLine(channel), c.line);
+    EXPECT_EQ(Source->Calls.size(), c.calls);
+    // What is known answers without asking; what is not is nullopt until asked.
+    if (callsBefore == c.calls)
+      EXPECT_EQ(known, c.line);
+    else
+      EXPECT_EQ(known, std::nullopt);
+    EXPECT_EQ(Screen.KnownGuideLine(channel), c.line);
+  }
+  EXPECT_TRUE(TStep1Screen::GuideAvailable());
+  EXPECT_EQ(TStep1Screen::TakeGuideNotice(), "");
+}
+
+TEST_F(Step1Guide, AnUnavailableGuideGivesAnEmptyLineAndItsNoticeOnce) {
+  Source->NoGuide = true;
+  EXPECT_EQ(Screen.AskGuideLine(Ch(1)), "");
+  EXPECT_FALSE(TStep1Screen::GuideAvailable());
+  EXPECT_EQ(TStep1Screen::TakeGuideNotice(), "DVBViewer gives no programme guide.");
+  EXPECT_EQ(TStep1Screen::TakeGuideNotice(), "");
+  // Nothing more is asked.
+  EXPECT_EQ(Screen.KnownGuideLine(Ch(3)), "");
+  EXPECT_EQ(Screen.AskGuideLine(Ch(3)), "");
+  EXPECT_EQ(Source->Calls.size(), 1u);
+
+  // No guide at all (a start without DVBViewer's guide): the same, without a notice.
+  ProgrammeGuide.reset();
+  EXPECT_FALSE(TStep1Screen::GuideAvailable());
+  EXPECT_EQ(Screen.AskGuideLine(Ch(1)), "");
+  EXPECT_EQ(TStep1Screen::TakeGuideNotice(), "");
+}
+
+TEST_F(Step1Guide, MarkByGuideAsksTheUnmarkedChannelsFirstAndAppliesAsOneStep) {
+  std::vector<TDVBVChannel*> branch = {Ch(1), Ch(2), Ch(3), Ch(4)};
+  std::vector<std::int64_t> asked;
+  for (const TEPGChannelID& id : TStep1Screen::GuideChannelsToAsk(branch)) asked.push_back(id.ID);
+  EXPECT_EQ(asked, (std::vector<std::int64_t>{1, 3, 2, 4}));
+
+  const std::pair<TDVBVChannel*, TSourceOrTarget> roles[] = {{Ch(1), sotSource},
+                                                             {Ch(3), sotTarget}};
+  const TMarkStep* step = Screen.SetEachRole("Mark by guide: 1 source, 1 target", roles);
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->Changes.size(), 2u);
+  EXPECT_EQ(Ch(1)->SourceOrTarget, sotSource);
+  EXPECT_EQ(Ch(3)->SourceOrTarget, sotTarget);
+  EXPECT_EQ(Screen.Marks().UndoDescription(), "Mark by guide: 1 source, 1 target");
+  EXPECT_TRUE(Screen.CanSave());
+  ASSERT_NE(Screen.Undo(), nullptr);
+  EXPECT_EQ(Ch(1)->SourceOrTarget, sotNot);
+  EXPECT_EQ(Ch(3)->SourceOrTarget, sotNot);
+  EXPECT_FALSE(Screen.Marks().CanUndo());
 }
 
 }  // namespace

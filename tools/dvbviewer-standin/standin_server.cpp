@@ -6,7 +6,10 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <limits>
 #include <list>
+#include <utility>
+#include <vector>
 
 #include "dvbviewer/posix/line_socket.h"
 #include "dvbviewer/posix/running_objects_posix.h"
@@ -84,11 +87,93 @@ bool ServeClient(TClient& client, const TAnswers& answers) {
 
 }  // namespace
 
-TAnswers::TAnswers(std::string dataFolder, const TChannelFile& file)
+TAnswers::TAnswers(std::string dataFolder, const TChannelFile& file, std::int64_t guideStart)
     : FDataFolderAnswer(ResultAnswer(std::move(dataFolder))),
       FChannelListAnswer(
           ResultAnswer(json{{wire::kCount, file.Rows.size()}, {wire::kRows, file.Rows}})),
-      FFavourites(file.Favourites) {}
+      FFavourites(file.Favourites) {
+  if (file.Guide) FGuide.emplace(*file.Guide, guideStart);
+}
+
+namespace {
+
+// The integer of `key` in a request, when it is one within [low, high].
+std::optional<std::int64_t> RequestInteger(const json& call, std::string_view key, std::int64_t low,
+                                           std::int64_t high) {
+  const auto value = call.find(key);
+  if (value == call.end() || !value->is_number_integer()) return std::nullopt;
+  if (value->is_number_unsigned() && value->get<std::uint64_t>() > static_cast<std::uint64_t>(high))
+    return std::nullopt;
+  const std::int64_t number = value->get<std::int64_t>();
+  if (number < low || number > high) return std::nullopt;
+  return number;
+}
+
+constexpr std::int64_t kTimeLow = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kTimeHigh = std::numeric_limits<std::int64_t>::max();
+
+// {"events":[...]} of one channel, appended to `out`.
+void AppendEvents(const std::vector<const TServedEvent*>& events, std::string& out) {
+  out += "{\"";
+  out += wire::kEvents;
+  out += "\":[";
+  for (const TServedEvent* event : events) {
+    if (out.back() != '[') out += ',';
+    out += json{{wire::kStart, event->Start},
+                {wire::kEnd, event->End},
+                {wire::kTitle, event->Title},
+                {wire::kEvent, event->ShortText},
+                {wire::kDescription, event->Description},
+                {wire::kContent, event->Content}}
+               .dump();
+  }
+  out += "]}";
+}
+
+}  // namespace
+
+std::string TAnswers::GuideAnswer(const json& call) const {
+  const std::string name = call.at(wire::kCall).get<std::string>();
+  const auto from = RequestInteger(call, wire::kFrom, kTimeLow, kTimeHigh);
+  const auto to = RequestInteger(call, wire::kTo, kTimeLow, kTimeHigh);
+  if (!from || !to) return ErrorAnswer(name + " needs integer times from and to");
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> channels;
+  if (name == wire::kGetGuide) {
+    const auto sid = RequestInteger(call, wire::kSid, 0, 0xFFFF);
+    const auto tid = RequestInteger(call, wire::kTid, 0, 0xFFFF);
+    if (!sid || !tid) return ErrorAnswer("GetGuide needs a sid and a tid from 0 to 65535");
+    channels.emplace_back(static_cast<std::uint16_t>(*sid), static_cast<std::uint16_t>(*tid));
+  } else {
+    const auto list = call.find(wire::kChannels);
+    const auto refused =
+        ErrorAnswer("GetGuides needs an array of channels, each [sid, tid] from 0 to 65535");
+    if (list == call.end() || !list->is_array()) return refused;
+    channels.reserve(list->size());
+    for (const json& channel : *list) {
+      if (!channel.is_array() || channel.size() != 2) return refused;
+      std::uint16_t ids[2];
+      for (std::size_t i = 0; i < 2; ++i) {
+        const json& id = channel[i];
+        if (!id.is_number_integer() || id.get<std::int64_t>() < 0 ||
+            id.get<std::int64_t>() > 0xFFFF ||
+            (id.is_number_unsigned() && id.get<std::uint64_t>() > 0xFFFF))
+          return refused;
+        ids[i] = static_cast<std::uint16_t>(id.get<std::int64_t>());
+      }
+      channels.emplace_back(ids[0], ids[1]);
+    }
+  }
+  if (!FGuide) return ResultAnswer(nullptr);  // no guide manager
+
+  std::string answer = "{\"" + std::string(wire::kResult) + "\":";
+  if (name == wire::kGetGuides) answer += '[';
+  for (const auto& [sid, tid] : channels) {
+    if (answer.back() == '}') answer += ',';
+    AppendEvents(FGuide->Events(sid, tid, *from, *to), answer);
+  }
+  if (name == wire::kGetGuides) answer += ']';
+  return answer + "}";
+}
 
 std::string TAnswers::Answer(const std::string& request) const {
   json call;
@@ -119,6 +204,7 @@ std::string TAnswers::Answer(const std::string& request) const {
     }
     return answer + "]}";
   }
+  if (*name == wire::kGetGuide || *name == wire::kGetGuides) return GuideAnswer(call);
   return ErrorAnswer("unknown call \"" + name->get<std::string>() + "\"");
 }
 

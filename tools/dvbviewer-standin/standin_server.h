@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -12,14 +14,19 @@ namespace zentrano::standin {
 // Answers the automation calls from the channel file's content.
 class TAnswers {
  public:
-  TAnswers(std::string dataFolder, const TChannelFile& file);
+  // Relative starts of the guide's events count from `guideStart`.
+  TAnswers(std::string dataFolder, const TChannelFile& file,
+           std::int64_t guideStart = GuideStartNow());
   // The answer line (without line feed) to one request line.
   std::string Answer(const std::string& request) const;
 
  private:
+  std::string GuideAnswer(const nlohmann::json& call) const;
+
   std::string FDataFolderAnswer;
   std::string FChannelListAnswer;
   std::unordered_set<std::string> FFavourites;
+  std::optional<TServedGuide> FGuide;  // none: no guide manager
 };
 
 // Registers DVBViewer's socket in the running-object folder, calls `ready` once it

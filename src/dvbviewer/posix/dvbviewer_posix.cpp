@@ -141,6 +141,126 @@ void TDVBViewer::AreFavorites(const std::vector<std::string>& keys, std::vector<
   }
 }
 
+std::optional<TGuideEvents> TDVBViewer::GetGuide(std::uint16_t sid, std::uint16_t tid,
+                                                 TGuideTime from, TGuideTime to) {
+  const std::string_view call = wire::kGetGuide;
+  const json result = Call(call, {{wire::kCall, call},
+                                  {wire::kSid, sid},
+                                  {wire::kTid, tid},
+                                  {wire::kFrom, from},
+                                  {wire::kTo, to}});
+  if (result.is_null()) return std::nullopt;  // no guide manager
+  return GuideFromAnswer(call, result);
+}
+
+void TDVBViewer::GetGuides(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& channels,
+                           TGuideTime from, TGuideTime to,
+                           std::vector<std::optional<TGuideEvents>>& answers) {
+  const std::string_view call = wire::kGetGuides;
+  const std::string head = json{{wire::kCall, call}, {wire::kFrom, from}, {wire::kTo, to}}.dump();
+  // {"call":"GetGuides","from":T,"to":T,"channels":[...]}: the head without its closing
+  // brace, the channels.
+  const std::string start =
+      head.substr(0, head.size() - 1) + ",\"" + std::string(wire::kChannels) + "\":[";
+  answers.reserve(answers.size() + channels.size());
+  std::size_t next = 0;
+  while (next < channels.size()) {
+    std::string request = start;
+    const std::size_t first = next;
+    for (; next < channels.size(); ++next) {
+      const std::string channel = "[" + std::to_string(channels[next].first) + "," +
+                                  std::to_string(channels[next].second) + "]";
+      if (next > first && request.size() + channel.size() + 3 > wire::kMaxRequestLength) break;
+      if (next > first) request += ',';
+      request += channel;
+    }
+    request += "]}";
+
+    const json result = ResultOf(call, Exchange(call, request));
+    const std::size_t asked = next - first;
+    if (result.is_null()) {  // no guide manager
+      answers.insert(answers.end(), asked, std::nullopt);
+      continue;
+    }
+    if (!result.is_array() || result.size() != asked)
+      Malformed(call, result.is_array()
+                          ? FillIn(Tr("%s channels asked, but the answer is %s answers"),
+                                   {PlainNumberText(static_cast<long long>(asked)),
+                                    PlainNumberText(static_cast<long long>(result.size()))})
+                          : FillIn(Tr("%s channels asked, but the answer is neither an array "
+                                      "nor null"),
+                                   {PlainNumberText(static_cast<long long>(asked))}));
+    std::vector<TGuideEvents> guides;
+    guides.reserve(asked);
+    for (std::size_t i = 0; i < asked; ++i)
+      guides.push_back(GuideFromAnswer(call, result[i], first + i));
+    for (TGuideEvents& events : guides) answers.emplace_back(std::move(events));
+  }
+}
+
+namespace {
+
+// `detail` says what is wrong with a guide answer; `channel` is its place in a GetGuides
+// answer.
+[[noreturn]] void MalformedGuide(std::string_view call, std::optional<std::size_t> channel,
+                                 const std::string& detail) {
+  if (!channel) Malformed(call, detail);
+  // TRANSLATORS: a channel's place in the answer, then what is wrong with its answer.
+  Malformed(call, FillIn(Tr("channel %s: %s"), {std::to_string(*channel), detail}));
+}
+
+}  // namespace
+
+TGuideEvents GuideFromAnswer(std::string_view call, const json& answer,
+                             std::optional<std::size_t> channel) {
+  if (!answer.is_object()) MalformedGuide(call, channel, Tr("not a JSON object"));
+  const auto events = answer.find(wire::kEvents);
+  if (events == answer.end() || !events->is_array())
+    MalformedGuide(call, channel, Tr("no array of events"));
+  TGuideEvents guide;
+  guide.reserve(events->size());
+  for (const json& item : *events) {
+    const std::string index = std::to_string(guide.size());
+    if (!item.is_object())
+      MalformedGuide(call, channel, FillIn(Tr("event %s is not an object"), {index}));
+    const auto integer = [&](std::string_view key) {
+      const auto value = item.find(key);
+      if (value == item.end() || !value->is_number_integer() ||
+          (value->is_number_unsigned() &&
+           value->get<std::uint64_t>() >
+               static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
+        // TRANSLATORS: the event's place in the answer, then a key (not translated).
+        MalformedGuide(call, channel,
+                       FillIn(Tr("event %s has no integer \"%s\""), {index, std::string(key)}));
+      return value->get<std::int64_t>();
+    };
+    const auto text = [&](std::string_view key) {
+      const auto value = item.find(key);
+      if (value == item.end() || !value->is_string())
+        // TRANSLATORS: the event's place in the answer, then a key (not translated).
+        MalformedGuide(call, channel,
+                       FillIn(Tr("event %s has no text \"%s\""), {index, std::string(key)}));
+      return value->get<std::string>();
+    };
+    TGuideEvent event;
+    event.Start = integer(wire::kStart);
+    event.End = integer(wire::kEnd);
+    event.Title = text(wire::kTitle);
+    event.ShortText = text(wire::kEvent);
+    event.Description = text(wire::kDescription);
+    const std::int64_t content = integer(wire::kContent);
+    if (event.End < event.Start)
+      MalformedGuide(call, channel, FillIn(Tr("event %s ends before it starts"), {index}));
+    if (content < 0 || content > 255)
+      MalformedGuide(call, channel,
+                     FillIn(Tr("event %s: the content %s is not a byte (0 to 255)"),
+                            {index, std::to_string(content)}));
+    event.Content = static_cast<int>(content);
+    guide.push_back(std::move(event));
+  }
+  return guide;
+}
+
 namespace {
 
 // Reads a channel-list answer straight into cells. Accepts only the shape of a

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -25,6 +28,12 @@ class TDVBViewer final : public TDVBViewerClient {
   bool IsFavorite(const std::string& key) override;
   // One request for many keys (split where a request would grow too long).
   void AreFavorites(const std::vector<std::string>& keys, std::vector<bool>& answers) override;
+  std::optional<TGuideEvents> GetGuide(std::uint16_t sid, std::uint16_t tid, TGuideTime from,
+                                       TGuideTime to) override;
+  // One request for many channels (split where a request would grow too long).
+  void GetGuides(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& channels,
+                 TGuideTime from, TGuideTime to,
+                 std::vector<std::optional<TGuideEvents>>& answers) override;
 
  private:
   // The answer line to one request line.
@@ -45,5 +54,12 @@ std::unique_ptr<TCellTable> ChannelListFromAnswer(const nlohmann::json& result);
 // nullptr for any answer but a well-formed list (a refusal, a fault), which the reading
 // through ResultOf and ChannelListFromAnswer then explains.
 std::unique_ptr<TCellTable> ReadChannelListAnswer(const std::string& answer);
+
+// The events of a guide answer: the result of GetGuide, or one channel's answer in the
+// result of GetGuides (`channel` its place there, named in errors). Throws zentrano::Error
+// for an answer of another shape: an event without one of its keys, of the wrong type, or
+// ending before it starts.
+TGuideEvents GuideFromAnswer(std::string_view call, const nlohmann::json& answer,
+                             std::optional<std::size_t> channel = std::nullopt);
 
 }  // namespace zentrano::posix

@@ -7,10 +7,8 @@
 #include "step2/pairing_window_parts.h"
 
 #include <wx/sizer.h>
-#include <wx/utils.h>
 
-#include <chrono>
-
+#include "dialogs/guide_progress.h"
 #include "dialogs/line_text.h"
 #include "dialogs/text_viewer.h"
 #include "dialogs/wx_text.h"
@@ -126,10 +124,7 @@ TGuideLines TfrmPairing::AskGuideLines(std::size_t Source, std::size_t Target) {
 bool TfrmPairing::AskGuideWithProgress(std::vector<TEPGChannelID> Channels) {
   if (!GuideAvailable()) return false;
   TGuideSweep sweep(*ProgrammeGuide, std::move(Channels));
-  wxBusyCursor busy;
-  while (!sweep.Step(std::chrono::milliseconds(50))) {
-  }
-  return true;
+  return RunGuideSweep(this, sweep);
 }
 
 void TfrmPairing::actCheckGuideExecute() {

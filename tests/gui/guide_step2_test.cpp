@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/form_ini.h"
+#include "dialogs/guide_progress.h"
 #include "gui_test_support.h"
 #include "model/load_channels.h"
 #include "model/model_fixtures.h"
@@ -230,6 +231,32 @@ TEST_F(GuideStep2, TheReviewTellsForEachProposalWhetherBothShowTheSame) {
   wxTEST_DIALOG(window.btnAutoPairClick(), TExpectReviewCriteria(), TExpectOnAir(rows),
                 TExpectBox(wxID_OK, result));
   ASSERT_EQ(rows.size(), 4u);
+  for (const std::string& row : rows) EXPECT_EQ(row.substr(row.size() - 2), ": ") << row;
+}
+
+TEST_F(GuideStep2, ACancelledQuestionLeavesTheColumnEmptyAndTheReviewOpens) {
+  // Enough proposals for the guide to be asked in more than one slice.
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "Extra " + std::to_string(i);
+    AllChannels->Add(MakeChannel(100 + i, "Astra", "Extra", name, sotSource));
+    AllChannels->Add(MakeChannel(200 + i, "Astra", "Extra", name, sotTarget));
+  }
+  AllChannels->SortChannels();
+  TfrmPairing& window = Open();
+  // The first slice takes its time (the progress window comes); the user cancels while the
+  // second is asked.
+  Data->OnCall = [this] {
+    if (Calls() == 1) wxMilliSleep(200);
+    if (Calls() != 2) return;
+    for (wxWindow* top : wxTopLevelWindows)
+      if (auto* progress = dynamic_cast<TfrmGuideProgress*>(top)) progress->Cancel();
+  };
+  std::vector<std::string> rows;
+  TSeenBox result;
+  wxTEST_DIALOG(window.btnAutoPairClick(), TExpectReviewCriteria(), TExpectOnAir(rows),
+                TExpectBox(wxID_OK, result));
+  EXPECT_EQ(Calls(), 2u);
+  ASSERT_EQ(rows.size(), 64u);
   for (const std::string& row : rows) EXPECT_EQ(row.substr(row.size() - 2), ": ") << row;
 }
 

@@ -5,6 +5,7 @@
 // of the source.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ struct TFakeGuideData {
   std::map<std::int64_t, TGuideEvents> Events;   // channels not listed have none
   bool NoGuide = false;                          // DVBViewer gives no guide
   std::vector<std::vector<std::int64_t>> Calls;  // the channels of each call, in order
+  std::function<void()> OnCall;                  // called before each call answers
   // Whether any call asked the channel.
   bool Asked(std::int64_t id) const {
     for (const auto& call : Calls)
@@ -46,6 +48,7 @@ class TFakeGuideSource : public TGuideSource {
     std::vector<std::int64_t> ids;
     for (const TEPGChannelID& c : channels) ids.push_back(c.ID);
     FData->Calls.push_back(std::move(ids));
+    if (FData->OnCall) FData->OnCall();
     TGuideSource::Events(channels, from, to, answers);
   }
 

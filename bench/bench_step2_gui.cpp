@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/pairing/fake_guide.h"
 #include "../tests/test_support.h"
 #include "app/form_ini.h"
 #include "model/channel_manager.h"
@@ -145,6 +146,9 @@ void BM_PairingWindowOpen_10k(benchmark::State& state) {
   TStep2Bench* step2 = Step2();
   if (!step2) return state.SkipWithError("no display");
   DVBViewerDataFolder = step2->ListedFolder();
+  // A guide that answers: opening the window asks it nothing.
+  const auto guide = std::make_shared<testing::TFakeGuideData>();
+  ProgrammeGuide = testing::MakeFakeGuide(guide);
   std::size_t pairings = 0;
   for (auto _ : state) {
     auto* window = new TfrmPairing;
@@ -156,6 +160,8 @@ void BM_PairingWindowOpen_10k(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["list_lines"] = static_cast<double>(pairings);
+  state.counters["guide_calls"] = static_cast<double>(guide->Calls.size());
+  ProgrammeGuide.reset();
 }
 BENCHMARK(BM_PairingWindowOpen_10k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

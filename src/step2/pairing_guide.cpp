@@ -81,8 +81,12 @@ void TfrmPairing::ShowGuide() {
   const TProgrammeGuide* guide = FScreen ? ProgrammeGuide.get() : nullptr;
   const TGuideLines lines =
       channels.empty() ? TGuideLines() : GuideLinesOf(guide, channels[0], channels[1]);
-  lblGuideLeft->SetLabel(ToWx(lines.Source));
-  lblGuideRight->SetLabel(ToWx(lines.Target));
+  // A line wider than its tree shows in full in its tip.
+  for (auto [line, text] : {std::pair{lblGuideLeft, ToWx(lines.Source)},
+                            std::pair{lblGuideRight, ToWx(lines.Target)}}) {
+    line->SetLabel(text);
+    line->SetToolTip(text);
+  }
   pnlSuggested->ShowGuideColumn(FScreen && GuideAvailable());
   std::vector<std::string> onAir;
   for (std::size_t i = 2; i < channels.size(); ++i)

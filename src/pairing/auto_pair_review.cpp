@@ -34,9 +34,9 @@ TReviewSpec AutoPairReviewSpec() {
   spec.Title = Tr("Auto Pair Proposals");
   spec.Columns = {{Tr("Pair"), TReviewSort::Ticked, 44},
                   {Tr("Match type"), TReviewSort::Kind, 215},
-                  {Tr("Source channel"), TReviewSort::Text, 290},
-                  {Tr("Target channel"), TReviewSort::Text, 290},
-                  {Tr("On air"), TReviewSort::Text, 110}};
+                  {Tr("Source channel"), TReviewSort::Text, 280},
+                  {Tr("Target channel"), TReviewSort::Text, 280},
+                  {Tr("On air"), TReviewSort::Text, 135}};
   spec.Width = 990;
   spec.OkLabel = Tr("&Pair ticked");
   spec.Name = "frmAutoPairReview";

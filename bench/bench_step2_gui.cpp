@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "../tests/pairing/fake_guide.h"
 #include "../tests/test_support.h"
 #include "app/form_ini.h"
 #include "dialogs/action_list.h"
@@ -158,6 +159,9 @@ void BM_PairingWindowOpen_10k(benchmark::State& state) {
   TStep2Bench* step2 = Step2();
   if (!step2) return state.SkipWithError("no display");
   DVBViewerDataFolder = step2->ListedFolder();
+  // A guide that answers: opening the window asks it nothing.
+  const auto guide = std::make_shared<testing::TFakeGuideData>();
+  ProgrammeGuide = testing::MakeFakeGuide(guide);
   std::size_t pairings = 0;
   for (auto _ : state) {
     auto* window = new TfrmPairing;
@@ -169,6 +173,8 @@ void BM_PairingWindowOpen_10k(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["list_lines"] = static_cast<double>(pairings);
+  state.counters["guide_calls"] = static_cast<double>(guide->Calls.size());
+  ProgrammeGuide.reset();
 }
 BENCHMARK(BM_PairingWindowOpen_10k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

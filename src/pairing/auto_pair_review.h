@@ -1,8 +1,9 @@
 #pragma once
 
 // The proposals of an auto-pair run laid out for review: one row per proposal with a tick,
-// the match type and both name paths. Rows can be sorted by any column; the ticked
-// proposals come back in the order the run made them, whatever the rows show.
+// the match type, both name paths and whether both show the same programme now. Rows can be sorted
+// by any column; the ticked proposals come back in the order the run made them, whatever the rows
+// show.
 
 #include <cstddef>
 #include <string>
@@ -15,7 +16,7 @@
 namespace zentrano {
 
 // The auto-pair review's columns, in their order.
-enum class TReviewColumn { Ticked = 0, Type, Source, Target };
+enum class TReviewColumn { Ticked = 0, Type, Source, Target, OnAir };
 
 // The auto-pair review's caption, columns and commands.
 TReviewSpec AutoPairReviewSpec();
@@ -24,8 +25,11 @@ class TAutoPairReview : public TReviewModel {
  public:
   // `proposals` in the run's order; the paths are indexed like the run's source and target
   // names. A proposal starts ticked when its type is not asked about in `settings`.
+  // `onAir` holds the "On air" texts by proposal (OnAirColumnText); the column stays empty
+  // where it has none (the guide was not asked).
   TAutoPairReview(std::vector<TAutoPairing> proposals, const std::vector<std::string>& sourcePaths,
-                  const std::vector<std::string>& targetPaths, const TAutoPairSettings& settings);
+                  const std::vector<std::string>& targetPaths, const TAutoPairSettings& settings,
+                  const std::vector<std::string>& onAir = {});
 
   // The row's place in the run's order, and the row showing the proposal with that place.
   std::size_t ProposalIndex(std::size_t row) const { return ItemOfRow(row); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "pairing/guide_marks.h"
+
 namespace zentrano {
 
 namespace {
@@ -199,6 +201,13 @@ std::vector<TPairingChange> TStep2Screen::Relink(std::span<const TPairingRelink>
   FRelinkKnown.reset();
   Made(changes.size());
   return changes;
+}
+
+std::string TStep2Screen::CountsText() const {
+  std::string text = FSession.CountsText();
+  // Nothing to add when every paired source has guide data.
+  if (FGuideGapTargets.value_or(0) > 0) text += ", " + GuideGapsCountText(*FGuideGapTargets);
+  return text;
 }
 
 }  // namespace zentrano

@@ -156,9 +156,21 @@ class TStep2Screen {
   const std::vector<TMovedLine>& MovedLines() const { return FMovedLines; }
   // Whether Re-link proposes anything; asked again only after the pairings changed.
   bool RelinkOffered() const;
-  void PairingsChanged() { FRelinkKnown.reset(); }
+  // Every change of the pairings: what was found of them is found anew.
+  void PairingsChanged() {
+    FRelinkKnown.reset();
+    FGuideGapTargets.reset();
+  }
   std::vector<TPairingRelink> ProposeRelinks() const;
   std::vector<TPairingChange> Relink(std::span<const TPairingRelink> ticked);
+
+  // ----- The programme guide
+
+  // Check Guide found `targets` paired to a source without guide data: the counts line
+  // says so (when there are any) until the pairings change.
+  void GuideChecked(std::size_t targets) { FGuideGapTargets = targets; }
+  // The counts line: the session's counts, and what Check Guide found.
+  std::string CountsText() const;
 
  private:
   static std::size_t Index(TTreeSide side) { return side == TTreeSide::Sources ? 0 : 1; }
@@ -185,6 +197,8 @@ class TStep2Screen {
   std::vector<TMovedLine> FMovedLines;
   std::unique_ptr<TPairingRelinker> FRelinker;
   mutable std::optional<bool> FRelinkKnown;
+
+  std::optional<std::size_t> FGuideGapTargets;
 };
 
 }  // namespace zentrano

@@ -1,5 +1,6 @@
 #include "step2/ask_pair.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/translation.h>
 
@@ -35,6 +36,12 @@ TfrmAskPair::TfrmAskPair()
   Label1 = new wxStaticText(this, wxID_ANY, _("and"));
   lblTarget = BoldLabel(this, _("Target:"));
   lblTargetChannel = new wxStaticText(this, wxID_ANY, _("Root\\Category\\Target channel"));
+  lblSourceGuide = new wxStaticText(this, wxID_ANY, wxString());
+  lblTargetGuide = new wxStaticText(this, wxID_ANY, wxString());
+  for (wxStaticText* guide : {lblSourceGuide, lblTargetGuide}) {
+    guide->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    guide->Hide();
+  }
   // Plain buttons that answer as Yes, No and Cancel: GTK would draw a button with a stock
   // identity and its stock text in its own language, which needs the system's locale data.
   btnYes = new wxButton(this, wxID_ANY, _("&Yes"));
@@ -46,12 +53,19 @@ TfrmAskPair::TfrmAskPair()
 
   const int gap = FromDIP(8);
   auto* rows = new wxFlexGridSizer(2, wxSize(gap, gap));
-  rows->Add(lblSource, 0, wxALIGN_CENTER_VERTICAL);
-  rows->Add(lblSourceChannel, 0, wxALIGN_CENTER_VERTICAL);
+  // A name path with its guide line below it.
+  const auto channel = [this](wxStaticText* path, wxStaticText* guide) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(path);
+    column->Add(guide, 0, wxTOP, FromDIP(2));
+    return column;
+  };
+  rows->Add(lblSource, 0, wxALIGN_TOP);
+  rows->Add(channel(lblSourceChannel, lblSourceGuide));
   rows->AddSpacer(0);
   rows->Add(Label1);
-  rows->Add(lblTarget, 0, wxALIGN_CENTER_VERTICAL);
-  rows->Add(lblTargetChannel, 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(lblTarget, 0, wxALIGN_TOP);
+  rows->Add(channel(lblTargetChannel, lblTargetGuide));
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   using TAnswer = std::pair<wxButton*, int>;
   for (auto [button, answer] : {TAnswer{btnYes, wxID_YES}, TAnswer{btnNo, wxID_NO},
@@ -83,6 +97,16 @@ void TfrmAskPair::SetChannels(const wxString& source, const wxString& target) {
     label->SetLabelText(text);
     // The least size was the placeholder's.
     label->SetInitialSize();
+  }
+  Fit();
+}
+
+void TfrmAskPair::SetGuide(const wxString& source, const wxString& target) {
+  for (auto [label, text] :
+       {std::pair{lblSourceGuide, source}, std::pair{lblTargetGuide, target}}) {
+    label->SetLabelText(text);
+    label->SetInitialSize();
+    label->Show(!text.empty());
   }
   Fit();
 }

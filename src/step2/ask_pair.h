@@ -28,9 +28,14 @@ class TfrmAskPair : public wxDialog {
   wxButton* btnNever;
   wxStaticText* lblSource;
   wxStaticText* lblTarget;
+  // What each channel has on air, under its name path; hidden while empty.
+  wxStaticText* lblSourceGuide;
+  wxStaticText* lblTargetGuide;
 
   // Shows the two name paths as they are ("&" included) and fits the dialog to them.
   void SetChannels(const wxString& source, const wxString& target);
+  // Shows the guide lines under the name paths; an empty one stays hidden.
+  void SetGuide(const wxString& source, const wxString& target);
   // Shows the Never button (auto pair's questions).
   void ShowNever();
   // Makes `button` the one Enter presses.

@@ -14,7 +14,8 @@ std::vector<TAutoPairing> ReviewAutoPairProposals(
     const std::vector<TAutoPairing>& proposals, const TAutoPairSettings& settings,
     const std::function<std::string(std::size_t)>& sourcePath,
     const std::function<std::string(std::size_t)>& targetPath,
-    const std::function<void(const std::vector<TAutoPairing>&)>& onNever) {
+    const std::function<void(const std::vector<TAutoPairing>&)>& onNever,
+    const std::vector<std::string>& onAir) {
   // Only the channels proposed need their paths.
   std::vector<std::string> sourcePaths, targetPaths;
   for (const TAutoPairing& p : proposals) {
@@ -23,7 +24,7 @@ std::vector<TAutoPairing> ReviewAutoPairProposals(
     if (sourcePaths[p.Source].empty()) sourcePaths[p.Source] = sourcePath(p.Source);
     if (targetPaths[p.Target].empty()) targetPaths[p.Target] = targetPath(p.Target);
   }
-  TAutoPairReview review(proposals, sourcePaths, targetPaths, settings);
+  TAutoPairReview review(proposals, sourcePaths, targetPaths, settings, onAir);
   TfrmAutoPairReview window(review);
   window.OnNever = onNever;
   if (window.ShowModal() != wxID_OK) return {};

@@ -34,11 +34,13 @@ class TfrmAutoPairReview : public TfrmReview {
 // Shows `proposals` (in the run's order, made with `settings`) in a review window and
 // answers the ticked ones in the run's order, or none when the user cancels. The paths
 // name the sources and targets by their indices. `onNever` hears of the rows the user
-// never wants proposed again, the moment they go.
+// never wants proposed again, the moment they go. `onAir` holds the "On air" column's
+// texts by proposal (none when the guide was not asked).
 std::vector<TAutoPairing> ReviewAutoPairProposals(
     const std::vector<TAutoPairing>& proposals, const TAutoPairSettings& settings,
     const std::function<std::string(std::size_t)>& sourcePath,
     const std::function<std::string(std::size_t)>& targetPath,
-    const std::function<void(const std::vector<TAutoPairing>&)>& onNever = {});
+    const std::function<void(const std::vector<TAutoPairing>&)>& onNever = {},
+    const std::vector<std::string>& onAir = {});
 
 }  // namespace zentrano

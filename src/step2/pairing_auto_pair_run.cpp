@@ -70,9 +70,9 @@ void TfrmPairing::RunAutoPair(const TfrmAutoPair& criteria) {
   wxBusyCursor busy;
   const auto ask = [this](std::size_t source, std::size_t target, TMatchType matchType) {
     wxEndBusyCursor();
-    const TPairAnswer answer =
-        AskAutoPair(Session()->SourceChannel(source).GetNamePath(),
-                    Session()->TargetChannel(target).GetNamePath(), matchType);
+    const TPairAnswer answer = AskAutoPair(Session()->SourceChannel(source).GetNamePath(),
+                                           Session()->TargetChannel(target).GetNamePath(),
+                                           matchType, AskGuideLines(source, target));
     if (answer == TPairAnswer::Never) AddNeverRules({{source, target}});
     wxBeginBusyCursor();
     return answer;
@@ -92,6 +92,12 @@ void TfrmPairing::ReviewAutoPair(const TfrmAutoPair& criteria) {
     proposals = ProposeAutoPairings(Session()->SourceNames(), Session()->TargetNames(),
                                     Session()->PairedTargets(), settings, MakePairingRules().get());
   }
+  // The review's "On air" column: a cancel leaves it empty, the review opens all the same.
+  std::vector<std::string> onAir;
+  if (GuideAvailable() && !proposals.empty() &&
+      AskGuideWithProgress(ProposalChannels(*Session(), proposals)))
+    onAir = ProposalOnAirTexts(ProgrammeGuide.get(), *Session(), proposals);
+  ShowGuideNotice();
   const std::vector<TAutoPairing> ticked = ReviewAutoPairProposals(
       proposals, settings,
       [this](std::size_t s) { return Session()->SourceChannel(s).GetNamePath(); },
@@ -100,7 +106,8 @@ void TfrmPairing::ReviewAutoPair(const TfrmAutoPair& criteria) {
         std::vector<std::pair<std::size_t, std::size_t>> pairs;
         for (const TAutoPairing& p : never) pairs.emplace_back(p.Source, p.Target);
         AddNeverRules(pairs);
-      });
+      },
+      onAir);
   FScreen->CommitAutoPairings(
       ticked, [this](const std::vector<TPairingChange>& changes) { Apply(changes); });
 }
@@ -110,13 +117,15 @@ void TfrmPairing::UpdateSuggestions() {
       Session() ? DescribeNode(false, GetSelectedNode(*tvRight)) : TSelectedNode();
   if (R.Kind != TSelectedNode::Channel || R.Target == kNoChannel) {
     pnlSuggested->Clear();
-    return;
+  } else {
+    const TSourceSuggester& suggester =
+        FScreen->Suggester(MatchingRulesFile().Rules(), MatchingRulesFile().Generation());
+    pnlSuggested->ShowFor(
+        suggester, Session()->TargetChannel(R.Target).Name,
+        [this](std::size_t s) { return Session()->SourceChannel(s).GetNamePath(); }, R.Target);
   }
-  const TSourceSuggester& suggester =
-      FScreen->Suggester(MatchingRulesFile().Rules(), MatchingRulesFile().Generation());
-  pnlSuggested->ShowFor(
-      suggester, Session()->TargetChannel(R.Target).Name,
-      [this](std::size_t s) { return Session()->SourceChannel(s).GetNamePath(); }, R.Target);
+  // The target's guide line and the suggestions' column follow.
+  GuideSelectionChanged();
 }
 
 void TfrmPairing::SuggestionChosen(const TSourceSuggestion& Suggestion) {

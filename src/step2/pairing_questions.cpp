@@ -22,11 +22,12 @@
 
 namespace zentrano {
 
-bool TfrmPairing::Ask(const TPairQuestion& Question) {
+bool TfrmPairing::Ask(const TPairQuestion& Question, const TGuideLines& Guide) {
   TfrmAskPair ask;
   if (!Question.Caption.empty()) ask.SetTitle(ToWx(Question.Caption));
   ask.btnStop->Hide();
   ask.SetChannels(ToWx(Question.Source), ToWx(Question.Target));
+  ask.SetGuide(ToWx(Guide.Source), ToWx(Guide.Target));
   ask.SetDefaultAnswer(ask.btnYes);
   return ask.ShowModal() == wxID_YES;
 }
@@ -56,11 +57,12 @@ std::string TfrmPairing::MatchTypeText(TMatchType MatchType) const {
 }
 
 TPairAnswer TfrmPairing::AskAutoPair(const std::string& Source, const std::string& Target,
-                                     TMatchType MatchType) {
+                                     TMatchType MatchType, const TGuideLines& Guide) {
   TfrmAskPair ask;
   ask.SetTitle(ask.GetTitle() +
                wxString::Format(_("    (Match type: %s)"), ToWx(MatchTypeText(MatchType))));
   ask.SetChannels(ToWx(Source), ToWx(Target));
+  ask.SetGuide(ToWx(Guide.Source), ToWx(Guide.Target));
   ask.SetDefaultAnswer(ask.btnNo);
   ask.ShowNever();
   switch (ask.ShowModal()) {
@@ -76,7 +78,9 @@ TPairAnswer TfrmPairing::AskAutoPair(const std::string& Source, const std::strin
 }
 
 void TfrmPairing::PairOrMove(const TPairOrMove& Plan) {
-  if (Plan.Kind == TPairOrMove::Nothing || !Ask(Plan.Question)) return;
+  if (Plan.Kind == TPairOrMove::Nothing ||
+      !Ask(Plan.Question, AskGuideLines(Plan.Source, Plan.Target)))
+    return;
   Apply(FScreen->Commit(Plan));
 }
 

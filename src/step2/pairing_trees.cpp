@@ -186,7 +186,7 @@ void TfrmPairing::Apply(const std::vector<TPairingChange>& Changes) {
 }
 
 void TfrmPairing::ShowCounts() {
-  lblCounts->SetLabel(Session() ? ToWx(Session()->CountsText()) : wxString());
+  lblCounts->SetLabel(FScreen ? ToWx(FScreen->CountsText()) : wxString());
 }
 
 TChannelTreeCtrl::TStateOf TfrmPairing::StateOfChannel(bool Left) const {

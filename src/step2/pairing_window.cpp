@@ -17,6 +17,7 @@
 #include "app/form_ini.h"
 #include "app/settings.h"
 #include "dialogs/bevel_panel.h"
+#include "dialogs/line_text.h"
 #include "dialogs/quick_box.h"
 #include "dialogs/size_grip_panel.h"
 #include "dialogs/text_viewer.h"
@@ -87,8 +88,12 @@ TfrmPairing::TfrmPairing()
   btnInspectCurrent = new wxButton(gbInspect, wxID_ANY, _("C&urrent file..."));
   btnInspectLoadErrors = new wxButton(gbInspect, wxID_ANY, _("&Load Report..."));
   btnInspectChanges = alGeneral.CreateButton(gbInspect, actInspectChanges);
-  for (wxButton* button :
-       {btnInspectOriginal, btnInspectCurrent, btnInspectLoadErrors, btnInspectChanges})
+  actCheckGuide =
+      &alGeneral.Add(_("Chec&k Guide..."), 0, 0, -1, [this] { actCheckGuideExecute(); });
+  actCheckGuide->Enabled = false;
+  btnCheckGuide = alGeneral.CreateButton(gbInspect, *actCheckGuide);
+  for (wxButton* button : {btnInspectOriginal, btnInspectCurrent, btnInspectLoadErrors,
+                           btnInspectChanges, btnCheckGuide})
     inspect->Add(button, 0, wxEXPAND | wxALL, FromDIP(4));
   auto* left = new wxBoxSizer(wxVERTICAL);
   for (wxButton* button : {btnAutoPair, btnRelink, btnRemoveAllPairings, btnSavePairings})
@@ -97,8 +102,9 @@ TfrmPairing::TfrmPairing()
   pnlLeft->SetSizer(left);
 
   btnClose = new wxButton(plnButtom, wxID_ANY, _("&Close"));
+  lblStatus = NewLineText(plnButtom);
   auto* bottom = new wxBoxSizer(wxHORIZONTAL);
-  bottom->AddStretchSpacer();
+  bottom->Add(lblStatus, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, gap);
   bottom->Add(btnClose, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(32));
   plnButtom->SetSizer(bottom);
 
@@ -106,6 +112,7 @@ TfrmPairing::TfrmPairing()
   pnlRightTop->SetCaption(_("Target Channels"));
   for (wxTreeCtrlBase* tree : {tvLeft, tvRight}) tree->SetBackgroundColour(*wxWHITE);
   CreateFilterControls();
+  CreateGuideControls();
 
   miUndoRight = alGeneral.InsertMenuEntry(pmRight, 0, actUndo);
   miRedoRight = alGeneral.InsertMenuEntry(pmRight, 1, actRedo);
@@ -132,6 +139,7 @@ TfrmPairing::TfrmPairing()
 
 TfrmPairing::~TfrmPairing() {
   for (wxTimer& timer : FFilterTimers) timer.Stop();
+  FGuideTimer.Stop();
 }
 
 int TfrmPairing::ShowModal() {
@@ -177,6 +185,8 @@ void TfrmPairing::FormShow() {
 void TfrmPairing::FormHide() {
   if (SizesIni) SavePlacement(*SizesIni);
   for (wxTimer& timer : FFilterTimers) timer.Stop();
+  FGuideTimer.Stop();
+  for (wxWindow* line : {lblGuideLeft, lblGuideRight, lblStatus}) line->SetLabel(wxString());
   Current.clear();
   FDocument.Reset(std::string());
   FTargetChannelNodes.clear();
@@ -246,6 +256,7 @@ void TfrmPairing::UpdatePairingActions() {
   actRedoShift.Enabled = actRedo.Enabled;
   actInspectChanges.Enabled = open;
   actRelink.Enabled = open && FScreen->RelinkOffered();
+  actCheckGuide->Enabled = open && GuideAvailable();
 }
 
 void TfrmPairing::UpdateUndoLabels() {

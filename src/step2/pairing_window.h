@@ -21,6 +21,7 @@
 #include "pairing/match_type.h"
 #include "pairing/matching_rules.h"
 #include "pairing/pairing_document.h"
+#include "pairing/pairing_guide.h"
 #include "pairing/pairing_operations.h"
 #include "pairing/pairing_session.h"
 #include "pairing/source_suggester.h"
@@ -203,13 +204,13 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   wxTreeItemId AppendPairingNode(const wxTreeItemId& Source, std::size_t Target);
   // Makes a source channel node's children show its targets in the session.
   void ShowPairingsOf(std::size_t Source);
-  // The confirmation dialog: true on Yes.
-  bool Ask(const TPairQuestion& Question);
+  // The confirmation dialog, with the guide lines under the names: true on Yes.
+  bool Ask(const TPairQuestion& Question, const TGuideLines& Guide = {});
   // Asks, then pairs or moves as planned.
   void PairOrMove(const TPairOrMove& Plan);
   // Asks about one pairing auto pair proposes: Yes, No or Stop.
   TPairAnswer AskAutoPair(const std::string& Source, const std::string& Target,
-                          TMatchType MatchType);
+                          TMatchType MatchType, const TGuideLines& Guide = {});
   void UpdateUndoLabels();
   void KeepKeysWorking();
 
@@ -235,7 +236,44 @@ class TfrmPairing : public Tfrm2ChannelTrees {
   // The names "Add as alias" would join, from the selections.
   std::optional<std::pair<std::string, std::string>> AliasNames() const;
   bool CanAddAsAlias() const;
+
+ public:
+  // ----- The programme guide (pairing_guide.cpp)
+  TAction* actCheckGuide = nullptr;
+  wxButton* btnCheckGuide = nullptr;
+  // The selected channel's on air and next, under each tree.
+  wxWindow* lblGuideLeft = nullptr;
+  wxWindow* lblGuideRight = nullptr;
+  // The bottom bar's status text.
+  wxWindow* lblStatus = nullptr;
+  // Whether there is a guide to ask.
+  static bool GuideAvailable();
+  // A selection changed: the guide lines and the suggestions' column show what the guide
+  // knows at once and ask the rest once the selection rests.
+  void GuideSelectionChanged();
+  // What the rest does: asks what the selections need and shows it.
+  void AskGuideForSelections();
+  // "Check Guide...": the paired sources asked with the progress window, their gaps in the
+  // text viewer and in the counts line.
+  void actCheckGuideExecute();
+
+ private:
+  void CreateGuideControls();
+  // Draws the lines and the column from what the guide knows.
+  void ShowGuide();
+  // The status text, once, when the guide went away.
+  void ShowGuideNotice();
+  // The channels of the selections and the suggestions.
+  std::vector<const TDVBVChannel*> GuideChannels() const;
+  // The guide lines of a source and a target, asked now (the PAIR? question).
+  TGuideLines AskGuideLines(std::size_t Source, std::size_t Target);
+  // Asks the guide of many channels with the progress window; false when cancelled.
+  bool AskGuideWithProgress(std::vector<TEPGChannelID> Channels);
+  wxTimer FGuideTimer;
 };
+
+// How long a selection rests before the guide is asked for it.
+inline constexpr int kGuidePauseMs = 100;
 
 // How long typing in a filter box rests before the filter applies.
 inline constexpr int kFilterPauseMs = 250;

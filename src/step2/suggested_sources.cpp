@@ -66,6 +66,24 @@ void TpnlSuggestedSources::ShowRows(const std::vector<TSuggestedSourceRow>& rows
   lvSuggested->Thaw();
 }
 
+void TpnlSuggestedSources::ShowGuideColumn(bool shown) {
+  if (shown == GuideColumnShown()) return;
+  if (shown)
+    lvSuggested->AppendColumn(_("On air"), wxLIST_FORMAT_LEFT, FromDIP(180));
+  else
+    lvSuggested->DeleteColumn(kOnAirColumn);
+}
+
+void TpnlSuggestedSources::SetOnAirTexts(const std::vector<std::string>& texts) {
+  if (!GuideColumnShown()) return;
+  for (long row = 0; row < lvSuggested->GetItemCount(); ++row) {
+    const auto i = static_cast<std::size_t>(row);
+    const wxString text = i < texts.size() ? ToWx(texts[i]) : wxString();
+    if (lvSuggested->GetItemText(row, kOnAirColumn) != text)
+      lvSuggested->SetItem(row, kOnAirColumn, text);
+  }
+}
+
 long TpnlSuggestedSources::CurrentRow() const {
   long row = lvSuggested->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
   if (row < 0) row = lvSuggested->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);

@@ -40,6 +40,12 @@ class TpnlSuggestedSources : public wxPanel {
   // Shows nothing (no target channel selected).
   void Clear();
   const std::vector<TSourceSuggestion>& Shown() const { return FShown; }
+  // The "On air" column: shown while there is a guide; its texts by row (the programme on
+  // air of each row's source, empty where not known yet).
+  void ShowGuideColumn(bool shown);
+  bool GuideColumnShown() const { return lvSuggested->GetColumnCount() > kOnAirColumn; }
+  void SetOnAirTexts(const std::vector<std::string>& texts);
+  static constexpr int kOnAirColumn = 2;
   void ShowRows(const std::vector<TSuggestedSourceRow>& rows);
   // The line with the focus (or the first selected), -1 for none.
   long CurrentRow() const;

@@ -65,6 +65,7 @@
 #include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
 #include "pairing/channel_list_names.h"
+#include "pairing/fake_guide.h"
 #include "pairing/guide_marks.h"
 #include "pairing/matching_rules.h"
 #include "pairing/moved_channels_review.h"
@@ -403,6 +404,23 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
          "Astra 19.2E\\Sky Deutschland\\Sky Sport News HD -> "
          "Astra 19.2E\\Sky Deutschland\\Sky Sport Bundesliga 1\r\n";
   SetMatchingRulesPath(rules);
+  // A programme guide: every channel shows something but Das Erste HD, which has nothing;
+  // the two ZDF channels show the same programme.
+  const auto guide = std::make_shared<testing::TFakeGuideData>();
+  {
+    static const char* titles[] = {"Tagesschau", "Tatort",   "Sportschau", "Brisant",
+                                   "Rote Rosen", "Explosiv", "Galileo",    "Wetter"};
+    std::size_t next = 0;
+    AllChannels->ForEachChannel([&](TDVBVChannel& ch) {
+      const std::string title = ch.Name.find("ZDF") != std::string::npos
+                                    ? "heute journal"
+                                    : titles[next++ % std::size(titles)];
+      if (ch.Name != "Das Erste HD")
+        guide->Events[ch.rEPGChannelID.ID] = {testing::OnAirEvent(title),
+                                              testing::LaterEvent(titles[next % 8])};
+    });
+  }
+  ProgrammeGuide = testing::MakeFakeGuide(guide);
   auto* pairing = new TfrmPairing;
   pairing->SetPosition(wxPoint(0, 0));
   pairing->FormShow();
@@ -415,6 +433,13 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
     pairing->Show();
     Pump(900);
   });
+  // A source and a target selected, with their guide lines; Check Guide's report, and its
+  // count in the counts line.
+  pairing->tvLeft->SelectItem(FindNode(*pairing->tvLeft, pairing->tvLeft->GetRootItem(), "ZDF HD"));
+  pairing->tvRight->SelectItem(
+      FindNode(*pairing->tvRight, pairing->tvRight->GetRootItem(), "ZDFinfo HD"));
+  pairing->AskGuideForSelections();
+  ShootDuringModal("pairing_check_guide", [&] { pairing->actCheckGuideExecute(); });
   ShootWindow(*pairing, "pairing");
   // The suggested sources of the target that has the most.
   wxTreeItemId best;
@@ -431,6 +456,7 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
     pairing->tvRight->SelectItem(best);
     pairing->pnlSuggested->lvSuggested->SetItemState(0, wxLIST_STATE_SELECTED,
                                                      wxLIST_STATE_SELECTED);
+    pairing->AskGuideForSelections();
   } else {
     std::fprintf(stderr, "zentrano_gallery: no target with suggested sources\n");
     ++g_failures;
@@ -502,8 +528,14 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
     for (const std::string& n : targets) targetPaths.push_back("Cable\\Targets\\" + n);
     TAutoPairSettings settings;
     settings.IgnoreQualityTags = true;
-    TAutoPairReview review(ProposeAutoPairings(sources, targets, {}, settings), sourcePaths,
-                           targetPaths, settings);
+    // The On air column as the guide would fill it: mostly the same programme.
+    const std::vector<TAutoPairing> proposals = ProposeAutoPairings(sources, targets, {}, settings);
+    std::vector<std::string> onAir;
+    for (std::size_t i = 0; i < proposals.size(); ++i)
+      onAir.push_back(OnAirColumnText(i % 7 == 3    ? TSameOnAir::Different
+                                      : i % 11 == 5 ? TSameOnAir::NoSourceData
+                                                    : TSameOnAir::Same));
+    TAutoPairReview review(proposals, sourcePaths, targetPaths, settings, onAir);
     TfrmAutoPairReview window(review);
     window.SetPosition(wxPoint(0, 0));
     window.SortByColumn(TReviewColumn::Type);
@@ -531,11 +563,20 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
       ask.SetChannels("Astra 19.2E\\Public HDTV\\ZDF HD", "Astra 19.2E\\Public HDTV\\ZDFinfo HD");
       ask.SetDefaultAnswer(ask.btnYes);
     }
+    // Both programmes on air under the names.
+    TOnAirAndNext source, target;
+    source.OnAir = testing::OnAirEvent(autoPair ? "Sky Sport News" : "heute journal");
+    source.Next = testing::LaterEvent("Tagesthemen");
+    target.OnAir = testing::OnAirEvent(autoPair ? "Bundesliga live" : "heute journal");
+    ask.SetGuide(wxString::FromUTF8(GuideLineText(source)),
+                 wxString::FromUTF8(GuideLineText(target) + " · " +
+                                    SameOnAirText(CompareOnAir(source, target))));
     ShootWindow(ask, autoPair ? "ask_pair_auto" : "ask_pair_manual");
   }
   pairing->Hide();
   pairing->FormHide();
   pairing->Destroy();
+  ProgrammeGuide.reset();
   Pump(100);
   {
     // Opened without a list: the Hotbird branches never opened, then the target tree

@@ -110,5 +110,24 @@ TEST_F(ReviewFixture, ToggleTickAllOfATypeAndTheCount) {
   EXPECT_EQ(TAutoPairReview({}, {}, {}, TAutoPairSettings{}).CountText(), "0 of 0 ticked");
 }
 
+TEST_F(ReviewFixture, TheOnAirColumnShowsItsTextsByProposalAndSortsWithThem) {
+  ASSERT_EQ(Review.ColumnCount(), 5u);
+  EXPECT_EQ(Review.Spec().Columns[static_cast<std::size_t>(TReviewColumn::OnAir)].Header, "On air");
+  // The guide not asked: empty.
+  EXPECT_EQ(Column(TReviewColumn::OnAir), (std::vector<std::string>(5, "")));
+  // Texts by proposal (fewer than proposals: the rest stay empty); rows follow their sort.
+  TAutoPairReview review(Proposals, Sources, Targets, TAutoPairSettings{},
+                         {"same", "different", "no guide data", "same"});
+  std::vector<std::string> texts;
+  for (std::size_t row = 0; row < review.RowCount(); ++row)
+    texts.push_back(review.CellText(row, TReviewColumn::OnAir));
+  EXPECT_EQ(texts, (std::vector<std::string>{"same", "different", "no guide data", "same", ""}));
+  review.SortBy(TReviewColumn::OnAir);
+  std::vector<std::size_t> order;
+  for (std::size_t row = 0; row < review.RowCount(); ++row)
+    order.push_back(review.ProposalIndex(row));
+  EXPECT_EQ(order, (std::vector<std::size_t>{4, 1, 2, 0, 3}));
+}
+
 }  // namespace
 }  // namespace zentrano

@@ -40,7 +40,7 @@ struct TReviewKind {
 };
 
 const TReviewKind kKindsOfReview[] = {
-    {"auto pair", "Pair|Match type|Source channel|Target channel",
+    {"auto pair", "Pair|Match type|Source channel|Target channel|On air",
      [] {
        // Types 0 and 1 are not asked about: those rows start ticked.
        std::vector<TAutoPairing> proposals;

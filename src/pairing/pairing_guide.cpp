@@ -39,7 +39,7 @@ std::vector<TEPGChannelID> GuideNotKnown(const TProgrammeGuide* guide,
   if (!HasGuide(guide)) return wanted;
   std::unordered_set<std::int64_t> seen;
   for (const TDVBVChannel* channel : channels)
-    if (channel && !guide->Known(channel->rEPGChannelID) &&
+    if (channel && !guide->KnownOnAir(channel->rEPGChannelID) &&
         seen.insert(channel->rEPGChannelID.ID).second)
       wanted.push_back(channel->rEPGChannelID);
   return wanted;

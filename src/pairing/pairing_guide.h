@@ -33,8 +33,8 @@ struct TGuideLines {
 TGuideLines GuideLinesOf(const TProgrammeGuide* guide, const TDVBVChannel* source,
                          const TDVBVChannel* target);
 
-// The channels (nulls left out, each once) whose guide `guide` does not know yet: what the
-// window asks. None when there is no guide.
+// The channels (nulls left out, each once) of which `guide` knows nothing fresh yet, not
+// even a glance: what the window asks (by a glance). None when there is no guide.
 std::vector<TEPGChannelID> GuideNotKnown(const TProgrammeGuide* guide,
                                          const std::vector<const TDVBVChannel*>& channels);
 

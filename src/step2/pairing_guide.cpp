@@ -104,7 +104,7 @@ void TfrmPairing::GuideSelectionChanged() {
 void TfrmPairing::AskGuideForSelections() {
   FGuideTimer.Stop();
   if (!FScreen || !ProgrammeGuide) return;
-  ProgrammeGuide->Ask(GuideNotKnown(ProgrammeGuide.get(), GuideChannels()));
+  ProgrammeGuide->Glance(GuideNotKnown(ProgrammeGuide.get(), GuideChannels()));
   ShowGuide();
   ShowGuideNotice();
 }
@@ -120,7 +120,7 @@ TGuideLines TfrmPairing::AskGuideLines(std::size_t Source, std::size_t Target) {
     return {};
   const TDVBVChannel* source = &Session()->SourceChannel(Source);
   const TDVBVChannel* target = &Session()->TargetChannel(Target);
-  ProgrammeGuide->Ask(GuideNotKnown(ProgrammeGuide.get(), {source, target}));
+  ProgrammeGuide->Glance(GuideNotKnown(ProgrammeGuide.get(), {source, target}));
   ShowGuideNotice();
   return GuideLinesOf(ProgrammeGuide.get(), source, target);
 }

@@ -42,6 +42,13 @@ class FlatTable {
     ++size_;
   }
 
+  // Room for `count` entries without growing.
+  void Reserve(std::size_t count) {
+    std::size_t slots = slots_.size();
+    while (count * 4 > slots * 3) slots *= 2;
+    if (slots > slots_.size()) Rehash(slots);
+  }
+
   std::size_t Size() const { return size_; }
 
  private:
@@ -66,8 +73,9 @@ class FlatTable {
     slots_[i] = Slot{key, value};
   }
 
-  void Grow() {
-    std::vector<Slot> old(slots_.size() * 2);
+  void Grow() { Rehash(slots_.size() * 2); }
+  void Rehash(std::size_t slots) {
+    std::vector<Slot> old(slots);
     old.swap(slots_);
     for (const Slot& slot : old)
       if (slot.value != kEmpty) Place(slot.key, slot.value);
@@ -127,6 +135,7 @@ class FlatIdSet {
     table_.Insert(key, 0);
     return true;
   }
+  void Reserve(std::size_t count) { table_.Reserve(count); }
   bool Contains(std::int64_t id) const {
     return table_.Find(static_cast<std::uint64_t>(id), [](FlatTable::Value) { return true; }) !=
            FlatTable::kEmpty;

@@ -38,7 +38,7 @@ void ImportDVBViewerChannels(TDVBViewerClient& client, TChannelManager& channels
   dataFolder = client.GetDataFolder();
 
   // Identifiers met so far. Equal identifiers have equal texts, so the numbers serve.
-  // A set in one array: one with a node per identifier cost a tenth of a large import.
+  // A set in one array: a node per identifier cost a tenth of a large import.
   FlatIdSet seen;
   // The kept channels and their favourites keys, asked once the list is read, in slices
   // (a client whose server answers many keys at once takes each slice in one round trip;

@@ -106,6 +106,13 @@ void TCellTable::Reserve(std::size_t cells) {
   FCells.reserve(FCells.size() + cells);
 }
 
+void TCellTable::ShrinkToFit() {
+  FCells.shrink_to_fit();
+  FRowStarts.shrink_to_fit();
+  FTexts.shrink_to_fit();
+  FWide.shrink_to_fit();
+}
+
 std::string_view TCellTable::TextOf(std::uint32_t cell) const {
   const std::uint32_t payload = cell & kPayloadMask;
   auto at = (cell >> kPayloadBits) == kText ? std::size_t{payload}

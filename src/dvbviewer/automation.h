@@ -67,6 +67,9 @@ class TCellTable final : public TChannelList {
   std::size_t LastRowSize() const;
   // Room for this many more cells, when the reader can tell.
   void Reserve(std::size_t cells);
+  // Gives back the room beyond what the table holds: the table is kept while the
+  // channels are made from it, the room of a growing buffer up to half of it.
+  void ShrinkToFit();
   void SetRowCount(std::int32_t rowCount) { FRowCount = rowCount; }
 
   std::int32_t RowCount() const override { return FRowCount; }

@@ -283,6 +283,7 @@ class TChannelListReader {
   std::unique_ptr<TCellTable> Read() {
     if (!Answer()) return nullptr;
     FTable->SetRowCount(*FCount);
+    FTable->ShrinkToFit();
     return std::move(FTable);
   }
 

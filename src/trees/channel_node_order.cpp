@@ -13,6 +13,7 @@ namespace zentrano {
 void TChannelNodeOrder::Build(wxTreeCtrlBase& tree, int level) {
   FOrder.Clear();
   FIndexOf.Clear();
+  FIndexed = false;
   FShown.clear();
   FNodes.clear();
   FPlaces.clear();
@@ -21,10 +22,8 @@ void TChannelNodeOrder::Build(wxTreeCtrlBase& tree, int level) {
   if (FShapeTree) {
     const TChannelTreeShape& shape = FShapeTree->Shape();
     FShown.reserve(shape.ShownCount());
-    FIndexOf.Reserve(shape.ShownCount());
     for (const std::uint32_t channel : shape.Shown()) {
       TDVBVChannel& ch = shape.Channel(channel);
-      Index(ch, FShown.size());
       FOrder.Add(ch);
       FShown.push_back(&ch);
     }
@@ -44,7 +43,6 @@ void TChannelNodeOrder::List(const wxTreeCtrlBase& tree, const wxTreeItemId& par
     const TDVBVChannel* channel = depth == level ? GetNodeChannel(tree, child) : nullptr;
     const std::size_t begin = FNodes.size();
     if (channel) {
-      Index(*channel, begin);
       FOrder.Add(*channel);
       FNodes.push_back(child);
     }
@@ -63,13 +61,15 @@ constexpr auto kAny = [](FlatTable::Value) { return true; };
 
 }  // namespace
 
-// A channel listed twice keeps its first index.
-void TChannelNodeOrder::Index(const TDVBVChannel& channel, std::size_t index) {
-  if (FIndexOf.Find(KeyOf(channel), kAny) == FlatTable::kEmpty)
-    FIndexOf.Insert(KeyOf(channel), static_cast<FlatTable::Value>(index));
-}
-
 std::optional<std::size_t> TChannelNodeOrder::IndexOf(const TDVBVChannel& channel) const {
+  if (!FIndexed) {
+    // The channels' indexes are those of the order; a channel listed twice keeps its first.
+    FIndexOf.Reserve(FOrder.Count());
+    for (std::size_t i = 0; i < FOrder.Count(); ++i)
+      if (FIndexOf.Find(KeyOf(FOrder.At(i)), kAny) == FlatTable::kEmpty)
+        FIndexOf.Insert(KeyOf(FOrder.At(i)), static_cast<FlatTable::Value>(i));
+    FIndexed = true;
+  }
   const FlatTable::Value index = FIndexOf.Find(KeyOf(channel), kAny);
   if (index == FlatTable::kEmpty) return std::nullopt;
   return index;

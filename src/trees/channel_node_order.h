@@ -50,13 +50,13 @@ class TChannelNodeOrder {
   void List(const wxTreeCtrlBase& tree, const wxTreeItemId& parent, int depth, int level);
   std::optional<TPlace> PlaceOf(const wxTreeItemId& node) const;
 
-  void Index(const TDVBVChannel& channel, std::size_t index);
   std::optional<std::size_t> IndexOf(const TDVBVChannel& channel) const;
 
   TChannelOrder FOrder;
-  // Channel record -> its index; one array, as a node for each of 200,000 channels cost
-  // a tenth of the start.
-  FlatTable FIndexOf;
+  // Channel record -> its index, made at the first question (the start asks none); one
+  // array, as a node for each of 200,000 channels cost a tenth of the start.
+  mutable FlatTable FIndexOf;
+  mutable bool FIndexed = false;
   bool FBuilt = false;
   // A tree that shows a shape: the shown channels in display order.
   TChannelTreeCtrl* FShapeTree = nullptr;

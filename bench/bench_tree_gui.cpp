@@ -76,5 +76,28 @@ void BM_TreeFullExpandCollapse50k(benchmark::State& state) {
 }
 BENCHMARK(BM_TreeFullExpandCollapse50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One category of 20,000 channels, made at once: the start opens the first root with all
+// its branches, and each node appended to a branch once walked the nodes before it.
+void BM_TreeOneCategory20k(benchmark::State& state) {
+  if (!StartToolkit()) return state.SkipWithError("no display");
+  TChannelManager manager;
+  for (int i = 0; i < 20000; ++i) {
+    auto ch = std::make_unique<TDVBVChannel>();
+    ch->rEPGChannelID.ID = i + 1;
+    ch->Root = "Astra 19.2E";
+    ch->Category = "Provider";
+    ch->Name = "Channel " + std::to_string(i);
+    manager.Add(std::move(ch));
+  }
+  manager.SortChannels();
+  auto* window = new Tfrm2ChannelTrees("bench", "frmBench");
+  window->Show();
+  for (auto _ : state) DisplayTreeView(manager, *window->tvLeft);
+  state.counters["nodes"] = static_cast<double>(window->tvLeft->GetCount());
+  window->Destroy();
+  wxTheApp->ProcessIdle();
+}
+BENCHMARK(BM_TreeOneCategory20k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 }  // namespace zentrano

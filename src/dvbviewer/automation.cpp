@@ -1,5 +1,7 @@
 #include "dvbviewer/automation.h"
 
+#include <stdexcept>
+
 #include "platform/error.h"
 #include "platform/int_parse.h"
 #include "platform/translate.h"
@@ -50,44 +52,98 @@ TCellTable::TCellTable(const std::vector<std::vector<TCell>>& rows, std::int32_t
 }
 
 void TCellTable::AddRow() {
-  FRowStarts.push_back(FSlots.size());
+  FRowStarts.push_back(FCells.size());
 }
 
 void TCellTable::AddCell(const TCell& cell) {
-  TSlot slot;
-  if (const auto* n = std::get_if<std::int64_t>(&cell)) {
-    slot.Kind = TKind::Integer;
-    slot.Value = *n;
-  } else if (const auto* text = std::get_if<std::string>(&cell)) {
-    slot.Kind = TKind::Text;
-    slot.Value = static_cast<std::int64_t>(FTexts.size());
-    slot.Length = static_cast<std::uint32_t>(text->size());
-    FTexts += *text;
+  if (const auto* n = std::get_if<std::int64_t>(&cell))
+    AddInteger(*n);
+  else if (const auto* text = std::get_if<std::string>(&cell))
+    AddText(*text);
+  else
+    AddNull();
+}
+
+std::uint32_t TCellTable::Spill(TKind kind, std::int64_t value) {
+  // A wide integer's payload is its place; a far text's is its place + 1, as 0 is null.
+  const std::size_t payload = FWide.size() + (kind == kOther ? 1 : 0);
+  if (payload > kPayloadMask) throw std::length_error("TCellTable: too many wide cells");
+  FWide.push_back(value);
+  return (std::uint32_t{kind} << kPayloadBits) | static_cast<std::uint32_t>(payload);
+}
+
+void TCellTable::AddInteger(std::int64_t value) {
+  constexpr std::int64_t least = -(std::int64_t{1} << (kPayloadBits - 1));
+  constexpr std::int64_t most = (std::int64_t{1} << (kPayloadBits - 1)) - 1;
+  if (value < least || value > most) {
+    FCells.push_back(Spill(kWide, value));
+    return;
   }
-  FSlots.push_back(slot);
+  FCells.push_back((std::uint32_t{kSmall} << kPayloadBits) |
+                   (static_cast<std::uint32_t>(value) & kPayloadMask));
+}
+
+void TCellTable::AddText(std::string_view text) {
+  const std::size_t offset = FTexts.size();
+  std::size_t length = text.size();
+  for (; length >= 0x80; length >>= 7) FTexts.push_back(static_cast<char>((length & 0x7F) | 0x80));
+  FTexts.push_back(static_cast<char>(length));
+  FTexts.append(text);
+  FCells.push_back(offset <= kPayloadMask
+                       ? (std::uint32_t{kText} << kPayloadBits) | static_cast<std::uint32_t>(offset)
+                       : Spill(kOther, static_cast<std::int64_t>(offset)));
+}
+
+void TCellTable::AddNull() {
+  FCells.push_back(std::uint32_t{kOther} << kPayloadBits);
 }
 
 std::size_t TCellTable::LastRowSize() const {
-  return FRowStarts.empty() ? 0 : FSlots.size() - FRowStarts.back();
+  return FRowStarts.empty() ? 0 : FCells.size() - FRowStarts.back();
 }
 
 void TCellTable::Reserve(std::size_t cells) {
-  FSlots.reserve(FSlots.size() + cells);
+  FCells.reserve(FCells.size() + cells);
 }
 
-TCell TCellTable::CellOf(const TSlot& slot) const {
-  switch (slot.Kind) {
-    case TKind::Integer:
-      return slot.Value;
-    case TKind::Text:
-      return FTexts.substr(static_cast<std::size_t>(slot.Value), slot.Length);
-    case TKind::Null:
+void TCellTable::ShrinkToFit() {
+  FCells.shrink_to_fit();
+  FRowStarts.shrink_to_fit();
+  FTexts.shrink_to_fit();
+  FWide.shrink_to_fit();
+}
+
+std::string_view TCellTable::TextOf(std::uint32_t cell) const {
+  const std::uint32_t payload = cell & kPayloadMask;
+  auto at = (cell >> kPayloadBits) == kText ? std::size_t{payload}
+                                            : static_cast<std::size_t>(FWide[payload - 1]);
+  std::size_t length = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(FTexts[at++]);
+    length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) break;
+  }
+  return std::string_view(FTexts).substr(at, length);
+}
+
+TCell TCellTable::CellOf(std::uint32_t cell) const {
+  const std::uint32_t payload = cell & kPayloadMask;
+  switch (static_cast<TKind>(cell >> kPayloadBits)) {
+    case kSmall:
+      // The payload's top bit is the sign.
+      return std::int64_t{static_cast<std::int32_t>(cell << 2) >> 2};
+    case kWide:
+      return FWide[payload];
+    case kText:
+      return std::string(TextOf(cell));
+    case kOther:
+      if (payload != 0) return std::string(TextOf(cell));
       break;
   }
   return std::monostate{};
 }
 
-TCell TCellTable::At(std::int32_t row, std::int32_t column) const {
+std::uint32_t TCellTable::CellAt(std::int32_t row, std::int32_t column) const {
   if (row < 0 || static_cast<std::size_t>(row) >= FRowStarts.size())
     throw Error(FillIn(TrN("%s lies outside the array: it has %s row",
                            "%s lies outside the array: it has %s rows", FRowStarts.size()),
@@ -96,28 +152,33 @@ TCell TCellTable::At(std::int32_t row, std::int32_t column) const {
   const std::size_t start = FRowStarts[static_cast<std::size_t>(row)];
   const std::size_t end = static_cast<std::size_t>(row) + 1 < FRowStarts.size()
                               ? FRowStarts[static_cast<std::size_t>(row) + 1]
-                              : FSlots.size();
+                              : FCells.size();
   if (column < 0 || static_cast<std::size_t>(column) >= end - start)
     throw Error(FillIn(TrN("%s lies outside the array: row %s has %s column",
                            "%s lies outside the array: row %s has %s columns", end - start),
                        {ChannelListCellName(row, column), std::to_string(row),
                         PlainNumberText(static_cast<long long>(end - start))}));
-  return CellOf(FSlots[start + static_cast<std::size_t>(column)]);
+  return FCells[start + static_cast<std::size_t>(column)];
 }
 
 std::int64_t TCellTable::Integer(std::int32_t row, std::int32_t column) const {
-  return CellToInteger(At(row, column), row, column);
+  const std::uint32_t cell = CellAt(row, column);
+  // The usual cell, read without making a TCell; the others as CellToInteger reads them.
+  if ((cell >> kPayloadBits) == kSmall) return static_cast<std::int32_t>(cell << 2) >> 2;
+  return CellToInteger(CellOf(cell), row, column);
 }
 
 std::string TCellTable::Text(std::int32_t row, std::int32_t column) const {
-  return CellToText(At(row, column), row, column);
+  const std::uint32_t cell = CellAt(row, column);
+  if ((cell >> kPayloadBits) == kText) return std::string(TextOf(cell));
+  return CellToText(CellOf(cell), row, column);
 }
 
 std::vector<std::vector<TCell>> TCellTable::Rows() const {
   std::vector<std::vector<TCell>> rows(FRowStarts.size());
   for (std::size_t r = 0; r < FRowStarts.size(); ++r) {
-    const std::size_t end = r + 1 < FRowStarts.size() ? FRowStarts[r + 1] : FSlots.size();
-    for (std::size_t i = FRowStarts[r]; i < end; ++i) rows[r].push_back(CellOf(FSlots[i]));
+    const std::size_t end = r + 1 < FRowStarts.size() ? FRowStarts[r + 1] : FCells.size();
+    for (std::size_t i = FRowStarts[r]; i < end; ++i) rows[r].push_back(CellOf(FCells[i]));
   }
   return rows;
 }

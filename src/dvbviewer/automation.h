@@ -47,10 +47,11 @@ std::string ChannelListCellName(std::int32_t row, std::int32_t column);
 std::int64_t CellToInteger(const TCell& cell, std::int32_t row, std::int32_t column);
 std::string CellToText(const TCell& cell, std::int32_t row, std::int32_t column);
 
-// A channel list held in memory; rows may differ in length. The cells are kept in one
-// array and their texts in one buffer: a cell costs 16 bytes and its text, where cells of
-// their own cost 40 bytes and a block for each longer text, which for a list of 50,000
-// channels was most of the memory the program needed at its start.
+// A channel list held in memory; rows may differ in length. A cell costs 4 bytes: most
+// cells of a channel list are small integers, kept in the cell itself; a text's bytes go
+// to one buffer behind their length, and the rare integer too wide for a cell to a side
+// table. A list of 200,000 channels was most of the memory the program needed at its
+// start while each cell cost 16 bytes; now it is about a third of what it was.
 class TCellTable final : public TChannelList {
  public:
   TCellTable() = default;
@@ -59,10 +60,16 @@ class TCellTable final : public TChannelList {
   // Building it row by row, as a reader of an answer does: a row, then its cells.
   void AddRow();
   void AddCell(const TCell& cell);
+  void AddInteger(std::int64_t value);
+  void AddText(std::string_view text);
+  void AddNull();
   // The cells of the last row.
   std::size_t LastRowSize() const;
   // Room for this many more cells, when the reader can tell.
   void Reserve(std::size_t cells);
+  // Gives back the room beyond what the table holds: the table is kept while the
+  // channels are made from it, the room of a growing buffer up to half of it.
+  void ShrinkToFit();
   void SetRowCount(std::int32_t rowCount) { FRowCount = rowCount; }
 
   std::int32_t RowCount() const override { return FRowCount; }
@@ -73,19 +80,27 @@ class TCellTable final : public TChannelList {
   std::vector<std::vector<TCell>> Rows() const;
 
  private:
-  enum class TKind : std::uint8_t { Null, Integer, Text };
-  struct TSlot {
-    std::int64_t Value = 0;  // the integer, or where the text starts in FTexts
-    std::uint32_t Length = 0;
-    TKind Kind = TKind::Null;
+  // A cell: its kind in the top two bits, its payload in the others.
+  enum TKind : std::uint32_t {
+    kSmall = 0,  // an integer of 30 bits, two's complement
+    kWide = 1,   // an integer: its place in FWide
+    kText = 2,   // a text: where its length starts in FTexts
+    kOther = 3,  // null when the payload is 0; else a text whose place is in FWide[payload - 1]
   };
+  static constexpr int kPayloadBits = 30;
+  static constexpr std::uint32_t kPayloadMask = (std::uint32_t{1} << kPayloadBits) - 1;
 
-  TCell At(std::int32_t row, std::int32_t column) const;
-  TCell CellOf(const TSlot& slot) const;
+  std::uint32_t CellAt(std::int32_t row, std::int32_t column) const;
+  TCell CellOf(std::uint32_t cell) const;
+  // The text of a text cell.
+  std::string_view TextOf(std::uint32_t cell) const;
+  // A cell whose value goes to FWide.
+  std::uint32_t Spill(TKind kind, std::int64_t value);
 
-  std::vector<TSlot> FSlots;
-  std::vector<std::size_t> FRowStarts;  // the first slot of each row
-  std::string FTexts;
+  std::vector<std::uint32_t> FCells;
+  std::vector<std::size_t> FRowStarts;  // the first cell of each row
+  std::string FTexts;                   // each text: its length (7 bits a byte), its bytes
+  std::vector<std::int64_t> FWide;
   std::int32_t FRowCount = 0;
 };
 

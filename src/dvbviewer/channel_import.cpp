@@ -4,7 +4,6 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "model/channel.h"
 #include "model/channel_manager.h"
 #include "model/channels_file.h"
+#include "model/flat_table.h"
 #include "model/load_channels.h"
 #include "platform/error.h"
 #include "platform/translate.h"
@@ -38,7 +38,8 @@ void ImportDVBViewerChannels(TDVBViewerClient& client, TChannelManager& channels
   dataFolder = client.GetDataFolder();
 
   // Identifiers met so far. Equal identifiers have equal texts, so the numbers serve.
-  std::unordered_set<std::int64_t> seen;
+  // A set in one array: a node per identifier cost a tenth of a large import.
+  FlatIdSet seen;
   // The kept channels and their favourites keys, asked once the list is read, in slices
   // (a client whose server answers many keys at once takes each slice in one round trip;
   // one per channel would cost more than the whole list), between which the progress shows.
@@ -55,7 +56,7 @@ void ImportDVBViewerChannels(TDVBViewerClient& client, TChannelManager& channels
     // The count comes from the server: reserve no more than a large real list needs.
     if (count > 0) {
       const auto expected = static_cast<std::size_t>(std::min(count, 1 << 20));
-      seen.reserve(expected);
+      seen.Reserve(expected);
       kept.reserve(expected);
       keys.reserve(expected);
     }
@@ -82,7 +83,7 @@ void ImportDVBViewerChannels(TDVBViewerClient& client, TChannelManager& channels
       const auto flags = static_cast<std::uint8_t>(list->Integer(r, column::Flags));
 
       // The first row of an identifier decides, even when the kind filter drops it.
-      if (!seen.insert(id.ID).second) continue;
+      if (!seen.Insert(id.ID)) continue;
       if (!IsBitSet(flags, channelflag::TV) && !IsBitSet(flags, channelflag::Radio)) continue;
 
       auto ch = std::make_unique<TDVBVChannel>();

@@ -168,31 +168,23 @@ void WriteOrphanEntries(std::span<const TOrphanEntry> entries, TMemIniFile& docu
                              entry.NamePath);
 }
 
-namespace {
-
-std::vector<const TDVBVChannel*> ChannelsOf(const TChannelManager& manager,
-                                            std::vector<TDVBVChannel*>& mutableChannels) {
-  std::vector<const TDVBVChannel*> channels;
-  channels.reserve(manager.ChannelCount());
-  mutableChannels.reserve(manager.ChannelCount());
-  manager.ForEachChannel([&](TDVBVChannel& channel) {
-    channels.push_back(&channel);
-    mutableChannels.push_back(&channel);
-  });
-  return channels;
+TOrphanRelinker::TOrphanRelinker(const TChannelManager& channels) {
+  FChannels.reserve(channels.ChannelCount());
+  channels.ForEachChannel([this](TDVBVChannel& channel) { FChannels.push_back(&channel); });
 }
 
-}  // namespace
-
-TOrphanRelinker::TOrphanRelinker(const TChannelManager& channels)
-    : FMatcher(ChannelsOf(channels, FChannels)) {}
+const TRelinkMatcher& TOrphanRelinker::Matcher() const {
+  if (!FMatcher)
+    FMatcher.emplace(std::vector<const TDVBVChannel*>(FChannels.begin(), FChannels.end()));
+  return *FMatcher;
+}
 
 std::vector<TOrphanRelink> TOrphanRelinker::Propose(std::span<const TOrphanEntry> entries) const {
   const auto unmarked = [this](std::size_t i) { return FChannels[i]->SourceOrTarget == sotNot; };
   std::vector<std::optional<TRelinkProposal>> proposals;
   proposals.reserve(entries.size());
   for (const TOrphanEntry& entry : entries)
-    proposals.push_back(FMatcher.Find(entry.NamePath, unmarked));
+    proposals.push_back(Matcher().Find(entry.NamePath, unmarked));
   AssignByConfidence(proposals);
   std::vector<TOrphanRelink> relinks;
   for (std::size_t entry = 0; entry < entries.size(); ++entry)
@@ -204,7 +196,7 @@ std::vector<TOrphanRelink> TOrphanRelinker::Propose(std::span<const TOrphanEntry
 bool TOrphanRelinker::AnyProposal(std::span<const TOrphanEntry> entries) const {
   const auto unmarked = [this](std::size_t i) { return FChannels[i]->SourceOrTarget == sotNot; };
   for (const TOrphanEntry& entry : entries)
-    if (FMatcher.Find(entry.NamePath, unmarked)) return true;
+    if (Matcher().Find(entry.NamePath, unmarked)) return true;
   return false;
 }
 

@@ -142,8 +142,12 @@ class TOrphanRelinker {
   std::vector<TOrphanEntry> VisibleOrphans(std::span<const TOrphanEntry> all) const;
 
  private:
-  std::vector<TDVBVChannel*> FChannels;  // before the matcher, which is made with it
-  TRelinkMatcher FMatcher;
+  // The matcher, made at the first entry asked about: its index of every channel's name
+  // path costs more than the rest of a large start, and most starts have no orphans.
+  const TRelinkMatcher& Matcher() const;
+
+  std::vector<TDVBVChannel*> FChannels;
+  mutable std::optional<TRelinkMatcher> FMatcher;
   struct TDone {
     TSourceOrTarget Role;
     TDVBVChannel* Channel;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "pairing/flat_table.h"
+#include "model/flat_table.h"
 #include "pairing/match_name.h"
 #include "pairing/matching_rules.h"
 #include "platform/error.h"

@@ -15,7 +15,7 @@
 
 #include "app/guarded_file.h"
 #include "model/channel.h"
-#include "pairing/flat_table.h"
+#include "model/flat_table.h"
 
 namespace zentrano {
 

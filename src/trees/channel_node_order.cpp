@@ -12,7 +12,8 @@ namespace zentrano {
 
 void TChannelNodeOrder::Build(wxTreeCtrlBase& tree, int level) {
   FOrder.Clear();
-  FIndexOf.clear();
+  FIndexOf.Clear();
+  FIndexed = false;
   FShown.clear();
   FNodes.clear();
   FPlaces.clear();
@@ -21,10 +22,8 @@ void TChannelNodeOrder::Build(wxTreeCtrlBase& tree, int level) {
   if (FShapeTree) {
     const TChannelTreeShape& shape = FShapeTree->Shape();
     FShown.reserve(shape.ShownCount());
-    FIndexOf.reserve(shape.ShownCount());
     for (const std::uint32_t channel : shape.Shown()) {
       TDVBVChannel& ch = shape.Channel(channel);
-      FIndexOf.emplace(&ch, FShown.size());
       FOrder.Add(ch);
       FShown.push_back(&ch);
     }
@@ -44,7 +43,6 @@ void TChannelNodeOrder::List(const wxTreeCtrlBase& tree, const wxTreeItemId& par
     const TDVBVChannel* channel = depth == level ? GetNodeChannel(tree, child) : nullptr;
     const std::size_t begin = FNodes.size();
     if (channel) {
-      FIndexOf.emplace(channel, begin);
       FOrder.Add(*channel);
       FNodes.push_back(child);
     }
@@ -53,21 +51,45 @@ void TChannelNodeOrder::List(const wxTreeCtrlBase& tree, const wxTreeItemId& par
   }
 }
 
+namespace {
+
+std::uint64_t KeyOf(const TDVBVChannel& channel) {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&channel));
+}
+
+constexpr auto kAny = [](FlatTable::Value) { return true; };
+
+}  // namespace
+
+std::optional<std::size_t> TChannelNodeOrder::IndexOf(const TDVBVChannel& channel) const {
+  if (!FIndexed) {
+    // The channels' indexes are those of the order; a channel listed twice keeps its first.
+    FIndexOf.Reserve(FOrder.Count());
+    for (std::size_t i = 0; i < FOrder.Count(); ++i)
+      if (FIndexOf.Find(KeyOf(FOrder.At(i)), kAny) == FlatTable::kEmpty)
+        FIndexOf.Insert(KeyOf(FOrder.At(i)), static_cast<FlatTable::Value>(i));
+    FIndexed = true;
+  }
+  const FlatTable::Value index = FIndexOf.Find(KeyOf(channel), kAny);
+  if (index == FlatTable::kEmpty) return std::nullopt;
+  return index;
+}
+
 wxTreeItemId TChannelNodeOrder::NodeAt(std::size_t index) const {
   if (!FShapeTree) return FNodes[index];
   return FShapeTree->NodeOfChannel(FShapeTree->Shape().ChannelAt(index));
 }
 
 wxTreeItemId TChannelNodeOrder::NodeOf(const TDVBVChannel& channel) const {
-  const auto at = FIndexOf.find(&channel);
-  return at == FIndexOf.end() ? wxTreeItemId() : NodeAt(at->second);
+  const std::optional<std::size_t> index = IndexOf(channel);
+  return index ? NodeAt(*index) : wxTreeItemId();
 }
 
 wxTreeItemId TChannelNodeOrder::MadeNodeOf(const TDVBVChannel& channel) const {
-  const auto at = FIndexOf.find(&channel);
-  if (at == FIndexOf.end()) return wxTreeItemId();
-  if (!FShapeTree) return FNodes[at->second];
-  return FShapeTree->MadeNodeOfChannel(FShapeTree->Shape().ChannelAt(at->second));
+  const std::optional<std::size_t> index = IndexOf(channel);
+  if (!index) return wxTreeItemId();
+  if (!FShapeTree) return FNodes[*index];
+  return FShapeTree->MadeNodeOfChannel(FShapeTree->Shape().ChannelAt(*index));
 }
 
 std::optional<TChannelNodeOrder::TPlace> TChannelNodeOrder::PlaceOf(

@@ -15,6 +15,7 @@
 
 #include "model/channel.h"
 #include "model/channel_order.h"
+#include "model/flat_table.h"
 
 namespace zentrano {
 
@@ -49,8 +50,13 @@ class TChannelNodeOrder {
   void List(const wxTreeCtrlBase& tree, const wxTreeItemId& parent, int depth, int level);
   std::optional<TPlace> PlaceOf(const wxTreeItemId& node) const;
 
+  std::optional<std::size_t> IndexOf(const TDVBVChannel& channel) const;
+
   TChannelOrder FOrder;
-  std::unordered_map<const TDVBVChannel*, std::size_t> FIndexOf;
+  // Channel record -> its index, made at the first question (the start asks none); one
+  // array, as a node for each of 200,000 channels cost a tenth of the start.
+  mutable FlatTable FIndexOf;
+  mutable bool FIndexed = false;
   bool FBuilt = false;
   // A tree that shows a shape: the shown channels in display order.
   TChannelTreeCtrl* FShapeTree = nullptr;

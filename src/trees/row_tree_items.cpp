@@ -138,9 +138,13 @@ wxTreeItemId TRowTreeCtrl::DoInsertItem(const wxTreeItemId& parent, size_t pos,
     wxCHECK_MSG(!parent.IsOk() && FRoot == kNone, wxTreeItemId(), "invalid parent item");
     return AddRoot(text, image, selImage, data);
   }
-  std::uint32_t before = FNodes[p].First;
-  for (size_t i = 0; i < pos && before != kNone; ++i) before = FNodes[before].Next;
-  if (pos == static_cast<size_t>(-1)) before = kNone;
+  // Appending (pos -1) walks no siblings: a branch filled node by node would walk them
+  // all for each node.
+  std::uint32_t before = kNone;
+  if (pos != static_cast<size_t>(-1)) {
+    before = FNodes[p].First;
+    for (size_t i = 0; i < pos && before != kNone; ++i) before = FNodes[before].Next;
+  }
   const std::uint32_t n = NewNode(p, text, image, selImage, data);
   Link(n, p, before);
   if (FRowOf.size() < FNodes.size()) FRowOf.resize(FNodes.size(), kNone);

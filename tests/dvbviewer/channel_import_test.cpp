@@ -362,6 +362,19 @@ TEST(CellTable, GivesBackEachCellAsItWasGiven) {
   EXPECT_THROW(table.Integer(-1, 0), Error);
 }
 
+// A cell keeps integers of 30 bits itself and puts wider ones beside: both sides of each
+// edge, as integers and as texts.
+TEST(CellTable, IntegersAtTheEdgesOfACellComeBackWhole) {
+  const std::int64_t edges[] = {536870911, 536870912, -536870912, -536870913, -1, 1ll << 40};
+  std::vector<TCell> row(std::begin(edges), std::end(edges));
+  const TCellTable table({row}, 1);
+  EXPECT_EQ(table.Rows(), std::vector<std::vector<TCell>>{row});
+  for (std::int32_t c = 0; c < static_cast<std::int32_t>(std::size(edges)); ++c) {
+    EXPECT_EQ(table.Integer(0, c), edges[c]);
+    EXPECT_EQ(table.Text(0, c), std::to_string(edges[c]));
+  }
+}
+
 TEST_F(ChannelImport, AFaultyCellStopsTheImportAndKeepsTheChannelsBeforeIt) {
   auto truncated = [](std::vector<TCell> row, std::size_t n) {
     row.resize(n);

@@ -141,6 +141,18 @@ TEST_F(PosixClient, FaultyAnswersRaiseErrorsWithTheReason) {
       {"cell beyond 64 bits", "GetChannelList",
        R"({"result":{"count":1,"rows":[[1],[null,18446744073709551615]]}})",
        "cell [1, 1] is 18446744073709551615, not a text"},
+      {"lone surrogate", "GetChannelList", R"({"result":{"count":1,"rows":[["\udc00"]]}})",
+       "DVBViewer, GetChannelList: malformed answer: [json.exception.parse_error"},
+      {"high surrogate alone", "GetChannelList", R"({"result":{"count":1,"rows":[["\ud83dx"]]}})",
+       "DVBViewer, GetChannelList: malformed answer: [json.exception.parse_error"},
+      {"not UTF-8", "GetChannelList", "{\"result\":{\"count\":1,\"rows\":[[\"\xc3\x28\"]]}}",
+       "DVBViewer, GetChannelList: malformed answer: [json.exception.parse_error"},
+      {"control character", "GetChannelList", "{\"result\":{\"count\":1,\"rows\":[[\"a\tb\"]]}}",
+       "DVBViewer, GetChannelList: malformed answer: [json.exception.parse_error"},
+      {"leading zero", "GetChannelList", R"({"result":{"count":1,"rows":[[012]]}})",
+       "DVBViewer, GetChannelList: malformed answer: [json.exception.parse_error"},
+      {"cell below 64 bits", "GetChannelList",
+       R"({"result":{"count":1,"rows":[[-9223372036854775809]]}})", "cell [0, 0] is -9.2"},
       {"row not an array", "GetChannelList", R"({"result":{"count":1,"rows":[5]}})",
        "row 0 is not an array"},
       {"no count", "GetChannelList", R"({"result":{"rows":[]}})", "no integer row count"},
@@ -203,6 +215,13 @@ TEST_F(PosixClient, EveryWellFormedListAnswerGivesTheCellsOfTheDocument) {
       R"({"result":{"count":1,"rows":[[1]],"rows":[[2,3]]}})",  // a key twice: the last counts
       R"({"result":{"count":1.0e0,"rows":[]},"result":{"count":1,"rows":[["a"]]}})",
       R"( { "result" : { "count" : 1 , "rows" : [ [ 1 , "a" ] ] } } )",
+      "{\"result\":{\"count\":1,\r\t\"rows\":[[1,\t\"a\"]\r]}}\r",  // every blank of a line
+      // Every escape, a pair of surrogates, a zero character and raw UTF-8.
+      R"({"result":{"count":1,"rows":[["\/\b\f\r\t\\","\ud83d\ude00","\u0000x","\u20AC€"]]}})",
+      // Integers at the edges of 64 bits and of what a cell keeps in itself.
+      R"({"result":{"count":1,"rows":[[-9223372036854775808,536870911,536870912,-536870912,)"
+      R"(-536870913,-0,0]]}})",
+      R"({"result":{"count":2,"rows":[[],[]]}})",
   };
   for (const char* answer : answers) {
     SCOPED_TRACE(answer);

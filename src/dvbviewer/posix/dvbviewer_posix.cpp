@@ -18,6 +18,7 @@
 #include "dvbviewer/posix/wire.h"
 #include "platform/error.h"
 #include "platform/translate.h"
+#include "platform/utf8.h"
 
 namespace zentrano::posix {
 
@@ -270,122 +271,250 @@ TGuideEvents GuideFromAnswer(std::string_view call, const json& answer,
 
 namespace {
 
-// Reads a channel-list answer straight into cells. Accepts only the shape of a
-// well-formed list; at anything else it stops, and the caller reads the answer again
-// with the document reader that names the fault.
-class TChannelListReader final : public json::json_sax_t {
+// Reads a channel-list answer straight into cells, in one pass over its text: the JSON
+// library's own reader, even without a document, took a fifth of a large start. Accepts
+// only the shape of a well-formed list and only what the JSON grammar accepts (texts of
+// valid UTF-8, integers of 64 bits); at anything else it stops, and the caller reads the
+// answer again with the document reader that names the fault.
+class TChannelListReader {
  public:
-  // Reads an answer of so many characters.
-  explicit TChannelListReader(std::size_t textSize) : FTextSize(textSize) {}
+  explicit TChannelListReader(std::string_view text) : FText(text) {}
 
-  bool Complete() const { return FState == kDone && FCount && FHaveRows; }
-  std::unique_ptr<TCellTable> Take() {
+  std::unique_ptr<TCellTable> Read() {
+    if (!Answer()) return nullptr;
     FTable->SetRowCount(*FCount);
+    FTable->ShrinkToFit();
     return std::move(FTable);
   }
 
-  bool null() override { return Cell(std::monostate{}); }
-  bool boolean(bool) override { return false; }
-  bool number_integer(number_integer_t value) override {
-    if (FState == kCount) return Count(value);
-    return Cell(std::int64_t{value});
+ private:
+  // {"result":{"count":N,"rows":[...]}}, the two inner keys in either order; a key of
+  // any other name, or given twice, is left to the document reader.
+  bool Answer() {
+    std::string key;
+    if (!Take('{') || !String(key) || key != wire::kResult || !Take(':') || !Take('{'))
+      return false;
+    bool rows = false;
+    do {
+      if (!String(key) || !Take(':')) return false;
+      if (key == wire::kCount && !FCount) {
+        std::int64_t count = 0;
+        Blanks();
+        if (!Integer(count) || count < std::numeric_limits<std::int32_t>::min() ||
+            count > std::numeric_limits<std::int32_t>::max())
+          return false;
+        FCount = static_cast<std::int32_t>(count);
+      } else if (key == wire::kRows && !rows) {
+        if (!Rows()) return false;
+        rows = true;
+      } else {
+        return false;
+      }
+    } while (Take(','));
+    if (!Take('}') || !Take('}') || !FCount || !rows) return false;
+    Blanks();
+    return FAt == FText.size();
   }
-  bool number_unsigned(number_unsigned_t value) override {
-    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
-    return number_integer(static_cast<std::int64_t>(value));
-  }
-  bool number_float(number_float_t, const string_t&) override { return false; }
-  bool string(string_t& value) override { return Cell(TCell(std::move(value))); }
-  bool binary(binary_t&) override { return false; }
 
-  bool start_object(std::size_t) override {
-    if (FState == kStart) return Enter(kAnswerKeys);
-    if (FState == kResult) return Enter(kResultKeys);
-    return false;
+  bool Rows() {
+    if (!Take('[')) return false;
+    if (Take(']')) return true;
+    do {
+      if (!Row()) return false;
+    } while (Take(','));
+    return Take(']');
   }
-  bool end_object() override {
-    if (FState == kAnswerKeys) return Enter(kDone);
-    if (FState == kResultKeys) return Enter(kAnswerKeys);
-    return false;
-  }
-  bool key(string_t& name) override {
-    // A key given twice counts once in the document reader: leave such answers to it.
-    if (FState == kAnswerKeys && name == wire::kResult && !FHaveResult)
-      return FHaveResult = true, Enter(kResult);
-    if (FState == kResultKeys && name == wire::kCount && !FCount) return Enter(kCount);
-    if (FState == kResultKeys && name == wire::kRows && !FHaveRows)
-      return FHaveRows = true, Enter(kRowsValue);
-    return false;
-  }
-  bool start_array(std::size_t) override {
-    if (FState == kRowsValue) return Enter(kRows);
-    if (FState != kRows) return false;
+
+  bool Row() {
+    if (!Take('[')) return false;
     FTable->AddRow();
-    return Enter(kCells);
-  }
-  bool end_array() override {
-    if (FState == kRows) return Enter(kResultKeys);
-    if (FState != kCells) return false;
+    if (!Take(']')) {
+      do {
+        if (!Cell()) return false;
+      } while (Take(','));
+      if (!Take(']')) return false;
+    }
     // The first row tells how many cells the others likely have: room for all of them,
     // when the count came first, spares the copies of a growing array. The count is the
     // answer's word, not its rows: the room never exceeds the cells the answer's text can
     // hold, two characters each at the least.
     if (!FReserved && FCount && *FCount > 0) {
       const std::size_t counted = FTable->LastRowSize() * static_cast<std::size_t>(*FCount);
-      FTable->Reserve(std::min(counted, FTextSize / 2));
+      FTable->Reserve(std::min(counted, FText.size() / 2));
       FReserved = true;
     }
-    return Enter(kRows);
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
-
- private:
-  enum TState {
-    kStart,
-    kAnswerKeys,
-    kResult,
-    kResultKeys,
-    kCount,
-    kRowsValue,
-    kRows,
-    kCells,
-    kDone
-  };
-
-  bool Enter(TState state) {
-    FState = state;
     return true;
   }
-  bool Count(std::int64_t value) {
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max())
+
+  bool Cell() {
+    Blanks();
+    if (FAt == FText.size()) return false;
+    const char c = FText[FAt];
+    if (c == '"') {
+      if (!String(FString)) return false;
+      FTable->AddText(FString);
+      return true;
+    }
+    if (c == 'n') {
+      if (FText.substr(FAt, 4) != "null") return false;
+      FAt += 4;
+      FTable->AddNull();
+      return true;
+    }
+    std::int64_t value = 0;
+    if (!Integer(value)) return false;
+    FTable->AddInteger(value);
+    return true;
+  }
+
+  // -?(0|[1-9][0-9]*) within 64 bits; a fraction or an exponent makes a number the list
+  // does not hold.
+  bool Integer(std::int64_t& value) {
+    const bool negative = FAt < FText.size() && FText[FAt] == '-';
+    if (negative) ++FAt;
+    const std::size_t first = FAt;
+    std::uint64_t magnitude = 0;
+    for (; FAt < FText.size() && FText[FAt] >= '0' && FText[FAt] <= '9'; ++FAt) {
+      const auto digit = static_cast<std::uint64_t>(FText[FAt] - '0');
+      if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
+      magnitude = magnitude * 10 + digit;
+    }
+    const std::size_t digits = FAt - first;
+    if (digits == 0 || (digits > 1 && FText[first] == '0')) return false;
+    if (FAt < FText.size() && (FText[FAt] == '.' || FText[FAt] == 'e' || FText[FAt] == 'E'))
       return false;
-    FCount = static_cast<std::int32_t>(value);
-    return Enter(kResultKeys);
-  }
-  bool Cell(const TCell& value) {
-    if (FState != kCells) return false;
-    FTable->AddCell(value);
+    constexpr auto most = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (magnitude > most + (negative ? 1 : 0)) return false;
+    value =
+        negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return true;
   }
 
-  TState FState = kStart;
-  bool FHaveResult = false;
-  bool FHaveRows = false;
+  // A JSON text into `out`. A \u escape gives its code point in UTF-8, a surrogate pair one
+  // code point; a lone surrogate, a control character or bytes that are not UTF-8 end
+  // the reading, as they make the JSON reader fail.
+  bool String(std::string& out) {
+    out.clear();
+    if (!Take('"')) return false;
+    bool high = false;  // bytes above 127, to be checked as UTF-8
+    for (;;) {
+      const std::size_t start = FAt;
+      while (FAt < FText.size()) {
+        const auto c = static_cast<unsigned char>(FText[FAt]);
+        if (c == '"' || c == '\\' || c < 0x20) break;
+        high |= c >= 0x80;
+        ++FAt;
+      }
+      out.append(FText, start, FAt - start);
+      if (FAt == FText.size() || static_cast<unsigned char>(FText[FAt]) < 0x20) return false;
+      if (FText[FAt++] == '"') break;
+      if (!Escape(out)) return false;
+    }
+    return !high || utf8::FindInvalid(out) == std::string_view::npos;
+  }
+
+  bool Escape(std::string& out) {
+    if (FAt == FText.size()) return false;
+    switch (FText[FAt++]) {
+      case '"':
+        out += '"';
+        return true;
+      case '\\':
+        out += '\\';
+        return true;
+      case '/':
+        out += '/';
+        return true;
+      case 'b':
+        out += '\b';
+        return true;
+      case 'f':
+        out += '\f';
+        return true;
+      case 'n':
+        out += '\n';
+        return true;
+      case 'r':
+        out += '\r';
+        return true;
+      case 't':
+        out += '\t';
+        return true;
+      case 'u':
+        break;
+      default:
+        return false;
+    }
+    std::uint32_t code = 0;
+    if (!Hex4(code) || (code >= 0xDC00 && code <= 0xDFFF)) return false;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      std::uint32_t low = 0;
+      if (FText.substr(FAt, 2) != "\\u") return false;
+      FAt += 2;
+      if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    }
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | (code >> 12));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (code >> 18));
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return true;
+  }
+
+  bool Hex4(std::uint32_t& code) {
+    if (FText.size() - FAt < 4) return false;
+    for (int i = 0; i < 4; ++i) {
+      const char c = FText[FAt++];
+      std::uint32_t digit;
+      if (c >= '0' && c <= '9')
+        digit = static_cast<std::uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        digit = static_cast<std::uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        digit = static_cast<std::uint32_t>(c - 'A' + 10);
+      else
+        return false;
+      code = code * 16 + digit;
+    }
+    return true;
+  }
+
+  void Blanks() {
+    while (FAt < FText.size() &&
+           (FText[FAt] == ' ' || FText[FAt] == '\t' || FText[FAt] == '\n' || FText[FAt] == '\r'))
+      ++FAt;
+  }
+  // The character `c` after blanks.
+  bool Take(char c) {
+    Blanks();
+    if (FAt == FText.size() || FText[FAt] != c) return false;
+    ++FAt;
+    return true;
+  }
+
+  std::string_view FText;
+  std::size_t FAt = 0;
   std::optional<std::int32_t> FCount;
   std::unique_ptr<TCellTable> FTable = std::make_unique<TCellTable>();
   bool FReserved = false;
-  std::size_t FTextSize;
+  std::string FString;  // the text of the cell being read
 };
 
 }  // namespace
 
 std::unique_ptr<TCellTable> ReadChannelListAnswer(const std::string& answer) {
-  TChannelListReader reader(answer.size());
-  if (!json::sax_parse(answer, &reader) || !reader.Complete()) return nullptr;
-  return reader.Take();
+  return TChannelListReader(answer).Read();
 }
 
 std::unique_ptr<TCellTable> ChannelListFromAnswer(const json& result) {

@@ -42,14 +42,16 @@ class FlatTable {
     ++size_;
   }
 
+  // Room for `count` entries without growing.
+  void Reserve(std::size_t count) {
+    std::size_t slots = slots_.size();
+    while (count * 4 > slots * 3) slots *= 2;
+    if (slots > slots_.size()) Rehash(slots);
+  }
+
   std::size_t Size() const { return size_; }
 
- private:
-  struct Slot {
-    std::uint64_t key = 0;
-    Value value = kEmpty;
-  };
-
+  // The hash that places a key (FlatIdSet places its ids by it too).
   static std::size_t Mix(std::uint64_t k) {
     k ^= k >> 33;
     k *= 0xFF51AFD7ED558CCDull;
@@ -59,6 +61,12 @@ class FlatTable {
     return static_cast<std::size_t>(k);
   }
 
+ private:
+  struct Slot {
+    std::uint64_t key = 0;
+    Value value = kEmpty;
+  };
+
   void Place(std::uint64_t key, Value value) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = Mix(key) & mask;
@@ -66,8 +74,9 @@ class FlatTable {
     slots_[i] = Slot{key, value};
   }
 
-  void Grow() {
-    std::vector<Slot> old(slots_.size() * 2);
+  void Grow() { Rehash(slots_.size() * 2); }
+  void Rehash(std::size_t slots) {
+    std::vector<Slot> old(slots);
     old.swap(slots_);
     for (const Slot& slot : old)
       if (slot.value != kEmpty) Place(slot.key, slot.value);
@@ -117,23 +126,50 @@ class FlatTextSet {
   std::vector<std::pair<std::size_t, std::size_t>> spans_;  // offset, length
 };
 
-// A set of 64-bit integers.
+// A set of 64-bit integers, 8 bytes a slot: the import's set of the identifiers met holds
+// every channel of the list while the list is in memory too.
 class FlatIdSet {
  public:
   // Adds `id`; false when it was there already.
   bool Insert(std::int64_t id) {
-    const auto key = static_cast<std::uint64_t>(id);
-    if (Contains(id)) return false;
-    table_.Insert(key, 0);
+    // 0 marks a free slot: the id 0 is kept aside.
+    if (id == 0) return !std::exchange(zero_, true);
+    std::size_t i = Find(id);
+    if (slots_[i] == id) return false;
+    if ((size_ + 1) * 4 > slots_.size() * 3) {
+      Rehash(slots_.size() * 2);
+      i = Find(id);
+    }
+    slots_[i] = id;
+    ++size_;
     return true;
   }
-  bool Contains(std::int64_t id) const {
-    return table_.Find(static_cast<std::uint64_t>(id), [](FlatTable::Value) { return true; }) !=
-           FlatTable::kEmpty;
+  // Room for `count` ids without growing.
+  void Reserve(std::size_t count) {
+    std::size_t slots = slots_.size();
+    while (count * 4 > slots * 3) slots *= 2;
+    if (slots > slots_.size()) Rehash(slots);
   }
+  bool Contains(std::int64_t id) const { return id == 0 ? zero_ : slots_[Find(id)] == id; }
 
  private:
-  FlatTable table_;
+  // The slot of `id`, or the free slot where it would go.
+  std::size_t Find(std::int64_t id) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = FlatTable::Mix(static_cast<std::uint64_t>(id)) & mask;
+    while (slots_[i] != 0 && slots_[i] != id) i = (i + 1) & mask;
+    return i;
+  }
+  void Rehash(std::size_t slots) {
+    std::vector<std::int64_t> old(slots, 0);
+    old.swap(slots_);
+    for (const std::int64_t id : old)
+      if (id != 0) slots_[Find(id)] = id;
+  }
+
+  std::vector<std::int64_t> slots_ = std::vector<std::int64_t>(16, 0);
+  std::size_t size_ = 0;
+  bool zero_ = false;
 };
 
 }  // namespace zentrano

@@ -188,25 +188,38 @@ std::optional<TOnAirAndNext> TProgrammeGuide::KnownOnAir(TEPGChannelID channel) 
   return OnAirAndNext(entry->Events, Now());
 }
 
-TGuideSweep::TGuideSweep(TProgrammeGuide& guide, std::vector<TEPGChannelID> channels)
-    : FGuide(guide), FChannels(std::move(channels)) {}
+TGuideSweep::TGuideSweep(TProgrammeGuide& guide, std::vector<TEPGChannelID> channels, TClock clock)
+    : FGuide(guide),
+      FChannels(std::move(channels)),
+      FClock(clock ? std::move(clock) : TClock(std::chrono::steady_clock::now)) {}
 
 bool TGuideSweep::Step(std::chrono::steady_clock::duration budget) {
-  // Small slices: each is one call of the source, and the window answers between two.
-  constexpr std::size_t kSlice = 100;
-  const auto until = std::chrono::steady_clock::now() + budget;
+  const auto until = FClock() + budget;
   while (!Done()) {
     if (!FGuide.Available()) {
       FNext = FChannels.size();
       break;
     }
-    const std::size_t end = std::min(FChannels.size(), FNext + kSlice);
+    const std::size_t end = std::min(FChannels.size(), FNext + FSlice);
+    const auto start = FClock();
     FGuide.Ask(std::vector<TEPGChannelID>(FChannels.begin() + static_cast<std::ptrdiff_t>(FNext),
                                           FChannels.begin() + static_cast<std::ptrdiff_t>(end)));
-    // A guide that became unavailable ends the sweep with this slice, not one step later.
-    FNext = FGuide.Available() ? end : FChannels.size();
-    if (std::chrono::steady_clock::now() >= until) break;
+    const auto took = FClock() - start;
+    // The next slice: as many channels as this one's pace fits in the budget, at most
+    // twice as many as this one had.
+    const std::size_t grown = std::min(kLargestSlice, FSlice * 2);
+    if (took.count() <= 0) {
+      FSlice = grown;
+    } else {
+      const auto fits = static_cast<std::size_t>(static_cast<double>(FSlice) *
+                                                 static_cast<double>(budget.count()) /
+                                                 static_cast<double>(took.count()));
+      FSlice = std::clamp<std::size_t>(fits, 1, grown);
+    }
+    FNext = end;
+    if (FClock() >= until) break;
   }
+  if (!FGuide.Available()) FNext = FChannels.size();
   return Done();
 }
 

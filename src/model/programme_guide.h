@@ -151,10 +151,19 @@ extern std::unique_ptr<TProgrammeGuide> ProgrammeGuide;
 // show progress and be cancelled between two slices.
 class TGuideSweep {
  public:
-  TGuideSweep(TProgrammeGuide& guide, std::vector<TEPGChannelID> channels);
+  using TClock = std::function<std::chrono::steady_clock::time_point()>;
 
-  // Asks slices until `budget` has passed or all are asked; true when all are asked.
+  // `clock` gives the time slices are measured by (the steady clock by default).
+  TGuideSweep(TProgrammeGuide& guide, std::vector<TEPGChannelID> channels, TClock clock = {});
+
+  // Asks slices until `budget` has passed or all are asked; true when all are asked. A slice
+  // is sized by the pace of the last one, so that one fits in the budget whether a
+  // channel costs microseconds (a local server) or many cross-process calls.
   bool Step(std::chrono::steady_clock::duration budget);
+  std::size_t SliceSize() const { return FSlice; }
+
+  static constexpr std::size_t kFirstSlice = 16;
+  static constexpr std::size_t kLargestSlice = 500;
   bool Done() const { return FNext >= FChannels.size(); }
   std::size_t Asked() const { return FNext; }
   std::size_t Total() const { return FChannels.size(); }
@@ -162,7 +171,9 @@ class TGuideSweep {
  private:
   TProgrammeGuide& FGuide;
   std::vector<TEPGChannelID> FChannels;
+  TClock FClock;
   std::size_t FNext = 0;
+  std::size_t FSlice = kFirstSlice;
 };
 
 }  // namespace zentrano

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -195,6 +196,8 @@ class FakeGuideSource : public TGuideSource {
   std::vector<Call> Calls;
   Failure Fail = Failure::None;
   std::size_t FailAtCall = 0;  // the call (from 0) that fails
+  // Told how many channels each call asks, before it answers.
+  std::function<void(std::size_t)> BeforeAnswer;
 
   using TGuideSource::Events;
   // The events that overlap the window, as DVBViewer is taken to select them.
@@ -211,6 +214,7 @@ class FakeGuideSource : public TGuideSource {
     Call call{{}, from, to};
     for (const TEPGChannelID& c : channels) call.Channels.push_back(c.ID);
     Calls.push_back(call);
+    if (BeforeAnswer) BeforeAnswer(channels.size());
     if (Calls.size() - 1 == FailAtCall) {
       switch (Fail) {
         case Failure::None:
@@ -463,6 +467,38 @@ TEST_F(GuideFixture, SweepStopsWhenTheGuideBecomesUnavailable) {
     EXPECT_TRUE(sweep.Step(budget));
     EXPECT_EQ(Source->Calls.size(), 2u);
     EXPECT_TRUE(Guide->TakeUnavailableNotice());
+  }
+}
+
+TEST_F(GuideFixture, ASweepsSlicesFitTheBudgetWhateverAChannelCosts) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds perChannel;
+    std::size_t largestAfterFirst;  // of the slices after the first
+  } cases[] = {
+      // 10 ms a channel and 40 ms a step: the slices shrink to what fits.
+      {"slow, across processes", 10ms, 4},
+      // Free: the slices grow to the largest.
+      {"a local server", 0ms, TGuideSweep::kLargestSlice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    std::chrono::steady_clock::time_point now{};
+    Source->BeforeAnswer = [&](std::size_t channels) { now += c.perChannel * channels; };
+    TGuideSweep sweep(*Guide, Channels(3000), [&] { return now; });
+    std::size_t steps = 0;
+    while (!sweep.Step(40ms)) ++steps;
+    EXPECT_EQ(sweep.Asked(), 3000u);
+    ASSERT_GE(Source->Calls.size(), 2u);
+    EXPECT_EQ(Source->Calls[0].Channels.size(), TGuideSweep::kFirstSlice);
+    std::size_t largest = 0, total = 0;
+    for (std::size_t i = 1; i < Source->Calls.size(); ++i)
+      largest = std::max(largest, Source->Calls[i].Channels.size());
+    for (const auto& call : Source->Calls) total += call.Channels.size();
+    EXPECT_EQ(largest, c.largestAfterFirst);
+    EXPECT_EQ(total, 3000u);
   }
 }
 

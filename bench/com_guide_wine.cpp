@@ -33,9 +33,7 @@ constexpr int kChannels = 500;
 constexpr int kEvents = 24;
 
 int Measure(const std::string& standin, int repeat) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "zentrano-com-guide";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = bench::ScratchFolder("zentrano-com-guide");
   const std::string file = (folder / "guide.json").string();
   bench::WriteGuideChannelFile(file, kChannels, kEvents);
   const auto server = bench::StartStandin(standin, file, (folder / "data").string());
@@ -80,8 +78,7 @@ int Measure(const std::string& standin, int repeat) {
                 best, lineTimes.size(), lineEvents);
   }
   bench::StopStandin(*server);
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
+  bench::RemoveScratchFolder(folder);
   return 0;
 }
 

@@ -89,9 +89,7 @@ TRun ImportOnce() {
 
 int Measure(const std::string& standin, const std::string& demo, const std::vector<int>& rowCounts,
             int repeat) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "zentrano-com-import";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = bench::ScratchFolder("zentrano-com-import");
   const bench::TLargeChannelRows large(demo);
   std::printf("%7s %8s %6s %9s %9s %9s %10s %9s %11s\n", "rows", "channels", "run", "total_ms",
               "bind_ms", "list_ms", "favour_ms", "rest_ms", "us/favour");
@@ -113,8 +111,7 @@ int Measure(const std::string& standin, const std::string& demo, const std::vect
     std::printf("%7d rows: median %.0f ms, best %.0f ms of %d runs\n", rows, median, best, repeat);
     bench::StopStandin(*server);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
+  bench::RemoveScratchFolder(folder);
   return 0;
 }
 

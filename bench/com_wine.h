@@ -11,9 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <ratio>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,18 @@ using Clock = std::chrono::steady_clock;
 
 inline double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A folder of `name` under the system's temporary one, made if need be.
+inline std::filesystem::path ScratchFolder(const char* name) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+// Removes the folder with all in it, as far as it can.
+inline void RemoveScratchFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 // The stand-in serving `file`, with its data folder `dataFolder`, once it says it is ready;

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "../tests/pairing/fake_guide.h"
+#include "../tests/model/fake_guide.h"
 #include "../tests/test_support.h"
 #include "app/form_ini.h"
 #include "dialogs/action_list.h"
@@ -160,7 +160,7 @@ void BM_PairingWindowOpen_10k(benchmark::State& state) {
   if (!step2) return state.SkipWithError("no display");
   DVBViewerDataFolder = step2->ListedFolder();
   // A guide that answers: opening the window asks it nothing.
-  const auto guide = std::make_shared<testing::TFakeGuideData>();
+  testing::TFakeGuide* guide = nullptr;
   ProgrammeGuide = testing::MakeFakeGuide(guide);
   std::size_t pairings = 0;
   for (auto _ : state) {

@@ -7,10 +7,6 @@
 // day makes; then the same for the guide line itself (a programme guide of its own for each
 // run, so that nothing is kept from the run before), which glances at the next hours.
 
-#include <windows.h>
-
-#include <objbase.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,31 +18,26 @@
 #include <utility>
 #include <vector>
 
+#include "com_wine.h"
 #include "dvbviewer/automation.h"
 #include "dvbviewer/dvbviewer_guide.h"
 #include "dvbviewer/dvbviewer_server.h"
-#include "dvbviewer/win32_process.h"
 #include "guide_file.h"
 
 namespace zentrano {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr int kChannels = 500;
 constexpr int kEvents = 24;
 
 int Measure(const std::string& standin, int repeat) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "zentrano-com-guide";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = bench::ScratchFolder("zentrano-com-guide");
   const std::string file = (folder / "guide.json").string();
   bench::WriteGuideChannelFile(file, kChannels, kEvents);
-  testing::Process server({standin, file, "--data-folder", (folder / "data").string()});
-  if (server.ReadLine() != "ready") {
-    std::fprintf(stderr, "the stand-in did not start: %s\n", server.Stderr().c_str());
-    return 1;
-  }
+  const auto server = bench::StartStandin(standin, file, (folder / "data").string());
+  if (!server) return 1;
   std::vector<double> times, lineTimes;
   std::size_t events = 0, lineEvents = 0;
   {
@@ -56,7 +47,7 @@ int Measure(const std::string& standin, int repeat) {
     for (int r = 0; r <= repeat; ++r) {
       const auto start = Clock::now();
       const auto guide = client->GetGuide(250, 1000, now, now + kGuideAhead);
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      const double ms = bench::Ms(Clock::now() - start);
       events = guide ? guide->size() : 0;
       // The first asks for the guide manager too; the others reuse it.
       std::printf("run %d: %.1f ms, %zu events, %zu COM calls\n", r, ms, events,
@@ -68,7 +59,7 @@ int Measure(const std::string& standin, int repeat) {
       TProgrammeGuide guide(MakeDVBViewerGuide());
       const auto start = Clock::now();
       const auto line = guide.OnAir(TEPGChannelID::Make(250, 1000, 1, 1));
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      const double ms = bench::Ms(Clock::now() - start);
       lineEvents = line ? line->Count : 0;
       std::printf("guide line %d: %.1f ms, %zu events, %s\n", r, ms, lineEvents,
                   line ? GuideLineText(*line).c_str() : "no guide");
@@ -76,18 +67,18 @@ int Measure(const std::string& standin, int repeat) {
     }
     StopDVBViewerServer();
   }
-  std::sort(times.begin(), times.end());
-  if (!times.empty())
+  if (!times.empty()) {
+    const auto [median, best] = bench::MedianAndBest(times);
     std::printf("one channel's guide: median %.1f ms, best %.1f ms of %zu runs (%zu events)\n",
-                times[times.size() / 2], times.front(), times.size(), events);
-  std::sort(lineTimes.begin(), lineTimes.end());
-  if (!lineTimes.empty())
-    std::printf("the guide line: median %.1f ms, best %.1f ms of %zu runs (%zu events)\n",
-                lineTimes[lineTimes.size() / 2], lineTimes.front(), lineTimes.size(), lineEvents);
-  server.WriteLine("quit");
-  server.Wait();
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
+                median, best, times.size(), events);
+  }
+  if (!lineTimes.empty()) {
+    const auto [median, best] = bench::MedianAndBest(lineTimes);
+    std::printf("the guide line: median %.1f ms, best %.1f ms of %zu runs (%zu events)\n", median,
+                best, lineTimes.size(), lineEvents);
+  }
+  bench::StopStandin(*server);
+  bench::RemoveScratchFolder(folder);
   return 0;
 }
 
@@ -102,13 +93,6 @@ int main(int argc, char** argv) {
   }
   int repeat = 10;
   if (args.size() >= 3 && args[1] == "--repeat") repeat = std::max(1, std::atoi(args[2].c_str()));
-  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  int result = 1;
-  try {
-    result = zentrano::Measure(args[0], repeat);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zentrano_com_guide: %s\n", e.what());
-  }
-  ::CoUninitialize();
-  return result;
+  return zentrano::bench::RunInComApartment("zentrano_com_guide",
+                                            [&] { return zentrano::Measure(args[0], repeat); });
 }

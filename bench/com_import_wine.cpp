@@ -5,10 +5,6 @@
 //   zentrano_com_import.exe STANDIN.exe DEMO.json [ROWS...] [--repeat N]
 // prints, per row count, the wall times of the whole import and of its parts.
 
-#include <windows.h>
-
-#include <objbase.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,20 +18,17 @@
 #include <vector>
 
 #include "app/ini_document.h"
+#include "com_wine.h"
 #include "dvbviewer/automation.h"
 #include "dvbviewer/channel_import.h"
-#include "dvbviewer/win32_process.h"
 #include "large_channel_list.h"
 #include "model/channel_manager.h"
 
 namespace zentrano {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::Clock;
+using bench::Ms;
 
 // The platform's client, timing the calls the import makes of it.
 class TTimedClient final : public TDVBViewerClient {
@@ -96,20 +89,15 @@ TRun ImportOnce() {
 
 int Measure(const std::string& standin, const std::string& demo, const std::vector<int>& rowCounts,
             int repeat) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "zentrano-com-import";
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = bench::ScratchFolder("zentrano-com-import");
   const bench::TLargeChannelRows large(demo);
   std::printf("%7s %8s %6s %9s %9s %9s %10s %9s %11s\n", "rows", "channels", "run", "total_ms",
               "bind_ms", "list_ms", "favour_ms", "rest_ms", "us/favour");
   for (const int rows : rowCounts) {
     const std::string file = (folder / ("channels-" + std::to_string(rows) + ".json")).string();
     bench::WriteLargeChannelFile(file, rows, large);
-    testing::Process server({standin, file, "--data-folder", (folder / "data").string()});
-    if (server.ReadLine() != "ready") {
-      std::fprintf(stderr, "the stand-in did not start: %s\n", server.Stderr().c_str());
-      return 1;
-    }
+    const auto server = bench::StartStandin(standin, file, (folder / "data").string());
+    if (!server) return 1;
     std::vector<double> totals;
     for (int r = 1; r <= repeat; ++r) {
       const TRun run = ImportOnce();
@@ -119,14 +107,11 @@ int Measure(const std::string& standin, const std::string& demo, const std::vect
                   run.Calls ? run.Favourites * 1000.0 / run.Calls : 0.0);
       std::fflush(stdout);
     }
-    std::sort(totals.begin(), totals.end());
-    std::printf("%7d rows: median %.0f ms, best %.0f ms of %d runs\n", rows,
-                totals[totals.size() / 2], totals.front(), repeat);
-    server.WriteLine("quit");
-    server.Wait();
+    const auto [median, best] = bench::MedianAndBest(totals);
+    std::printf("%7d rows: median %.0f ms, best %.0f ms of %d runs\n", rows, median, best, repeat);
+    bench::StopStandin(*server);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
+  bench::RemoveScratchFolder(folder);
   return 0;
 }
 
@@ -149,13 +134,7 @@ int main(int argc, char** argv) {
       rowCounts.push_back(std::atoi(args[i].c_str()));
   }
   if (rowCounts.empty()) rowCounts = {10000, 50000};
-  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  int result = 1;
-  try {
-    result = zentrano::Measure(args[0], args[1], rowCounts, repeat);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zentrano_com_import: %s\n", e.what());
-  }
-  ::CoUninitialize();
-  return result;
+  return zentrano::bench::RunInComApartment("zentrano_com_import", [&] {
+    return zentrano::Measure(args[0], args[1], rowCounts, repeat);
+  });
 }

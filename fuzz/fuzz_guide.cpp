@@ -5,9 +5,6 @@
 // crash, undefined behaviour or a hang; an answer it accepts holds no event that ends
 // before it starts, and as many answers as channels asked.
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,20 +12,15 @@
 
 #include "dvbviewer/posix/dvbviewer_posix.h"
 #include "dvbviewer/posix/line_socket.h"
+#include "fuzz_connection.h"
 #include "platform/error.h"
 
 namespace {
 
 using namespace zentrano;
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-// The answers of the current input, written whole into the server's end of the next
-// connection, which is then shut for writing.
-std::string gAnswers;
-posix::TFd gServerEnd;
+using fuzz::Check;
+using fuzz::gAnswers;
 
 void CheckEvents(const TGuideEvents& events) {
   for (const TGuideEvent& event : events)
@@ -36,36 +28,6 @@ void CheckEvents(const TGuideEvents& events) {
 }
 
 }  // namespace
-
-// The running-object folder and the connection, replaced for the fuzzer by a socket pair.
-namespace zentrano::posix {
-
-std::string OpenRunningObjectFolder() {
-  return "/fuzz/running-objects";
-}
-
-std::string RegistrationPath(const std::string& folder, std::string_view displayName) {
-  return folder + "/" + std::string(displayName);
-}
-
-TFd ConnectUnixSocket(const std::string&) {
-  int ends[2];
-  Check(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0);
-  TFd client(ends[0]);
-  gServerEnd = TFd(ends[1]);
-  std::size_t sent = 0;
-  while (sent < gAnswers.size()) {
-    const ssize_t n = ::send(gServerEnd.Get(), gAnswers.data() + sent, gAnswers.size() - sent,
-                             MSG_NOSIGNAL | MSG_DONTWAIT);
-    Check(n > 0);  // an input fits the socket's buffer
-    sent += static_cast<std::size_t>(n);
-  }
-  gAnswers.clear();  // a second connection of the same input gets nothing
-  ::shutdown(gServerEnd.Get(), SHUT_WR);
-  return client;
-}
-
-}  // namespace zentrano::posix
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   gAnswers.assign(reinterpret_cast<const char*>(data), size);

@@ -6,8 +6,6 @@
 // a channel-list answer: where the fast one accepts it, the document reader gives the
 // same table.
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +25,7 @@
 #include "dvbviewer/posix/dvbviewer_posix.h"
 #include "dvbviewer/posix/line_socket.h"
 #include "dvbviewer/posix/wire.h"
+#include "fuzz_connection.h"
 #include "model/channel_manager.h"
 #include "platform/error.h"
 
@@ -34,52 +33,8 @@ namespace {
 
 using namespace zentrano;
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-// The answers of the current input, written whole into the server's end of the next
-// connection, which is then shut for writing: the client reads them as the answers to
-// its requests in turn and finds the connection closed after the last. The requests
-// stay unread in the server's end until the next input.
-std::string gAnswers;
-posix::TFd gServerEnd;
-
-}  // namespace
-
-// The running-object folder and the connection to the server, replaced for the fuzzer:
-// a socket pair in place of a registered server, so no thread and no wait is involved.
-// The client and its line socket are the program's own.
-namespace zentrano::posix {
-
-std::string OpenRunningObjectFolder() {
-  return "/fuzz/running-objects";
-}
-
-std::string RegistrationPath(const std::string& folder, std::string_view displayName) {
-  return folder + "/" + std::string(displayName);
-}
-
-TFd ConnectUnixSocket(const std::string&) {
-  int ends[2];
-  Check(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0);
-  TFd client(ends[0]);
-  gServerEnd = TFd(ends[1]);
-  std::size_t sent = 0;
-  while (sent < gAnswers.size()) {
-    const ssize_t n = ::send(gServerEnd.Get(), gAnswers.data() + sent, gAnswers.size() - sent,
-                             MSG_NOSIGNAL | MSG_DONTWAIT);
-    Check(n > 0);  // an input fits the socket's buffer
-    sent += static_cast<std::size_t>(n);
-  }
-  gAnswers.clear();  // a second connection of the same input gets nothing
-  ::shutdown(gServerEnd.Get(), SHUT_WR);
-  return client;
-}
-
-}  // namespace zentrano::posix
-
-namespace {
+using fuzz::Check;
+using fuzz::gAnswers;
 
 void CompareChannelListReaders(const std::string& line) {
   const std::unique_ptr<TCellTable> fast = posix::ReadChannelListAnswer(line);

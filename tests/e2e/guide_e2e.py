@@ -81,14 +81,12 @@ def case_guide_mark_root(s):
     review = s.wait_window(REVIEW_TITLES[e2e.UI["language"]])
     s.settle(review)
     print("Mark by Guide:", s.screenshot("mark-by-guide"))
-    s.keys(review, "Return")
-    s.wait_gone(review)
+    s.close_with(review, "Return")
     s.settle(main)
     print("marked:", s.screenshot("marked"))
     s.save_channels(main)
     s.keys(main, e2e.UI["exit"])
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
     expect_bytes("the channel file", s.work_file("Zentrano.channels"),
                  e2e.channels_file_bytes(sources, targets))
 

@@ -72,8 +72,7 @@ def review(s, window):
     expect(title == MOVED_TITLE, f"Alt+I opened {title!r}, not {MOVED_TITLE!r}")
     s.settle(moved)
     print("moved channels:", s.screenshot("moved-channels"))
-    s.keys(moved, "Return")
-    s.wait_gone(moved)
+    s.close_with(moved, "Return")
     s.settle(window)
 
 
@@ -130,19 +129,16 @@ def case_relink_rescan(s):
     s.keys(notice, e2e.UI["copy"])
     text = e2e.wait_until("the notice's text on the clipboard", e2e.clipboard_text)
     expect(text.replace("\r\n", "\n") == NOTICE, f"the notice says {text!r}")
-    s.keys(notice, "Escape")
-    s.wait_gone(notice)
+    s.close_with(notice, "Escape")
     s.settle(pairing)
     review(s, pairing)
     print("re-linked pairings:", s.screenshot("step2-relinked"))
     s.keys(pairing, "alt+s")
     s.wait_file_change(pairing_list, old_list, "Save Pairings to write the list")
     expect_bytes("the pairing list after re-linking", pairing_list, expected_list)
-    s.keys(pairing, "alt+c")
-    s.wait_gone(pairing)
+    s.close_with(pairing, "alt+c")
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
 
 
 e2e.CASES["relink_rescan"] = case_relink_rescan

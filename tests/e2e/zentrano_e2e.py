@@ -407,6 +407,16 @@ class Session:
         wait_until(f"window {window} to close",
                    lambda: not self.alive() or window not in self.windows(), timeout)
 
+    def close_with(self, window, *keys):
+        """Presses the keys in `window`, then waits until it has closed."""
+        self.keys(window, *keys)
+        self.wait_gone(window)
+
+    def expect_exit_code_0(self):
+        """Waits for Zentrano to end; it must end with exit code 0."""
+        code = self.zentrano_exit_code()
+        expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+
     def keys(self, window, *keys):
         """Activates `window`, then presses the keys one by one."""
         run("xdotool", "windowactivate", "--sync", window)
@@ -460,8 +470,7 @@ class Session:
             self.type(search, text)
             self.keys(search, *(["F8"] * steps), *(["F12"] * (1 if role == "source" else 2)))
             self.settle(main)
-        self.keys(search, "Escape")
-        self.wait_gone(search)
+        self.close_with(search, "Escape")
 
     def wait_file_change(self, path, before, what, timeout=15.0):
         wait_until(what, lambda: os.path.exists(path) and read_bytes(path) != before, timeout)
@@ -572,8 +581,7 @@ def case_main_road(s):
     print("marked:", s.screenshot("marked"))
     s.save_channels(main)
     s.keys(main, UI["exit"])
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
 
     expect_bytes("the channel file", s.work_file("Zentrano.channels"),
                  channels_file_bytes([first], [second]))
@@ -629,8 +637,7 @@ def case_late_window_manager(s):
         raise Failure(f"the Step 1 window is at {window_frame_rect(main)}, not {placed}") \
             from None
     s.keys(main, UI["exit"])
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
     expect_bytes("the settings file", s.settings_file(), BOM + settings.encode())
 
 
@@ -647,8 +654,7 @@ def case_unsaved_marks(s):
     s.keys(main, "alt+x")
     box, title = s.wait_new_window(before)
     print(f"question ({title!r}):", s.screenshot("question"))
-    s.keys(box, "Return")
-    s.wait_gone(box)
+    s.close_with(box, "Return")
     expect(s.alive(), "Zentrano ended, though the default answer No was given")
     expect(main in s.windows(), "the Step 1 window is gone after No")
 
@@ -656,8 +662,7 @@ def case_unsaved_marks(s):
     s.keys(main, "alt+x")
     box, _ = s.wait_new_window(before)
     s.keys(box, "alt+y")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
     expect(not os.path.exists(s.work_file("Zentrano.channels")),
            "Zentrano.channels was written though the marks were not saved")
     expect(os.path.exists(s.settings_file()), "the settings file was not written at exit")
@@ -685,8 +690,7 @@ def case_mark_category_undo(s):
         run("xdotool", "key", "--clearmodifiers", "t")
         box, title = s.wait_new_window(before)
         print(f"question ({title!r}):", s.screenshot("mark-all-question"))
-        s.keys(box, "alt+y")
-        s.wait_gone(box)
+        s.close_with(box, "alt+y")
         s.settle(main)
 
     # The first root is selected: Down to its first category, Down to its first channel.
@@ -707,8 +711,7 @@ def case_mark_category_undo(s):
     mark_category()
     s.save_channels(main)
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
     expect_bytes("the channel file", s.work_file("Zentrano.channels"),
                  channels_file_bytes([], targets))
 
@@ -718,8 +721,7 @@ def refusal(s, keys):
     prompt = s.wait_window(LAUNCH_TITLE)
     print("launch prompt:", s.screenshot("launch-prompt"))
     s.keys(prompt, *keys)
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
     written = sorted(os.listdir(s.work)) + sorted(
         f for f in os.listdir(s.program) if f.endswith(".ini"))
     expect(not written, f"the refused start wrote {written}")
@@ -754,12 +756,10 @@ def case_search_keys(s):
     s.keys(search, "F8", "F12")
     s.settle(main)
     print("search:", s.screenshot("search"))
-    s.keys(search, "Escape")
-    s.wait_gone(search)
+    s.close_with(search, "Escape")
     s.save_channels(main)
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
     expect_bytes("the channel file", s.work_file("Zentrano.channels"),
                  channels_file_bytes([matches[1]], []))
 
@@ -777,8 +777,7 @@ def expect_auto_pair_result(s, before, done, after):
                       lambda: (t := clipboard_text()) and first_line in t and t)
     want = UI["result"].format(done)
     expect(text.replace("\r\n", "\n") == want, f"the result says {text!r}, expected {want!r}")
-    s.keys(result, "Return")
-    s.wait_gone(result)
+    s.close_with(result, "Return")
 
 
 def case_pairing_road(s):
@@ -860,8 +859,7 @@ def case_pairing_road(s):
     notice_text = wait_until("the notice's text on the clipboard", clipboard_text)
     expect(notice_text.startswith(UI["notice_start"]) and UI["notice_has"] in notice_text,
            f"the notice says {notice_text!r}")
-    s.keys(notice, "Escape")
-    s.wait_gone(notice)
+    s.close_with(notice, "Escape")
     expect(pairing in s.windows(), "the pairing window closed with the notice")
 
     # The load report (Alt+L, copied with Alt+C) names the two faulty lines, each followed
@@ -879,8 +877,7 @@ def case_pairing_road(s):
            and len(lines) == 4 and lines[1].endswith(" 4242") and lines[3].endswith(" ZDF")
            and lines[1].split(":")[0] != lines[3].split(":")[0],
            f"the load report says {lines!r}")
-    s.keys(report, "Escape")
-    s.wait_gone(report)
+    s.close_with(report, "Escape")
 
     # Save: the good line alone, the faulty ones gone.
     s.keys(pairing, UI["save"])
@@ -903,8 +900,7 @@ def case_pairing_road(s):
                               f"is {title!r}, expected {want!r}")
         print(f"question {number}:", s.screenshot(f"question-{number}"))
         before = s.windows()
-        s.keys(box, UI["yes"] if answers[number - 1] else "Return")
-        s.wait_gone(box)
+        s.close_with(box, UI["yes"] if answers[number - 1] else "Return")
     expect_auto_pair_result(s, before, len(made), "after the last answer")
 
     s.settle(pairing)
@@ -914,11 +910,9 @@ def case_pairing_road(s):
     s.wait_file_change(pairing_list, saved, "Save Pairings to write the list again")
     expected = pairing_list_bytes(sources, pairings)
     expect_bytes("the pairing list after auto pair", pairing_list, expected)
-    s.keys(pairing, UI["close"])
-    s.wait_gone(pairing)
+    s.close_with(pairing, UI["close"])
     s.keys(main, UI["exit"])
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
 
     # Second visit: the list now fits the channels, so no notice.
     s.start_zentrano()
@@ -931,8 +925,7 @@ def case_pairing_road(s):
     others = {w: t for w, t in s.windows().items() if w not in before and w != pairing}
     print("second visit:", s.screenshot("second-visit"))
     expect(not others, f"the second visit opened {others}")
-    s.keys(pairing, UI["close"])
-    s.wait_gone(pairing)
+    s.close_with(pairing, UI["close"])
     s.keys(main, UI["exit"])
     code = s.zentrano_exit_code()
     expect(code == 0, f"Zentrano's exit code is {code} after the second visit, expected 0")
@@ -1021,8 +1014,7 @@ def case_matching_rules(s):
                                   f"{target['name']}) is {title!r}, expected {want!r}")
             print(f"{label}, question {number}:", s.screenshot(f"{label}-question-{number}"))
             before = s.windows()
-            s.keys(box, "alt+v" if answer == "never" else "alt+y")
-            s.wait_gone(box)
+            s.close_with(box, "alt+v" if answer == "never" else "alt+y")
         return before
 
     s.keys(main, "alt+c")
@@ -1037,8 +1029,7 @@ def case_matching_rules(s):
     time.sleep(0.3)
     expect_bytes("the pairing list after the first run", pairing_list,
                  pairing_list_bytes(sources, pairings))
-    s.keys(pairing, "alt+c")
-    s.wait_gone(pairing)
+    s.close_with(pairing, "alt+c")
 
     # Without the list every target is free again; the refused question is not asked.
     os.remove(pairing_list)
@@ -1053,11 +1044,9 @@ def case_matching_rules(s):
     expect_bytes("the pairing list after the second run", pairing_list,
                  pairing_list_bytes(sources, pairings2))
     expect_bytes("the rules file after the second run", rules_file, seeded + refused_line)
-    s.keys(pairing, "alt+c")
-    s.wait_gone(pairing)
+    s.close_with(pairing, "alt+c")
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
 
 
 REVIEW_TITLE = "Auto Pair Proposals"
@@ -1132,8 +1121,7 @@ def case_review_keys(s):
     print("type 3 ticked:", s.screenshot("review-ticked"))
 
     before = s.windows()
-    s.keys(review, "alt+p")
-    s.wait_gone(review)
+    s.close_with(review, "alt+p")
     expect_auto_pair_result(s, before, len(chosen), "Pair ticked")
 
     s.settle(pairing)
@@ -1145,11 +1133,9 @@ def case_review_keys(s):
     time.sleep(0.3)
     expect_bytes("the pairing list after the review", pairing_list,
                  pairing_list_bytes(sources, pairings))
-    s.keys(pairing, "alt+c")
-    s.wait_gone(pairing)
+    s.close_with(pairing, "alt+c")
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
     settings = read_bytes(s.settings_file()).decode("utf-8-sig")
     expect("[AutoPair]\r\nReviewInList=1\r\n" in settings,
            f"the settings file does not keep the review box:\n{settings}")
@@ -1212,8 +1198,7 @@ def case_auto_pair_keys(s):
     s.keys(main, "alt+x")
     box, title = s.wait_new_window(before)
     print(f"unsaved marks ({title!r}):", s.screenshot("unsaved-question"))
-    s.keys(box, "Return")
-    s.wait_gone(box)
+    s.close_with(box, "Return")
     expect(s.alive() and main in s.windows(), "No to the question closed the Step 1 window")
 
     s.save_channels(main)
@@ -1224,8 +1209,7 @@ def case_auto_pair_keys(s):
     pairing = s.wait_window(PAIRING_TITLE)
     notice = s.wait_window(INFO_TITLE)
     print("notice:", s.screenshot("notice"))
-    s.keys(notice, "Escape")
-    s.wait_gone(notice)
+    s.close_with(notice, "Escape")
     s.settle(pairing)
     others = {w: t for w, t in s.windows().items() if w not in (main, pairing)}
     expect(not others, f"after the notice {others} are open")
@@ -1244,14 +1228,12 @@ def case_auto_pair_keys(s):
     s.settle(box)
     print("pair question:", s.screenshot("pair-question"))
     before = s.windows()
-    s.keys(box, "alt+y")
-    s.wait_gone(box)
+    s.close_with(box, "alt+y")
     result, title = s.wait_new_window(before)
     expect(title == INFO_TITLE, f"after the answer {title!r} opened, not the result")
     s.settle(result)
     print("result:", s.screenshot("result"))
-    s.keys(result, "Return")
-    s.wait_gone(result)
+    s.close_with(result, "Return")
 
     s.settle(pairing)
     print("paired:", s.screenshot("paired"))
@@ -1259,11 +1241,9 @@ def case_auto_pair_keys(s):
     s.wait_file_change(pairing_list, placed, "Save Pairings to write the list")
     expect_bytes("the pairing list", pairing_list,
                  pairing_list_bytes([source], {source["id"]: [target]}))
-    s.keys(pairing, "alt+c")
-    s.wait_gone(pairing)
+    s.close_with(pairing, "alt+c")
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
     keys = settings_keys(s.settings_file())
     expect(keys == SETTINGS_KEYS, f"the settings file holds {keys}, expected {SETTINGS_KEYS}")
 
@@ -1291,8 +1271,7 @@ def case_launch_prompt(s):
     s.settle(main)
     print("Step 1 after the prompt:", s.screenshot("step1-after-prompt"))
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
 
 
 def large_channel_file(path, rows=50000):
@@ -1453,12 +1432,10 @@ def case_undo_redo_drag(s):
     for _ in asked:
         box, _ = s.wait_new_window(before)
         before = s.windows()
-        s.keys(box, "Return")
-        s.wait_gone(box)
+        s.close_with(box, "Return")
     result, title = s.wait_new_window(before)
     expect(title == INFO_TITLE, f"after the questions {title!r} opened, not the result")
-    s.keys(result, "Return")
-    s.wait_gone(result)
+    s.close_with(result, "Return")
     s.settle(pairing)
 
     def save(what, pairings):
@@ -1496,17 +1473,14 @@ def case_undo_redo_drag(s):
     drag(pairing, target_at, source_at)
     box, title = s.wait_new_window(before)
     expect(title == "PAIR?", f"the drop opened {title!r}, not the question")
-    s.keys(box, "alt+y")
-    s.wait_gone(box)
+    s.close_with(box, "alt+y")
     dragged_pairs = {k: list(v) for k, v in after_run.items()}
     dragged_pairs.setdefault(onto["id"], []).append(dragged)
     save("after the drag", dragged_pairs)
     print("dragged:", s.screenshot("dragged"))
-    s.keys(pairing, "alt+c")
-    s.wait_gone(pairing)
+    s.close_with(pairing, "alt+c")
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
 
 
 CASES = {
@@ -1611,8 +1585,7 @@ def error_box_text(s, title="Error", marker="annot"):
             except Failure:
                 continue
     expect(text is not None, "the error box's text could not be copied")
-    s.keys(box, "Return")
-    s.wait_gone(box)
+    s.close_with(box, "Return")
     print("error text:", repr(text))
     return text
 
@@ -1679,8 +1652,7 @@ def case_fs_channels_read_only(s):
                  channels_file_bytes(walk[:3], []))
     expect_only(s.work, ["Zentrano.channels"], "after the save")
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
 
 
 def open_pairing_with_faulty_list(s):
@@ -1708,18 +1680,15 @@ def open_pairing_with_faulty_list(s):
     s.keys(main, "alt+c")
     pairing = s.wait_window(PAIRING_TITLE)
     notice = s.wait_window(INFO_TITLE)
-    s.keys(notice, "Escape")
-    s.wait_gone(notice)
+    s.close_with(notice, "Escape")
     s.settle(pairing)
     return main, pairing, pairing_list, placed, pairing_list_bytes([zdf], {zdf["id"]: [info]})
 
 
 def close_pairing_and_exit(s, main, pairing):
-    s.keys(pairing, "alt+c")
-    s.wait_gone(pairing)
+    s.close_with(pairing, "alt+c")
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
 
 
 def case_fs_data_folder_read_only(s):
@@ -1775,8 +1744,7 @@ def case_fs_full_disk_channels(s):
     s.save_channels(main)
     expect_bytes("the channel file", path, channels_file_bytes(walk[:3], []))
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
 
 
 def case_fs_settings_read_only(s):
@@ -1836,8 +1804,7 @@ def answer_overwrite(s, window, keys):
     box, title = s.wait_new_window(before)
     expect(title == "Confirm", f"Save opened {title!r}, not the question before overwriting")
     print("question:", s.screenshot("overwrite-question"))
-    s.keys(box, *keys)
-    s.wait_gone(box)
+    s.close_with(box, *keys)
 
 
 def case_second_writer_channels(s):
@@ -1867,8 +1834,7 @@ def case_second_writer_channels(s):
     expect_bytes("the other program's version kept", path + ".bak", theirs)
     # Saved: Exit asks nothing.
     s.keys(main, "alt+x")
-    code = s.zentrano_exit_code()
-    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    s.expect_exit_code_0()
 
 
 def case_second_writer_pairings(s):
@@ -2089,8 +2055,7 @@ def save_in_pairing(s, files, main, before_key=lambda: None):
     s.keys(main, "alt+c")
     pairing = s.wait_window(PAIRING_TITLE, timeout=120.0)
     notice = s.wait_window(INFO_TITLE, timeout=120.0)
-    s.keys(notice, "Escape")
-    s.wait_gone(notice)
+    s.close_with(notice, "Escape")
     s.settle(pairing, timeout=60.0)
     before_key()
     s.keys(pairing, "alt+s")
@@ -2345,8 +2310,7 @@ def case_copy_then_exit(s):
     s.keys(viewer, "ctrl+a", "ctrl+c")
     wait_until("the copied text on the clipboard",
                lambda: "[Sources]" in (clipboard_text() or ""))
-    s.keys(viewer, "Escape")
-    s.wait_gone(viewer)
+    s.close_with(viewer, "Escape")
     # Exit, and Yes to leaving the mark unsaved.
     before = s.windows()
     s.keys(main, "alt+x")

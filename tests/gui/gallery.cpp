@@ -65,7 +65,6 @@
 #include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
 #include "pairing/channel_list_names.h"
-#include "pairing/fake_guide.h"
 #include "pairing/guide_marks.h"
 #include "pairing/matching_rules.h"
 #include "pairing/moved_channels_review.h"
@@ -406,7 +405,8 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
   SetMatchingRulesPath(rules);
   // A programme guide: every channel shows something but Das Erste HD, which has nothing;
   // the two ZDF channels show the same programme.
-  const auto guide = std::make_shared<testing::TFakeGuideData>();
+  testing::TFakeGuide* guide = nullptr;
+  ProgrammeGuide = testing::MakeFakeGuide(guide);
   {
     static const char* titles[] = {"Tagesschau", "Tatort",   "Sportschau", "Brisant",
                                    "Rote Rosen", "Explosiv", "Galileo",    "Wetter"};
@@ -416,11 +416,10 @@ void ShootStep2(TfrmMain& step1, const std::filesystem::path& folder) {
                                     ? "heute journal"
                                     : titles[next++ % std::size(titles)];
       if (ch.Name != "Das Erste HD")
-        guide->Events[ch.rEPGChannelID.ID] = {testing::OnAirEvent(title),
-                                              testing::LaterEvent(titles[next % 8])};
+        guide->Table[ch.rEPGChannelID.ID] = {testing::OnAirEvent(title),
+                                             testing::LaterEvent(titles[next % 8])};
     });
   }
-  ProgrammeGuide = testing::MakeFakeGuide(guide);
   auto* pairing = new TfrmPairing;
   pairing->SetPosition(wxPoint(0, 0));
   pairing->FormShow();

@@ -186,7 +186,7 @@ TEST_F(Step1Guide, TheGuideLineFollowsTheSelectionByKeysAskingOnlyWhereItRests) 
       ASSERT_GE(Guide->Calls.size(), callsBefore + 1);
       ASSERT_LE(Guide->Calls.size(), callsBefore + 2);
       for (std::size_t i = callsBefore; i < Guide->Calls.size(); ++i)
-        EXPECT_EQ(Guide->Calls[i], step.asked);
+        EXPECT_EQ(Guide->Calls[i].Channels, step.asked);
     }
   }
   EXPECT_EQ(window.lblStatus->GetLabel(), "");

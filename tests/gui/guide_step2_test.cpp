@@ -11,10 +11,11 @@
 #include "app/form_ini.h"
 #include "dialogs/guide_progress.h"
 #include "gui_test_support.h"
+#include "model/fake_guide.h"
 #include "model/load_channels.h"
 #include "model/model_fixtures.h"
-#include "pairing/fake_guide.h"
 #include "pairing/guide_marks.h"
+#include "pairing_window_fixture.h"
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
@@ -34,62 +35,29 @@ const std::string kDifferent = " · different programme on air";
 // Sources 1..4 and targets 11..14 under one root, with a guide: the Alpha channels both
 // show Tatort, Sat One and Sat Two the news at different times of day, World News and
 // News World have no guide data at all.
-class GuideStep2 : public ::testing::Test {
+class GuideStep2 : public TPairingWindowTest {
  protected:
   void SetUp() override {
-    StartChannelModel(Dir.File("Zentrano.channels"));
-    StartFormIni();
-    DVBViewerDataFolder = Dir.path().string() + "/";
-    const auto add = [](std::int64_t id, const char* category, const char* name,
-                        TSourceOrTarget role) {
-      AllChannels->Add(MakeChannel(id, "Astra", category, name, role));
-    };
-    add(1, "Public", "Alpha-TV HD", sotSource);
-    add(2, "Public", "Sat One", sotSource);
-    add(3, "News", "World News", sotSource);
-    add(4, "Public", "Das Erste", sotSource);
-    add(11, "Public", "AlphaTV HD", sotTarget);
-    add(12, "Public", "das erste HD", sotTarget);
-    add(13, "Private", "Sat Two", sotTarget);
-    add(14, "News", "News World", sotTarget);
+    TPairingWindowTest::SetUp();
     AllChannels->SortChannels();
-    Data->Events[1] = {OnAirEvent("Tatort"), LaterEvent("Tagesthemen")};
-    Data->Events[2] = {OnAirEvent("Tagesschau")};
-    Data->Events[4] = {LaterEvent("Sportschau")};
-    Data->Events[11] = {OnAirEvent("tatort")};
-    Data->Events[12] = {OnAirEvent("Brisant")};
-    Data->Events[13] = {OnAirEvent("Nachtmagazin")};
     ProgrammeGuide = MakeFakeGuide(Data);
+    Data->Table[1] = {OnAirEvent("Tatort"), LaterEvent("Tagesthemen")};
+    Data->Table[2] = {OnAirEvent("Tagesschau")};
+    Data->Table[4] = {LaterEvent("Sportschau")};
+    Data->Table[11] = {OnAirEvent("tatort")};
+    Data->Table[12] = {OnAirEvent("Brisant")};
+    Data->Table[13] = {OnAirEvent("Nachtmagazin")};
   }
 
   void TearDown() override {
     Close();
     ProgrammeGuide.reset();
-    StopFormIni();
-    StopChannelModel();
-  }
-
-  std::string ListFile() const { return Dir.File("VORUzozingList.txt"); }
-
-  TfrmPairing& Open() {
-    Close();
-    Window = new TfrmPairing;
-    Window->FormShow();
-    Window->Show();
-    Pump(50);
-    return *Window;
-  }
-  void Close() {
-    if (!Window) return;
-    Window->FormHide();
-    Window->Destroy();
-    Window = nullptr;
-    Pump(20);
+    TPairingWindowTest::TearDown();
   }
 
   // The guide line a channel's events make.
   std::string LineOf(std::int64_t id) const {
-    return GuideLineText(OnAirAndNext(Data->Events[id], kGuideNow));
+    return GuideLineText(OnAirAndNext(Data->Table[id], kGuideNow));
   }
   static std::string Text(wxWindow* line) { return line->GetLabel().utf8_string(); }
   // The channel of a tree's selected node (-1 for none or another kind of node).
@@ -108,9 +76,7 @@ class GuideStep2 : public ::testing::Test {
   }
   std::size_t Calls() const { return Data->Calls.size(); }
 
-  TempDir Dir;
-  std::shared_ptr<TFakeGuideData> Data = std::make_shared<TFakeGuideData>();
-  TfrmPairing* Window = nullptr;
+  TFakeGuide* Data = nullptr;  // owned by ProgrammeGuide
 };
 
 TEST_F(GuideStep2, TheLinesFollowTheSelectionByKeysInBothTrees) {

@@ -27,6 +27,7 @@
 #include "model/model_fixtures.h"
 #include "pairing/auto_pair.h"
 #include "pairing/auto_pair_review.h"
+#include "pairing_window_fixture.h"
 #include "step2/ask_pair.h"
 #include "step2/auto_pair_dialog.h"
 #include "step2/auto_pair_review.h"
@@ -145,52 +146,13 @@ class TExpectNotice : public wxExpectModalBase<TfrmMessageInfo, TExpectNotice> {
 };
 
 // Sources 1..4 and targets 11..15 under one root and category each side.
-class PairingWindow : public ::testing::Test {
+class PairingWindow : public TPairingWindowTest {
  protected:
   void SetUp() override {
-    StartChannelModel(Dir.File("Zentrano.channels"));
-    StartFormIni();
-    DVBViewerDataFolder = Dir.path().string() + "/";
-    const auto add = [](std::int64_t id, const char* category, const char* name,
-                        TSourceOrTarget role) {
-      AllChannels->Add(MakeChannel(id, "Astra", category, name, role));
-    };
-    add(1, "Public", "Alpha-TV HD", sotSource);
-    add(2, "Public", "Sat One", sotSource);
-    add(3, "News", "World News", sotSource);
-    add(4, "Public", "Das Erste", sotSource);
-    add(11, "Public", "AlphaTV HD", sotTarget);
-    add(12, "Public", "das erste HD", sotTarget);
-    add(13, "Private", "Sat Two", sotTarget);
-    add(14, "News", "News World", sotTarget);
-    add(15, "Private", "Unrelated", sotTarget);
-    add(20, "Public", "No role", sotNot);
+    TPairingWindowTest::SetUp();
+    Add(15, "Private", "Unrelated", sotTarget);
+    Add(20, "Public", "No role", sotNot);
     AllChannels->SortChannels();
-  }
-
-  void TearDown() override {
-    Close();
-    StopFormIni();
-    StopChannelModel();
-  }
-
-  std::string ListFile() const { return Dir.File("VORUzozingList.txt"); }
-
-  // Opens a window on the list file as it is; the show steps run before it appears.
-  TfrmPairing& Open() {
-    Close();
-    Window = new TfrmPairing;
-    Window->FormShow();
-    Window->Show();
-    Pump(50);
-    return *Window;
-  }
-  void Close() {
-    if (!Window) return;
-    Window->FormHide();
-    Window->Destroy();
-    Window = nullptr;
-    Pump(20);
   }
 
   wxTreeItemId Source(const char* name) const { return FindNode(*Window->tvLeft, name); }
@@ -213,9 +175,6 @@ class PairingWindow : public ::testing::Test {
     return GetNodeStateIndex(*Window->tvRight, Target(target)) == kStatePaired;
   }
   void UpdateActions() { Window->UpdateWindowUI(wxUPDATE_UI_RECURSE); }
-
-  TempDir Dir;
-  TfrmPairing* Window = nullptr;
 };
 
 TEST_F(PairingWindow, WithoutAListNothingIsPairedAndNothingAsked) {

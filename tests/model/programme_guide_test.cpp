@@ -14,7 +14,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/error.h"
+#include "model/fake_guide.h"
 
 namespace zentrano {
 namespace {
@@ -24,13 +24,8 @@ constexpr TGuideTime kHour = 60 * kMinute;
 // Monday 2027-01-04, 19:15 UTC.
 constexpr TGuideTime kNow = 1799090100;
 
-TGuideEvent Event(TGuideTime start, TGuideTime end, std::string title) {
-  TGuideEvent e;
-  e.Start = start;
-  e.End = end;
-  e.Title = std::move(title);
-  return e;
-}
+using testing::GuideEvent;
+using testing::TFakeGuide;
 
 std::string TitleOf(const std::optional<TGuideEvent>& e) {
   return e ? e->Title : "-";
@@ -48,43 +43,44 @@ TEST(OnAirAndNext, TheWindowFromNowOverTheNext24Hours) {
   };
   const Case cases[] = {
       {"no events", {}, "-", "-", 0},
-      {"before the window", {Event(n - 2 * kHour, n - kHour, "Old")}, "-", "-", 0},
-      {"ends exactly now: not on air", {Event(n - kHour, n, "Gone")}, "-", "-", 0},
-      {"overlaps the start", {Event(n - kHour, n + kHour, "Tatort")}, "Tatort", "-", 1},
-      {"starts exactly now: on air", {Event(n, n + kHour, "Tatort")}, "Tatort", "-", 1},
-      {"starts within", {Event(n + kHour, n + 2 * kHour, "Later")}, "-", "Later", 1},
+      {"before the window", {GuideEvent(n - 2 * kHour, n - kHour, "Old")}, "-", "-", 0},
+      {"ends exactly now: not on air", {GuideEvent(n - kHour, n, "Gone")}, "-", "-", 0},
+      {"overlaps the start", {GuideEvent(n - kHour, n + kHour, "Tatort")}, "Tatort", "-", 1},
+      {"starts exactly now: on air", {GuideEvent(n, n + kHour, "Tatort")}, "Tatort", "-", 1},
+      {"starts within", {GuideEvent(n + kHour, n + 2 * kHour, "Later")}, "-", "Later", 1},
       {"starts a second before the window ends",
-       {Event(n + kGuideAhead - 1, n + kGuideAhead + kHour, "Late")},
+       {GuideEvent(n + kGuideAhead - 1, n + kGuideAhead + kHour, "Late")},
        "-",
        "Late",
        1},
       {"starts as the window ends",
-       {Event(n + kGuideAhead, n + kGuideAhead + 1, "X")},
+       {GuideEvent(n + kGuideAhead, n + kGuideAhead + 1, "X")},
        "-",
        "-",
        0},
-      {"after the window", {Event(n + 25 * kHour, n + 26 * kHour, "X")}, "-", "-", 0},
+      {"after the window", {GuideEvent(n + 25 * kHour, n + 26 * kHour, "X")}, "-", "-", 0},
       {"blank titles left out",
-       {Event(n - kMinute, n + kMinute, " \t "), Event(n - kHour, n + kHour, "Tatort"),
-        Event(n + kMinute, n + kHour, "")},
+       {GuideEvent(n - kMinute, n + kMinute, " \t "), GuideEvent(n - kHour, n + kHour, "Tatort"),
+        GuideEvent(n + kMinute, n + kHour, "")},
        "Tatort",
        "-",
        1},
       {"out of order: next is the earliest to start",
-       {Event(n + 3 * kHour, n + 4 * kHour, "C"), Event(n + kHour, n + 2 * kHour, "A"),
-        Event(n + 2 * kHour, n + 3 * kHour, "B")},
+       {GuideEvent(n + 3 * kHour, n + 4 * kHour, "C"), GuideEvent(n + kHour, n + 2 * kHour, "A"),
+        GuideEvent(n + 2 * kHour, n + 3 * kHour, "B")},
        "-",
        "A",
        3},
       {"overlapping: the one that began last is on air",
-       {Event(n - 10 * kMinute, n + 5 * kMinute, "News"), Event(n - 2 * kHour, n + kHour, "Film"),
-        Event(n - kHour, n + 2 * kHour, "Talk")},
+       {GuideEvent(n - 10 * kMinute, n + 5 * kMinute, "News"),
+        GuideEvent(n - 2 * kHour, n + kHour, "Film"), GuideEvent(n - kHour, n + 2 * kHour, "Talk")},
        "News",
        "-",
        3},
       {"on air and next",
-       {Event(n + 30 * kMinute, n + kHour, "Tagesthemen"),
-        Event(n - kHour, n + 30 * kMinute, "Tatort"), Event(n - 3 * kHour, n - kHour, "Old")},
+       {GuideEvent(n + 30 * kMinute, n + kHour, "Tagesthemen"),
+        GuideEvent(n - kHour, n + 30 * kMinute, "Tatort"),
+        GuideEvent(n - 3 * kHour, n - kHour, "Old")},
        "Tatort",
        "Tagesthemen",
        2},
@@ -129,8 +125,8 @@ TEST(GuideClockText, HoursAndMinutesInLocalTime) {
 #endif
 
 TEST(GuideLineText, OnAirAndNextOrWhatThereIs) {
-  const TGuideEvent tatort = Event(kNow - kHour, kNow + 30 * kMinute, " Tatort ");
-  const TGuideEvent news = Event(kNow + 30 * kMinute, kNow + kHour, "Tagesthemen\t");
+  const TGuideEvent tatort = GuideEvent(kNow - kHour, kNow + 30 * kMinute, " Tatort ");
+  const TGuideEvent news = GuideEvent(kNow + 30 * kMinute, kNow + kHour, "Tagesthemen\t");
   const std::string from = GuideClockText(tatort.Start), until = GuideClockText(tatort.End),
                     next = GuideClockText(news.Start);
   struct Case {
@@ -154,7 +150,7 @@ TEST(GuideLineText, OnAirAndNextOrWhatThereIs) {
 TEST(CompareOnAir, TitlesTrimmedAndCaseIgnored) {
   const auto onAir = [](const char* title) {
     TOnAirAndNext guide;
-    if (title) guide.OnAir = Event(kNow - kHour, kNow + kHour, title);
+    if (title) guide.OnAir = GuideEvent(kNow - kHour, kNow + kHour, title);
     return guide;
   };
   struct Case {
@@ -182,67 +178,17 @@ TEPGChannelID Channel(std::int64_t id) {
   return TEPGChannelID{id};
 }
 
-// A guide that answers from a table and records each call; a channel not in the table has
-// no events. `Fail` makes call number `FailAtCall` throw or answer that there is no guide.
-class FakeGuideSource : public TGuideSource {
- public:
-  struct Call {
-    std::vector<std::int64_t> Channels;
-    TGuideTime From = 0, To = 0;
-  };
-  enum class Failure { None, NoGuide, Error, SystemError };
-
-  std::map<std::int64_t, TGuideEvents> Table;
-  std::vector<Call> Calls;
-  Failure Fail = Failure::None;
-  std::size_t FailAtCall = 0;  // the call (from 0) that fails
-  // Told how many channels each call asks, before it answers.
-  std::function<void(std::size_t)> BeforeAnswer;
-
-  using TGuideSource::Events;
-  // The events that overlap the window, as DVBViewer is taken to select them.
-  std::optional<TGuideEvents> Events(TEPGChannelID channel, TGuideTime from,
-                                     TGuideTime to) override {
-    TGuideEvents events;
-    if (const auto it = Table.find(channel.ID); it != Table.end())
-      for (const TGuideEvent& e : it->second)
-        if (e.Start < to && e.End > from) events.push_back(e);
-    return events;
-  }
-  void Events(const std::vector<TEPGChannelID>& channels, TGuideTime from, TGuideTime to,
-              std::vector<std::optional<TGuideEvents>>& answers) override {
-    Call call{{}, from, to};
-    for (const TEPGChannelID& c : channels) call.Channels.push_back(c.ID);
-    Calls.push_back(call);
-    if (BeforeAnswer) BeforeAnswer(channels.size());
-    if (Calls.size() - 1 == FailAtCall) {
-      switch (Fail) {
-        case Failure::None:
-          break;
-        case Failure::NoGuide:
-          answers.push_back(std::nullopt);
-          return;
-        case Failure::Error:
-          throw Error("EPGManager.Get: the call failed");
-        case Failure::SystemError:
-          throw std::system_error(std::make_error_code(std::errc::connection_reset), "guide");
-      }
-    }
-    TGuideSource::Events(channels, from, to, answers);
-  }
-};
-
 struct GuideFixture : ::testing::Test {
   TGuideTime Now = kNow;
-  FakeGuideSource* Source = nullptr;  // owned by Guide
+  TFakeGuide* Source = nullptr;  // owned by Guide
   std::unique_ptr<TProgrammeGuide> Guide;
 
   void SetUp() override {
-    auto source = std::make_unique<FakeGuideSource>();
+    auto source = std::make_unique<TFakeGuide>();
     Source = source.get();
-    Source->Table[1] = {Event(kNow - kHour, kNow + 5 * kMinute, "Tatort"),
-                        Event(kNow + 5 * kMinute, kNow + kHour, "Tagesthemen")};
-    Source->Table[2] = {Event(kNow - kHour, kNow + kHour, "heute journal")};
+    Source->Table[1] = {GuideEvent(kNow - kHour, kNow + 5 * kMinute, "Tatort"),
+                        GuideEvent(kNow + 5 * kMinute, kNow + kHour, "Tagesthemen")};
+    Source->Table[2] = {GuideEvent(kNow - kHour, kNow + kHour, "heute journal")};
     Guide = std::make_unique<TProgrammeGuide>(std::move(source), [this] { return Now; });
   }
   std::vector<std::vector<std::int64_t>> Asked() const {
@@ -324,7 +270,7 @@ TEST_F(GuideFixture, AGlanceAsksTheNextHoursAndTheDayOnlyWhereNothingComesInThem
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    Source->Table[3] = {Event(kNow + 5 * kHour, kNow + 6 * kHour, "Spielfilm")};
+    Source->Table[3] = {GuideEvent(kNow + 5 * kHour, kNow + 6 * kHour, "Spielfilm")};
     Source->Table[5] = Source->Table[1];
     std::vector<TEPGChannelID> channels;
     for (const std::int64_t id : c.channels) channels.push_back(Channel(id));
@@ -359,7 +305,7 @@ TEST_F(GuideFixture, AGlanceAsksTheNextHoursAndTheDayOnlyWhereNothingComesInThem
 }
 
 TEST_F(GuideFixture, NoGuideOrAFailingCallMakesTheGuideUnavailableForTheVisit) {
-  using enum FakeGuideSource::Failure;
+  using enum TFakeGuide::Failure;
   for (const auto failure : {NoGuide, Error, SystemError}) {
     SetUp();
     SCOPED_TRACE(static_cast<int>(failure));
@@ -400,7 +346,7 @@ TEST(GuideSource, AsksChannelByChannelUnlessOverridden) {
                                        TGuideTime to) override {
       Asked.push_back(channel.ID);
       if (channel.ID == 7) return std::nullopt;
-      return TGuideEvents{Event(from, to, std::to_string(channel.ID))};
+      return TGuideEvents{GuideEvent(from, to, std::to_string(channel.ID))};
     }
   } source;
   std::vector<std::optional<TGuideEvents>> answers(1);  // an answer from before stays
@@ -408,9 +354,9 @@ TEST(GuideSource, AsksChannelByChannelUnlessOverridden) {
   EXPECT_EQ(source.Asked, (std::vector<std::int64_t>{3, 7, 5}));
   ASSERT_EQ(answers.size(), 4u);
   EXPECT_FALSE(answers[0]);
-  EXPECT_EQ(answers[1], (TGuideEvents{Event(kNow, kNow + kHour, "3")}));
+  EXPECT_EQ(answers[1], (TGuideEvents{GuideEvent(kNow, kNow + kHour, "3")}));
   EXPECT_FALSE(answers[2]);
-  EXPECT_EQ(answers[3], (TGuideEvents{Event(kNow, kNow + kHour, "5")}));
+  EXPECT_EQ(answers[3], (TGuideEvents{GuideEvent(kNow, kNow + kHour, "5")}));
 }
 
 // ----- Sweeps
@@ -455,7 +401,7 @@ TEST_F(GuideFixture, SweepStopsWhenTheGuideBecomesUnavailable) {
   for (const auto budget : {std::chrono::steady_clock::duration::zero(),
                             std::chrono::steady_clock::duration(std::chrono::hours(1))}) {
     SetUp();
-    Source->Fail = FakeGuideSource::Failure::Error;
+    Source->Fail = TFakeGuide::Failure::Error;
     Source->FailAtCall = 1;
     TGuideSweep sweep(*Guide, Channels(1000));
     if (budget == budget.zero()) {
@@ -486,7 +432,7 @@ TEST_F(GuideFixture, ASweepsSlicesFitTheBudgetWhateverAChannelCosts) {
     SCOPED_TRACE(c.name);
     SetUp();
     std::chrono::steady_clock::time_point now{};
-    Source->BeforeAnswer = [&](std::size_t channels) { now += c.perChannel * channels; };
+    Source->OnCall = [&] { now += c.perChannel * Source->Calls.back().Channels.size(); };
     TGuideSweep sweep(*Guide, Channels(3000), [&] { return now; });
     std::size_t steps = 0;
     while (!sweep.Step(40ms)) ++steps;

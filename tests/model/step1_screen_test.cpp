@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/fake_guide.h"
@@ -163,6 +164,22 @@ TEST_F(Step1Screen, AMissingNoteFailsTheStartWithTheErrorShown) {
                                                   "not busy", "error", "end"}));
 }
 
+// The commands a row of marks offers: "SCPUDRG" for Save, ClearAll, ChannelPairing, Undo,
+// Redo, Relink and MarkByGuide, "-" where one is not offered.
+TStep1Commands Offered(std::string_view marks) {
+  EXPECT_EQ(marks.size(), 7u) << marks;
+  const auto on = [&](std::size_t i, char letter) {
+    return i < marks.size() && marks[i] == letter;
+  };
+  return {.Save = on(0, 'S'),
+          .ClearAll = on(1, 'C'),
+          .ChannelPairing = on(2, 'P'),
+          .Undo = on(3, 'U'),
+          .Redo = on(4, 'D'),
+          .Relink = on(5, 'R'),
+          .MarkByGuide = on(6, 'G')};
+}
+
 TEST_F(Step1Screen, CommandsCountsAndTheCloseQuestionFollowEachOperation) {
   RecordingStartView view;
   ASSERT_TRUE(Start(view));
@@ -171,93 +188,43 @@ TEST_F(Step1Screen, CommandsCountsAndTheCloseQuestionFollowEachOperation) {
     const char* name;
     F act;
     std::int32_t sources, targets;
-    TStep1Commands commands;  // Relink stays offered: the arte entry finds its channel
+    const char* commands;  // as Offered reads them; Relink stays: the arte entry finds its channel
   } cases[] = {
-      {"started",
-       [](TStep1Screen&, Step1Screen&) {},
-       1,
-       0,
-       {.ClearAll = true, .Relink = true, .MarkByGuide = true}},
-      {"toggle ZDF HD to source",
-       [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(100)); },
-       2,
-       0,
-       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true, .MarkByGuide = true}},
-      {"again, to target",
-       [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(100)); },
-       1,
-       1,
-       {.Save = true,
-        .ClearAll = true,
-        .ChannelPairing = true,
-        .Undo = true,
-        .Relink = true,
-        .MarkByGuide = true}},
-      {"saved",
-       [](TStep1Screen& s, Step1Screen&) { s.Saved(); },
-       1,
-       1,
-       {.ClearAll = true,
-        .ChannelPairing = true,
-        .Undo = true,
-        .Relink = true,
-        .MarkByGuide = true}},
+      {"started", [](TStep1Screen&, Step1Screen&) {}, 1, 0, "-C---RG"},
+      {"toggle ZDF HD to source", [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(100)); }, 2,
+       0, "SC-U-RG"},
+      {"again, to target", [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(100)); }, 1, 1,
+       "SCPU-RG"},
+      {"saved", [](TStep1Screen& s, Step1Screen&) { s.Saved(); }, 1, 1, "-CPU-RG"},
       {"a toggle of no channel: no role, yet unsaved",
-       [](TStep1Screen& s, Step1Screen&) { EXPECT_EQ(s.Toggle(nullptr), nullptr); },
-       1,
-       1,
-       {.Save = true,
-        .ClearAll = true,
-        .ChannelPairing = true,
-        .Undo = true,
-        .Relink = true,
-        .MarkByGuide = true}},
-      {"undo: still unsaved",
-       [](TStep1Screen& s, Step1Screen&) { s.Undo(); },
-       2,
-       0,
-       {.Save = true,
-        .ClearAll = true,
-        .Undo = true,
-        .Redo = true,
-        .Relink = true,
-        .MarkByGuide = true}},
-      {"clear all",
-       [](TStep1Screen& s, Step1Screen&) { s.ClearAll(); },
-       0,
-       0,
-       {.Save = true, .Undo = true, .Relink = true, .MarkByGuide = true}},
+       [](TStep1Screen& s, Step1Screen&) { EXPECT_EQ(s.Toggle(nullptr), nullptr); }, 1, 1,
+       "SCPU-RG"},
+      {"undo: still unsaved", [](TStep1Screen& s, Step1Screen&) { s.Undo(); }, 2, 0, "SC-UDRG"},
+      {"clear all", [](TStep1Screen& s, Step1Screen&) { s.ClearAll(); }, 0, 0, "S--U-RG"},
       {"mark two HD as target",
        [](TStep1Screen& s, Step1Screen& f) {
          const std::vector<TDVBVChannel*> hd = {&f.At(100), &f.At(101)};
          s.SetRoles(hd, sotTarget);
        },
-       0,
-       2,
-       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true, .MarkByGuide = true}},
+       0, 2, "SC-U-RG"},
       {"the same again: no step",
        [](TStep1Screen& s, Step1Screen& f) {
          const std::vector<TDVBVChannel*> hd = {&f.At(100), &f.At(101)};
          EXPECT_EQ(s.SetRoles(hd, sotTarget), nullptr);
        },
-       0,
-       2,
-       {.Save = true, .ClearAll = true, .Undo = true, .Relink = true, .MarkByGuide = true}},
+       0, 2, "SC-U-RG"},
       {"arte marked by hand: nothing to re-link",
-       [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(102)); },
-       1,
-       2,
-       {.Save = true, .ClearAll = true, .ChannelPairing = true, .Undo = true, .MarkByGuide = true}},
+       [](TStep1Screen& s, Step1Screen& f) { s.Toggle(&f.At(102)); }, 1, 2, "SCPU--G"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.act(screen_, *this);
     EXPECT_EQ(screen_.SourceCount(), c.sources);
     EXPECT_EQ(screen_.TargetCount(), c.targets);
-    const TStep1Commands commands = screen_.Commands();
-    EXPECT_EQ(commands, c.commands);
-    EXPECT_EQ(screen_.CanSave(), c.commands.Save);
-    EXPECT_EQ(screen_.MustAskBeforeClosing(), c.commands.Save);
+    const TStep1Commands expected = Offered(c.commands);
+    EXPECT_EQ(screen_.Commands(), expected);
+    EXPECT_EQ(screen_.CanSave(), expected.Save);
+    EXPECT_EQ(screen_.MustAskBeforeClosing(), expected.Save);
   }
   EXPECT_EQ(TStep1Screen::CloseQuestion(), "Source and Target settings not saved");
 }

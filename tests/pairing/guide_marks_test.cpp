@@ -7,24 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "model/fake_guide.h"
 #include "model/model_fixtures.h"
 #include "pairing/matching_rules.h"
 
 namespace zentrano {
 namespace {
 
+using testing::GuideEvent;
 using testing::MakeChannel;
 
 constexpr TGuideTime kHour = 60 * 60;
 constexpr TGuideTime kNow = 1799090100;
-
-TGuideEvent Event(TGuideTime start, TGuideTime end, std::string title) {
-  TGuideEvent e;
-  e.Start = start;
-  e.End = end;
-  e.Title = std::move(title);
-  return e;
-}
 
 // A guide answering from a table: a channel not in it has no events.
 class TableGuide : public TGuideSource {
@@ -49,12 +43,12 @@ TGuideEvents EventsOf(Data data) {
     case Data::None:
       return {};
     case Data::Past:
-      return {Event(kNow - 3 * kHour, kNow - kHour, "Old")};
+      return {GuideEvent(kNow - 3 * kHour, kNow - kHour, "Old")};
     case Data::OnAir:
-      return {Event(kNow - kHour, kNow + kHour, " Tatort "),
-              Event(kNow + kHour, kNow + 2 * kHour, "Tagesthemen")};
+      return {GuideEvent(kNow - kHour, kNow + kHour, " Tatort "),
+              GuideEvent(kNow + kHour, kNow + 2 * kHour, "Tagesthemen")};
     case Data::Later:
-      return {Event(kNow + kHour, kNow + 2 * kHour, "Tagesthemen")};
+      return {GuideEvent(kNow + kHour, kNow + 2 * kHour, "Tagesthemen")};
   }
   return {};
 }

@@ -6,45 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "model/fake_guide.h"
 #include "model/model_fixtures.h"
-#include "pairing/fake_guide.h"
-#include "pairing/step2_screen.h"
+#include "pairing/step2_screen_fixture.h"
 
 namespace zentrano {
 namespace {
 
 using testing::LaterEvent;
-using testing::MakeChannel;
 using testing::OnAirEvent;
 
-// Sources 1 ZDF, 2 ARD, 3 RTL (numbers 0..2), targets 11 ZDF HD, 12 ARD HD, 13 RTL, 14 Sat 1
-// (numbers 0..3). The guide: ZDF and ZDF HD show "Tatort" (one of them with other case and
-// blanks), ARD shows "Tagesschau" and RTL nothing now but later; ARD HD shows something
+// The screen's seven channels with a guide: ZDF and ZDF HD show "Tatort" (one of them with other
+// case and blanks), ARD shows "Tagesschau" and RTL nothing now but later; ARD HD shows something
 // else, RTL (target) and Sat 1 have no events at all.
-class PairingGuide : public ::testing::Test {
+class PairingGuide : public testing::TStep2ScreenTest {
  protected:
   PairingGuide() {
-    Channels.push_back(MakeChannel(1, "Astra", "Public", "ZDF", sotSource));
-    Channels.push_back(MakeChannel(2, "Astra", "Public", "ARD", sotSource));
-    Channels.push_back(MakeChannel(3, "Astra", "Private", "RTL", sotSource));
-    Channels.push_back(MakeChannel(11, "Cable", "Public", "ZDF HD", sotTarget));
-    Channels.push_back(MakeChannel(12, "Cable", "Public", "ARD HD", sotTarget));
-    Channels.push_back(MakeChannel(13, "Cable", "Private", "RTL", sotTarget));
-    Channels.push_back(MakeChannel(14, "Cable", "Private", "Sat 1", sotTarget));
-    std::vector<const TDVBVChannel*> s, t;
-    for (int i = 0; i < 3; ++i) s.push_back(Channels[i].get());
-    for (int i = 3; i < 7; ++i) t.push_back(Channels[i].get());
-    Screen = std::make_unique<TStep2Screen>(s, t);
-    Data->Events[1] = {OnAirEvent("Tatort"), LaterEvent("Tagesthemen")};
-    Data->Events[2] = {OnAirEvent("Tagesschau")};
-    Data->Events[3] = {LaterEvent("Explosiv")};
-    Data->Events[11] = {OnAirEvent("  TATORT ")};
-    Data->Events[12] = {OnAirEvent("Brisant")};
+    Data->Table[1] = {OnAirEvent("Tatort"), LaterEvent("Tagesthemen")};
+    Data->Table[2] = {OnAirEvent("Tagesschau")};
+    Data->Table[3] = {LaterEvent("Explosiv")};
+    Data->Table[11] = {OnAirEvent("  TATORT ")};
+    Data->Table[12] = {OnAirEvent("Brisant")};
   }
 
-  const TDVBVChannel* Source(std::size_t s) const { return Channels[s].get(); }
-  const TDVBVChannel* Target(std::size_t t) const { return Channels[3 + t].get(); }
-  TPairingSession& Session() { return Screen->Session(); }
   // Asks the guide of every channel, as a sweep would.
   void AskAll() {
     std::vector<TEPGChannelID> all;
@@ -52,12 +36,10 @@ class PairingGuide : public ::testing::Test {
     Guide->Ask(all);
   }
   std::string Line(const TDVBVChannel* channel) const {
-    return GuideLineText(OnAirAndNext(Data->Events[channel->rEPGChannelID.ID], testing::kGuideNow));
+    return GuideLineText(OnAirAndNext(Data->Table[channel->rEPGChannelID.ID], testing::kGuideNow));
   }
 
-  std::vector<std::unique_ptr<TDVBVChannel>> Channels;
-  std::unique_ptr<TStep2Screen> Screen;
-  std::shared_ptr<testing::TFakeGuideData> Data = std::make_shared<testing::TFakeGuideData>();
+  testing::TFakeGuide* Data = nullptr;  // owned by Guide
   std::unique_ptr<TProgrammeGuide> Guide = testing::MakeFakeGuide(Data);
 };
 

@@ -12,6 +12,7 @@
 #include "model/model_fixtures.h"
 #include "pairing/match_type.h"
 #include "pairing/pairing_list.h"
+#include "pairing/step2_screen_fixture.h"
 #include "pairing/ustrings.h"
 
 namespace zentrano {
@@ -76,31 +77,7 @@ TEST(Step2Dragging, OnlyATargetOrAPairingOntoASourceChannelDoesAnything) {
         << static_cast<int>(d.Side) << "/" << static_cast<int>(d.Kind);
 }
 
-// Sources 1 ZDF, 2 ARD, 3 RTL (numbers 0..2); targets 11 ZDF HD, 12 ARD HD, 13 RTL,
-// 14 Sat 1 (numbers 0..3), in two categories.
-class Step2Screen : public ::testing::Test {
- protected:
-  Step2Screen() {
-    Channels.push_back(MakeChannel(1, "Astra", "Public", "ZDF", sotSource));
-    Channels.push_back(MakeChannel(2, "Astra", "Public", "ARD", sotSource));
-    Channels.push_back(MakeChannel(3, "Astra", "Private", "RTL", sotSource));
-    Channels.push_back(MakeChannel(11, "Cable", "Public", "ZDF HD", sotTarget));
-    Channels.push_back(MakeChannel(12, "Cable", "Public", "ARD HD", sotTarget));
-    Channels.push_back(MakeChannel(13, "Cable", "Private", "RTL", sotTarget));
-    Channels.push_back(MakeChannel(14, "Cable", "Private", "Sat 1", sotTarget));
-    std::vector<const TDVBVChannel*> s, t;
-    for (int i = 0; i < 3; ++i) s.push_back(Channels[i].get());
-    for (int i = 3; i < 7; ++i) t.push_back(Channels[i].get());
-    Screen = std::make_unique<TStep2Screen>(s, t);
-  }
-
-  const TDVBVChannel* Source(std::size_t s) const { return Channels[s].get(); }
-  const TDVBVChannel* Target(std::size_t t) const { return Channels[3 + t].get(); }
-  TPairingSession& Session() { return Screen->Session(); }
-
-  std::vector<std::unique_ptr<TDVBVChannel>> Channels;
-  std::unique_ptr<TStep2Screen> Screen;
-};
+class Step2Screen : public testing::TStep2ScreenTest {};
 
 TEST_F(Step2Screen, ANodeIsDescribedByItsKindAndChannels) {
   const struct {

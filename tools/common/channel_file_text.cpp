@@ -1,5 +1,10 @@
 #include "channel_file_text.h"
 
+#include <iostream>
+#include <system_error>
+
+#include "platform/file_io.h"
+
 namespace zentrano::tools {
 
 namespace {
@@ -39,6 +44,21 @@ std::string ChannelFileText(const nlohmann::ordered_json& file) {
   Append(text, file, 0);
   text += '\n';
   return text;
+}
+
+bool WriteChannelFile(const std::optional<std::string>& output, const std::string& text,
+                      const char* tool) {
+  if (!output) {
+    std::cout << text;
+    return static_cast<bool>(std::cout);
+  }
+  try {
+    fileio::WriteFileAtomically(*output, text);
+  } catch (const std::system_error& e) {
+    std::cerr << tool << ": " << e.what() << "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zentrano::tools

@@ -16,6 +16,7 @@
 //         {"start":-45,"minutes":90,"title":"..."},
 //         ...
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,5 +25,10 @@ namespace zentrano::tools {
 
 // `file` in that layout, members in their order, ending with a line feed.
 std::string ChannelFileText(const nlohmann::ordered_json& file);
+
+// Writes `text` to the file `output` (whole or not at all), or to standard output without
+// one; false, with the error on standard error after "`tool`: ", when it cannot.
+bool WriteChannelFile(const std::optional<std::string>& output, const std::string& text,
+                      const char* tool);
 
 }  // namespace zentrano::tools

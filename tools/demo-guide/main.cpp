@@ -364,17 +364,7 @@ int main(int argc, char** argv) {
   file["guide"] = std::move(guide.Guide);
   const std::string text = zentrano::tools::ChannelFileText(file);
 
-  if (!options.Output) {
-    std::cout << text;
-    if (!std::cout) return 1;
-  } else {
-    try {
-      zentrano::fileio::WriteFileAtomically(*options.Output, text);
-    } catch (const std::system_error& e) {
-      std::cerr << "demo-guide: " << e.what() << "\n";
-      return 1;
-    }
-  }
+  if (!zentrano::tools::WriteChannelFile(options.Output, text, "demo-guide")) return 1;
   std::cerr << "demo-guide: a guide for " << guided << " of " << guide.TVChannels
             << " TV channels (" << guide.Twins << " HD twins without), " << guide.Events
             << " events, " << text.size() << " bytes\n";

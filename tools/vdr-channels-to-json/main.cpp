@@ -316,15 +316,5 @@ int main(int argc, char** argv) {
   file["favourites"] = favourites;
   const std::string text = zentrano::tools::ChannelFileText(file);
 
-  if (!output) {
-    std::cout << text;
-    return std::cout ? 0 : 1;
-  }
-  try {
-    zentrano::fileio::WriteFileAtomically(*output, text);
-  } catch (const std::system_error& e) {
-    std::cerr << "vdr-channels-to-json: " << e.what() << "\n";
-    return 1;
-  }
-  return 0;
+  return zentrano::tools::WriteChannelFile(output, text, "vdr-channels-to-json") ? 0 : 1;
 }

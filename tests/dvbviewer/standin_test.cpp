@@ -19,6 +19,7 @@
 #include "app/ini_document.h"
 #include "dvbviewer/channel_import.h"
 #include "dvbviewer/dvbviewer_server.h"
+#include "dvbviewer/fake_dvbviewer.h"
 #include "dvbviewer/posix/dvbviewer_posix.h"
 #include "dvbviewer/posix/line_socket.h"
 #include "dvbviewer/posix/running_objects_posix.h"
@@ -134,6 +135,8 @@ TEST_F(StandinDemo, ServesTheBundledListToTheImportUntilStopped) {
                        EPGIDToStr(skyCinemaHD.ID) + "=y\n");
   StartDVBViewerServer();
   ImportDVBViewerChannels();
+  // The favourites, as the trees ask them when they show the channels.
+  testing::AskAllFavourites(*DVBViewerServer, *AllChannels);
 
   EXPECT_EQ(DVBViewerDataFolder, data_ + "/");
   EXPECT_TRUE(fs::is_directory(data_));
@@ -142,7 +145,7 @@ TEST_F(StandinDemo, ServesTheBundledListToTheImportUntilStopped) {
   AllChannels->ForEachChannel([&](TDVBVChannel& ch) {
     radio += ch.IsRadio;
     encrypted += ch.IsEncrypted;
-    favourites += ch.IsFavorite;
+    favourites += ch.IsFavorite();
   });
   EXPECT_EQ(radio, 100);
   EXPECT_EQ(encrypted, 203);
@@ -159,7 +162,7 @@ TEST_F(StandinDemo, ServesTheBundledListToTheImportUntilStopped) {
   const TDVBVChannel* threeSat =
       AllChannels->GetChannelByEPGID(TEPGChannelID::Make(28007, 1079, 1, 2).ID);
   ASSERT_NE(threeSat, nullptr);
-  EXPECT_TRUE(threeSat->IsFavorite);  // the first TV channel of its group
+  EXPECT_TRUE(threeSat->IsFavorite());  // the first TV channel of its group
 
   const std::string socket = runtime_.Folder() + "/" + std::string(wire::kDVBViewerDisplayName);
   EXPECT_TRUE(fs::exists(fs::symlink_status(socket)));

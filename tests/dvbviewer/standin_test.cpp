@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,25 @@ TEST(StandinChannelFile, FaultsEndItWithCode2NamingFileLineAndWhat) {
             "dvbviewer-standin: --interface-version: only the Windows stand-in serves "
             "DVBViewer's interfaces\n");
   EXPECT_FALSE(fs::exists(dir.path() / "running-objects"));
+
+  const struct {
+    std::vector<std::string> options;
+    const char* message;
+  } faulty[] = {
+      {{"--favourite-delay", "soon"},
+       "dvbviewer-standin: --favourite-delay takes microseconds (0 to 9999999), not \"soon\"\n"},
+      {{"--favourite-delay"},
+       "dvbviewer-standin: --favourite-delay takes microseconds (0 to 9999999), not \"\"\n"},
+      {{"--count-calls"}, "dvbviewer-standin: --count-calls needs a file\n"},
+  };
+  for (const auto& c : faulty) {
+    std::vector<std::string> command = {kStandin, kDemo};
+    command.insert(command.end(), c.options.begin(), c.options.end());
+    ChildProcess standin(command, {"XDG_RUNTIME_DIR=" + dir.path().string()});
+    EXPECT_EQ(standin.Wait(), 2);
+    EXPECT_EQ(standin.Stderr().substr(0, std::string(c.message).size()), c.message);
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "running-objects"));
 }
 
 class StandinDemo : public ::testing::Test {
@@ -183,8 +203,9 @@ TEST_F(StandinDemo, ASecondStandinIsRefusedWhileTheFirstAnswers) {
 }
 
 // The batched favourites query: one answer per key in order, over several requests
-// when the keys exceed one request's limit, agreeing with the single-key query.
-TEST(StandinFavourites, AnswersEveryKeyInOrderAcrossRequests) {
+// when the keys exceed one request's limit, agreeing with the single-key query. The calls
+// are counted, and the keys of those answered.
+TEST(StandinFavourites, AnswersEveryKeyInOrderAcrossRequestsAndCountsThem) {
   testing::PrivateRuntimeDir runtime;
   const std::vector<std::string> favourites = {"5|Süd", "7|Ελλάδα", "9|Channel 9 with a long name"};
   const std::string file = runtime.Path() + "/channels.json";
@@ -192,7 +213,8 @@ TEST(StandinFavourites, AnswersEveryKeyInOrderAcrossRequests) {
                                            {"channels", nlohmann::json::array()},
                                            {"favourites", favourites}}
                                 .dump());
-  ChildProcess standin({kStandin, file});
+  const std::string counts = runtime.Path() + "/counts.txt";
+  ChildProcess standin({kStandin, file, "--count-calls", counts});
   ASSERT_EQ(standin.ReadLine(), "ready") << standin.Stderr();
 
   // About 1.5 MiB of keys: more than one request may carry.
@@ -232,8 +254,28 @@ TEST(StandinFavourites, AnswersEveryKeyInOrderAcrossRequests) {
     ASSERT_TRUE(socket.ReadLine(answer, 10000, 1 << 20, "test"));
     EXPECT_EQ(answer, c.answer) << c.request;
   }
+  socket.SendLine(R"({"call":"GetDataFolder"})", "test");
+  std::string folder;
+  ASSERT_TRUE(socket.ReadLine(folder, 10000, 1 << 20, "test"));
+  EXPECT_FALSE(fs::exists(counts));  // written when it ends
   standin.Signal(SIGTERM);
   EXPECT_EQ(standin.Wait(), 0);
+
+  // The client's requests (the 30,006 keys took two or more) and the four sent as they
+  // are; the keys of the calls answered, 30,000 + 5 of them different.
+  std::map<std::string, long> counted;
+  std::istringstream lines(testing::ReadBytes(counts));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t space = line.rfind(' ');
+    ASSERT_NE(space, std::string::npos) << line;
+    counted[line.substr(0, space)] = std::stol(line.substr(space + 1));
+  }
+  EXPECT_GE(counted["AreFavorites"], 2 + 4);
+  counted.erase("AreFavorites");
+  EXPECT_EQ(counted, (std::map<std::string, long>{{"IsFavorite", 5},
+                                                  {"GetDataFolder", 1},
+                                                  {"favourite keys", 30006 + 5},
+                                                  {"different favourite keys", 30005}}));
 }
 
 // The bundled file is the converted list with demo-guide's guide of the default options.

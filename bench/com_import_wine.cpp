@@ -1,7 +1,9 @@
 // The channel import on Windows as the program makes it at start-up: from
 // dvbviewer-standin.exe in another process, through cross-process COM, where the
-// favourites query is one call per kept channel. A plain program rather than a Google
-// Benchmark (not built for Windows here); scripts/measure-com-import runs it under Wine.
+// favourites query is one call per channel. The import asks none; the first paint asks
+// the rows in sight, timed here as sight_ms (the favourites of kRowsInSight channels). A
+// plain program rather than a Google Benchmark (not built for Windows here);
+// scripts/measure-com-import runs it under Wine.
 //   zentrano_com_import.exe STANDIN.exe DEMO.json [ROWS...] [--repeat N]
 // prints, per row count, the wall times of the whole import and of its parts.
 
@@ -27,11 +29,15 @@
 #include "dvbviewer/win32_process.h"
 #include "large_channel_list.h"
 #include "model/channel_manager.h"
+#include "model/favourite_marks.h"
 
 namespace zentrano {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The channel rows a Step 1 window of full-HD height shows.
+constexpr std::size_t kRowsInSight = 40;
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -73,6 +79,7 @@ struct TRun {
   double Total, Connect, List, Favourites, Rest;
   int Calls;
   std::size_t Channels;
+  double Sight;
 };
 
 TRun ImportOnce() {
@@ -85,13 +92,27 @@ TRun ImportOnce() {
   const double total = Ms(Clock::now() - start);
   const double connect = Ms(client.Connect), list = Ms(client.List),
                favourites = Ms(client.Favourites);
+  const int calls = client.FavouriteCalls;
+  // The first paint: the rows in sight.
+  std::vector<TDVBVChannel*> sight;
+  channels.ForEachChannel([&](TDVBVChannel& ch) {
+    if (sight.size() < kRowsInSight) sight.push_back(&ch);
+  });
+  TFavouriteMarks marks(
+      [&client](const std::vector<std::string>& keys, std::vector<bool>& answers) {
+        client.AreFavorites(keys, answers);
+      });
+  const auto sightStart = Clock::now();
+  marks.Know(sight);
+  const double sightMs = Ms(Clock::now() - sightStart);
   return {total,
           connect,
           list,
           favourites,
           total - connect - list - favourites,
-          client.FavouriteCalls,
-          channels.ChannelCount()};
+          calls,
+          channels.ChannelCount(),
+          sightMs};
 }
 
 int Measure(const std::string& standin, const std::string& demo, const std::vector<int>& rowCounts,
@@ -100,8 +121,8 @@ int Measure(const std::string& standin, const std::string& demo, const std::vect
       std::filesystem::temp_directory_path() / "zentrano-com-import";
   std::filesystem::create_directories(folder);
   const bench::TLargeChannelRows large(demo);
-  std::printf("%7s %8s %6s %9s %9s %9s %10s %9s %11s\n", "rows", "channels", "run", "total_ms",
-              "bind_ms", "list_ms", "favour_ms", "rest_ms", "us/favour");
+  std::printf("%7s %8s %6s %9s %9s %9s %10s %9s %11s %9s\n", "rows", "channels", "run", "total_ms",
+              "bind_ms", "list_ms", "favour_ms", "rest_ms", "us/favour", "sight_ms");
   for (const int rows : rowCounts) {
     const std::string file = (folder / ("channels-" + std::to_string(rows) + ".json")).string();
     bench::WriteLargeChannelFile(file, rows, large);
@@ -114,9 +135,9 @@ int Measure(const std::string& standin, const std::string& demo, const std::vect
     for (int r = 1; r <= repeat; ++r) {
       const TRun run = ImportOnce();
       totals.push_back(run.Total);
-      std::printf("%7d %8zu %6d %9.0f %9.1f %9.0f %10.0f %9.0f %11.1f\n", rows, run.Channels, r,
-                  run.Total, run.Connect, run.List, run.Favourites, run.Rest,
-                  run.Calls ? run.Favourites * 1000.0 / run.Calls : 0.0);
+      std::printf("%7d %8zu %6d %9.0f %9.1f %9.0f %10.0f %9.0f %11.1f %9.0f\n", rows, run.Channels,
+                  r, run.Total, run.Connect, run.List, run.Favourites, run.Rest,
+                  run.Calls ? run.Favourites * 1000.0 / run.Calls : 0.0, run.Sight);
       std::fflush(stdout);
     }
     std::sort(totals.begin(), totals.end());

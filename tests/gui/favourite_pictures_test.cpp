@@ -61,7 +61,8 @@ class FavouritePictures : public testing::MainWindowTest {
       server->Rows.push_back(
           Row({.Root = std::string(astra ? "Astra" : "Hotbird"),
                .Name = name,
-               .Category = astra ? "Cat " + std::to_string(i / 200) : std::string("RAI"),
+               .Category =
+                   astra ? std::string("Cat ").append(std::to_string(i / 200)) : std::string("RAI"),
                .TID = std::int64_t{1},
                .NID = std::int64_t{1},
                .SID = std::int64_t{i + 1}}));

@@ -60,7 +60,7 @@ struct Channels {
     for (std::size_t i = 0; i < n; ++i) {
       auto ch = std::make_unique<TDVBVChannel>();
       ch->rEPGChannelID = TEPGChannelID::Make(static_cast<std::uint16_t>(i), 1, 1, 2);
-      ch->Name = "C" + std::to_string(i);
+      ch->Name = std::string("C").append(std::to_string(i));
       Records.push_back(std::move(ch));
     }
   }

@@ -9,9 +9,12 @@ namespace zentrano::standin {
 
 std::string TCallCounts::Text() const {
   std::string text;
-  for (const auto& [name, count] : FCalls) text += name + " " + std::to_string(count) + "\n";
-  text += "favourite keys " + std::to_string(FKeys) + "\n";
-  text += "different favourite keys " + std::to_string(FDifferentKeys.size()) + "\n";
+  const auto line = [&text](std::string_view name, std::size_t count) {
+    text.append(name).append(" ").append(std::to_string(count)).append("\n");
+  };
+  for (const auto& [name, count] : FCalls) line(name, count);
+  line("favourite keys", FKeys);
+  line("different favourite keys", FDifferentKeys.size());
   return text;
 }
 

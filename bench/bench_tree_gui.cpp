@@ -32,7 +32,7 @@ void FillManager(TChannelManager& manager) {
     ch->Name = "Channel " + std::to_string(i);
     ch->IsRadio = i & 1;
     ch->IsEncrypted = i & 2;
-    ch->IsFavorite = i & 4;
+    ch->SetFavorite(i & 4);
     ch->SourceOrTarget = static_cast<TSourceOrTarget>(i % 3);
     manager.Add(std::move(ch));
   }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/favourite_marks.h"
+
 namespace zentrano {
 
 std::unique_ptr<TDVBViewerClient> DVBViewerServer;
@@ -12,9 +14,16 @@ void StartDVBViewerServer() {
 
 void StartDVBViewerServer(std::unique_ptr<TDVBViewerClient> client) {
   DVBViewerServer = std::move(client);
+  FavouriteMarks = DVBViewerServer
+                       ? std::make_unique<TFavouriteMarks>(
+                             [](const std::vector<std::string>& keys, std::vector<bool>& answers) {
+                               DVBViewerServer->AreFavorites(keys, answers);
+                             })
+                       : nullptr;
 }
 
 void StopDVBViewerServer() {
+  FavouriteMarks.reset();
   DVBViewerServer.reset();
 }
 

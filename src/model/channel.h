@@ -70,19 +70,32 @@ constexpr TSourceOrTarget NextSourceOrTarget(TSourceOrTarget role) {
   }
 }
 
+// What is known of whether a channel is one of DVBViewer's favourites: each question is
+// a call into DVBViewer, so it is asked only when a node shows the channel
+// (model/favourite_marks).
+enum class TFavoriteMark : std::uint8_t { fmUnknown = 0, fmNo = 1, fmYes = 2 };
+using enum TFavoriteMark;
+
 // One channel.
 class TDVBVChannel : public TLiveCount<TDVBVChannel> {
  public:
   TEPGChannelID rEPGChannelID;
   TSourceOrTarget SourceOrTarget = sotNot;
   bool IsEncrypted = false;
-  bool IsFavorite = false;
+  TFavoriteMark FavoriteMark = fmUnknown;
   bool IsRadio = false;
+  // Column 20 of DVBViewer's channel list, the part of the favourites key the record
+  // does not hold otherwise.
+  std::int32_t FavoritesPart = 0;
   std::string Root;
   std::string Name;
   std::string Category;
 
-  // Copies all eight fields into / from `ch`.
+  // A favourite as far as known: an unknown mark counts as not.
+  constexpr bool IsFavorite() const { return FavoriteMark == fmYes; }
+  void SetFavorite(bool favorite) { FavoriteMark = favorite ? fmYes : fmNo; }
+
+  // Copies all fields, the favourite mark as far as known, into / from `ch`.
   void CopyTo(TDVBVChannel& ch) const { ch = *this; }
   void CopyFrom(const TDVBVChannel& ch) { ch.CopyTo(*this); }
 

@@ -15,12 +15,6 @@ namespace {
 
 constexpr const char* kReadingList = wxTRANSLATE("Reading the channel list from DVBViewer...");
 
-wxString FavouritesText(std::size_t done, std::size_t total) {
-  return wxString::Format(_("Asking DVBViewer for the favourites: %s of %s channels"),
-                          ToWx(PlainNumberText(static_cast<long long>(done))),
-                          ToWx(PlainNumberText(static_cast<long long>(total))));
-}
-
 }  // namespace
 
 TfrmImportProgress::TfrmImportProgress(wxWindow* parent, std::chrono::milliseconds delay)
@@ -40,15 +34,13 @@ bool TfrmImportProgress::Due() {
   frmImportProgress->SetName("frmImportProgress");
   frmImportProgress->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) { event.Veto(); });
   const int gap = frmImportProgress->FromDIP(12);
-  // As wide as the text with the largest numbers of a real list, so it never grows.
-  lblImport = new wxStaticText(frmImportProgress, wxID_ANY, FavouritesText(999999, 999999));
+  lblImport = new wxStaticText(frmImportProgress, wxID_ANY, wxGetTranslation(kReadingList));
   lblImport->SetMinSize(wxSize(lblImport->GetBestSize().x + gap, -1));
   pbImport = new wxGauge(frmImportProgress, wxID_ANY, 1);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(lblImport, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
   sizer->Add(pbImport, 0, wxEXPAND | wxALL, gap);
   frmImportProgress->SetSizerAndFit(sizer);
-  lblImport->SetLabel(wxGetTranslation(kReadingList));
   if (FParent && FParent->IsShown())
     frmImportProgress->CentreOnParent();
   else
@@ -73,15 +65,6 @@ void TfrmImportProgress::ReadingChannelList() {
   if (!Due()) return;
   lblImport->SetLabel(wxGetTranslation(kReadingList));
   pbImport->Pulse();
-  Paint();
-}
-
-void TfrmImportProgress::FavouritesKnown(std::size_t done, std::size_t total) {
-  // Nothing to wait for any more: no window for the last report.
-  if ((!frmImportProgress && done >= total) || !Due()) return;
-  lblImport->SetLabel(FavouritesText(done, total));
-  pbImport->SetRange(static_cast<int>(total));
-  pbImport->SetValue(static_cast<int>(done));
   Paint();
 }
 

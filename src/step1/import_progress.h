@@ -5,7 +5,6 @@
 #include <wx/stattext.h>
 
 #include <chrono>
-#include <cstddef>
 #include <memory>
 
 #include "dvbviewer/channel_import.h"
@@ -14,9 +13,9 @@ class wxWindowDisabler;
 
 namespace zentrano {
 
-// The window that shows how far the channel import has come while the Step 1 window is
-// first shown: on Windows each favourites query is a call into DVBViewer's process, and a
-// large list takes seconds, during which the window would look frozen. It appears only
+// The window that shows that the channel import runs while the Step 1 window is first
+// shown: on Windows a large channel list takes a while to come from DVBViewer's process,
+// during which the window would look frozen. It appears only
 // once the import has taken `delay`, so a quick import shows nothing; while it shows,
 // every other window of the program is disabled and only painting is let through.
 class TfrmImportProgress final : public TImportProgress {
@@ -28,7 +27,6 @@ class TfrmImportProgress final : public TImportProgress {
   TfrmImportProgress& operator=(const TfrmImportProgress&) = delete;
 
   void ReadingChannelList() override;
-  void FavouritesKnown(std::size_t done, std::size_t total) override;
 
   // The window, once it shows; null before.
   wxDialog* Window() const { return frmImportProgress; }

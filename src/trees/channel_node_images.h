@@ -35,13 +35,13 @@ struct TChannelNodeImages {
 };
 
 // Image = the flags (bit 0 radio, bit 1 encrypted, bit 2 favourite) plus 1; the
-// selected image marks favourites.
+// selected image marks favourites. A mark not yet known shows as no favourite until it is.
 constexpr TChannelNodeImages GetChannelNodeImages(const TDVBVChannel& ch) {
   std::uint8_t flags = 0;
   if (ch.IsRadio) SetBit(flags, 0);
   if (ch.IsEncrypted) SetBit(flags, 1);
-  if (ch.IsFavorite) SetBit(flags, 2);
-  return {flags + 1, ch.IsFavorite ? kImageSelectedFavorite : kImageSelectedChannel};
+  if (ch.IsFavorite()) SetBit(flags, 2);
+  return {flags + 1, ch.IsFavorite() ? kImageSelectedFavorite : kImageSelectedChannel};
 }
 
 }  // namespace zentrano

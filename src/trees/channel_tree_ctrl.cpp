@@ -3,9 +3,13 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "dialogs/quick_box.h"
 #include "dialogs/wx_text.h"
 #include "model/channel.h"
 #include "trees/channel_node_images.h"
@@ -19,12 +23,74 @@ TBranchNodeData* BranchData(const wxTreeCtrlBase& tree, const wxTreeItemId& node
   return node.IsOk() ? dynamic_cast<TBranchNodeData*>(tree.GetItemData(node)) : nullptr;
 }
 
+// What one idle turn of a tree may spend asking: the window answers a key or a click
+// between turns, and two windows of two trees each stay well within 50 ms.
+constexpr std::chrono::milliseconds kIdleMarksBudget(10);
+
+// A favourites question failed: its error is shown once, outside the paint or idle
+// handler that asked; the marks it left unknown count as no favourite.
+void ShowMarksFailure(wxWindow& window) {
+  if (!FavouriteMarks) return;
+  if (std::exception_ptr failure = FavouriteMarks->TakeFailure())
+    window.CallAfter([failure] {
+      try {
+        std::rethrow_exception(failure);
+      } catch (...) {
+        ShowStandardError();
+      }
+    });
+}
+
 }  // namespace
 
 TChannelTreeCtrl::TChannelTreeCtrl(wxWindow* parent, long style)
-    : TTreeBase(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style) {}
+    : TTreeBase(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style) {
+  // Bound after the tree's own painting, so called before it.
+  Bind(wxEVT_PAINT, &TChannelTreeCtrl::OnPaintMarks, this);
+  Bind(wxEVT_IDLE, &TChannelTreeCtrl::OnIdleMarks, this);
+}
+
+void TChannelTreeCtrl::ShowMark(std::size_t channel) {
+  const wxTreeItemId node = MadeNodeOfChannel(channel);
+  if (!node.IsOk()) return;
+  // A node that shows its mark already is left alone: each change makes it measured again.
+  const TChannelNodeImages images = GetChannelNodeImages(FShape.Channel(channel));
+  if (GetItemImage(node, wxTreeItemIcon_Normal) != images.ImageIndex)
+    SetItemImage(node, images.ImageIndex, wxTreeItemIcon_Normal);
+  if (GetItemImage(node, wxTreeItemIcon_Selected) != images.SelectedIndex)
+    SetItemImage(node, images.SelectedIndex, wxTreeItemIcon_Selected);
+}
+
+void TChannelTreeCtrl::OnPaintMarks(wxPaintEvent& event) {
+  event.Skip();
+  if (!FHasShape || !FavouriteMarks) return;
+  std::vector<std::size_t> numbers;
+  std::vector<TDVBVChannel*> channels;
+  // The native control's next visible node may lie below the window: stop at the first
+  // not in sight.
+  for (wxTreeItemId node = GetFirstVisibleItem(); node.IsOk() && IsVisible(node);
+       node = GetNextVisible(node)) {
+    const std::optional<TNodeKind> kind = KindOf(node);
+    if (!kind || kind->Level != 2) continue;
+    numbers.push_back(kind->Number);
+    channels.push_back(&FShape.Channel(kind->Number));
+  }
+  FavouriteMarks->Know(channels);
+  for (const std::size_t channel : numbers) ShowMark(channel);
+  ShowMarksFailure(*this);
+}
+
+void TChannelTreeCtrl::OnIdleMarks(wxIdleEvent& event) {
+  event.Skip();
+  if (!FHasShape || !FavouriteMarks || FWantedMarks.Empty()) return;
+  for (const std::uint32_t channel : FWantedMarks.AskNext(*FavouriteMarks, kIdleMarksBudget))
+    ShowMark(channel);
+  ShowMarksFailure(*this);
+  if (!FWantedMarks.Empty()) event.RequestMore();
+}
 
 void TChannelTreeCtrl::Reset() {
+  FWantedMarks.Clear();
   FRootNodes.clear();
   FCategoryNodes.clear();
   FChannelNodes.clear();
@@ -75,6 +141,7 @@ void TChannelTreeCtrl::Fill(const wxTreeItemId& node) const {
     if (auto* channelData = dynamic_cast<TChannelNodeData*>(GetItemData(made)))
       channelData->Number = static_cast<std::uint32_t>(channel);
     FChannelNodes[channel] = made;
+    FWantedMarks.Want(FShape.Channel(channel), static_cast<std::uint32_t>(channel));
     if (FMade) FMade(made, channel);
   }
 }

@@ -7,6 +7,10 @@
 // the children). Until then a closed branch shows its expander like any other, so what
 // the user sees is the same as with every node made at once, and a list of 200,000
 // channels opens in the time of the few nodes on screen.
+//
+// Channel nodes show their favourite mark, which is asked when the node is made
+// (model/favourite_marks): made with the picture of no favourite while unknown, the rows
+// in sight get theirs before each paint, the other made nodes when the program is idle.
 
 #include <wx/treectrl.h>
 
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "model/channel_tree_shape.h"
+#include "model/favourite_marks.h"
 #include "trees/tree_base.h"
 
 namespace zentrano {
@@ -78,6 +83,11 @@ class TChannelTreeCtrl : public TTreeBase {
   // Forgets the nodes below `node` (and itself) that are going to be deleted.
   void Forget(const wxTreeItemId& node);
   void Reset();
+  // The favourite marks: the rows in sight before a paint, the other made nodes at idle
+  // time; a node whose mark came in shows it.
+  void OnPaintMarks(wxPaintEvent& event);
+  void OnIdleMarks(wxIdleEvent& event);
+  void ShowMark(std::size_t channel);
 
   bool FHasShape = false;
   TChannelTreeShape FShape;
@@ -87,6 +97,8 @@ class TChannelTreeCtrl : public TTreeBase {
   mutable std::vector<wxTreeItemId> FRootNodes;
   mutable std::vector<wxTreeItemId> FCategoryNodes;
   mutable std::vector<wxTreeItemId> FChannelNodes;
+  // The channels of made nodes whose marks were unknown, in the order made.
+  mutable TWantedMarks FWantedMarks;
 };
 
 }  // namespace zentrano

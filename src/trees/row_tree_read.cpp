@@ -189,8 +189,18 @@ wxTreeItemId TRowTreeCtrl::GetPrevSibling(const wxTreeItemId& item) const {
 
 wxTreeItemId TRowTreeCtrl::GetFirstVisibleItem() const {
   EnsureRows();
-  for (const std::uint32_t n : FRows)
-    if (IsVisible(IdOf(n))) return IdOf(n);
+  // Rows are of one height: start at the row the scroll position reaches (asked before
+  // each paint of a channel tree, which may hold 200,000 rows).
+  int startX = 0, startY = 0;
+  GetViewStart(&startX, &startY);
+  const int h = std::max(LineHeight(), 1);
+  const int above = startY * kPixelsPerUnit - 2 - h;
+  for (std::size_t row = above > 0 ? static_cast<std::size_t>(above / h) : 0; row < FRows.size();
+       ++row) {
+    const wxTreeItemId id = IdOf(FRows[row]);
+    if (IsVisible(id)) return id;
+    if (RowY(static_cast<std::uint32_t>(row)) > startY * kPixelsPerUnit + GetClientSize().y) break;
+  }
   return wxTreeItemId();
 }
 

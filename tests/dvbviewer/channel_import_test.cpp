@@ -6,7 +6,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -45,7 +44,7 @@ TDVBVChannel Channel(TEPGChannelID id, std::string name, bool radio = false, boo
   ch.Name = std::move(name);
   ch.IsRadio = radio;
   ch.IsEncrypted = encrypted;
-  ch.IsFavorite = favourite;
+  if (favourite) ch.SetFavorite(true);  // else unknown, as the import leaves it
   ch.SourceOrTarget = role;
   return ch;
 }
@@ -160,161 +159,50 @@ TEST(FavoritesKey, SumsTheUnsignedTunerTermTheSigned32BitShiftAndTheSID) {
     EXPECT_EQ(FavoritesKey(c.tunerType, c.column20, c.sid, "N"), c.key) << c.key;
 }
 
-TEST_F(ChannelImport, AsksTheFavouritesQueryWithTheKeyOfEachKeptChannel) {
-  server_.Rows = {Row({.Name = "Fav", .TunerType = std::int64_t{3}, .SID = std::int64_t{5}}),
-                  Row({.Name = "Data", .Flags = std::int64_t{0}, .SID = std::int64_t{6}}),
-                  Row({.Name = "Plain", .FavoritesPart = std::int64_t{2}, .SID = std::int64_t{7}})};
+TEST_F(ChannelImport, AsksNoFavouritesAndKeepsWhatTheirKeysNeed) {
+  server_.Rows = {
+      Row({.Name = "Fav", .TunerType = std::int64_t{3}, .SID = std::int64_t{5}}),
+      Row({.Name = "Data", .Flags = std::int64_t{0}, .SID = std::int64_t{6}}),
+      Row({.Name = "Plain", .FavoritesPart = std::int64_t{2}, .SID = std::int64_t{7}}),
+      // Beyond 16 bits column 20 is shifted out of the key; beyond 32 bits too.
+      Row({.Name = "Wide", .FavoritesPart = std::int64_t{0x7'0001'0003}, .SID = std::int64_t{8}})};
   server_.Favourites = {"2147483653|Fav"};
-  Import();
-  EXPECT_EQ(server_.Calls,
-            (std::vector<std::string>{"GetDataFolder", "GetChannelList",
-                                      "IsFavorite 2147483653|Fav", "IsFavorite 1073872903|Plain"}));
-  const auto walked = Walk(channels_);
-  ASSERT_EQ(walked.size(), 2u);
-  EXPECT_TRUE(walked[0].IsFavorite);
-  EXPECT_FALSE(walked[1].IsFavorite);
+  struct ProgressLog : TImportProgress {
+    int Reading = 0;
+    void ReadingChannelList() override { ++Reading; }
+  } progress;
+  ImportDVBViewerChannels(server_, channels_, ini_, folder_, &progress);
+  EXPECT_EQ(server_.Calls, (std::vector<std::string>{"GetDataFolder", "GetChannelList"}));
+  EXPECT_EQ(progress.Reading, 1);
+  std::vector<std::string> keys;
+  for (const TDVBVChannel& ch : Walk(channels_)) {
+    EXPECT_EQ(ch.FavoriteMark, fmUnknown) << ch.Name;
+    keys.push_back(FavoritesKey(ch));
+  }
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"2147483653|Fav", "1073872903|Plain", "1073938440|Wide"}));
 }
 
-// Answers the favourites of all channels in one call, as the socket client does.
-struct BatchDVBViewer : FakeDVBViewer {
-  std::optional<std::size_t> Answers;  // answers given; default: one per key
-  void AreFavorites(const std::vector<std::string>& keys, std::vector<bool>& answers) override {
-    Calls.push_back("AreFavorites " + std::to_string(keys.size()));
-    for (std::size_t i = 0; i < Answers.value_or(keys.size()); ++i)
-      answers.push_back(i < keys.size() && Favourites.count(keys[i]) > 0);
-  }
-};
-
-TEST_F(ChannelImport, OneBatchedFavouritesQueryGivesTheChannelsOfTheSingleQueries) {
-  std::vector<std::vector<TCell>> rows;
-  std::set<std::string> favourites;
-  for (int i = 0; i < 40; ++i) {
-    const std::string name = (i % 3 ? "Kanal " : "Süd ") + std::to_string(i);
-    rows.push_back(Row({.Root = std::string(i % 2 ? "Sat A" : "Sat B"),
-                        .Name = name,
-                        .Flags = std::int64_t{i % 7 == 0 ? 0 : (i % 4 ? 8 : 17)},
-                        .SID = std::int64_t{i % 30}}));
-    if (i % 3 == 0) favourites.insert(FavoritesKey(2, 0, static_cast<std::uint16_t>(i % 30), name));
-  }
-  FakeDVBViewer single;
-  BatchDVBViewer batch;
-  for (FakeDVBViewer* server : {&single, static_cast<FakeDVBViewer*>(&batch)}) {
-    server->Rows = rows;
-    server->Favourites = favourites;
-  }
-  TChannelManager fromSingle, fromBatch;
-  std::string folder;
-  ImportDVBViewerChannels(single, fromSingle, ini_, folder);
-  ImportDVBViewerChannels(batch, fromBatch, ini_, folder);
-
-  const auto channels = Walk(fromBatch);
-  EXPECT_EQ(channels, Walk(fromSingle));
-  int marked = 0;
-  for (const TDVBVChannel& ch : channels) marked += ch.IsFavorite;
-  EXPECT_GT(marked, 0);
-  EXPECT_LT(marked, static_cast<int>(channels.size()));
-  EXPECT_EQ(batch.Calls,
-            (std::vector<std::string>{"GetDataFolder", "GetChannelList",
-                                      "AreFavorites " + std::to_string(channels.size())}));
-}
-
-// Hears the import's progress.
-struct ProgressLog : TImportProgress {
-  std::vector<std::string> Events;
-  void ReadingChannelList() override { Events.push_back("list"); }
-  void FavouritesKnown(std::size_t done, std::size_t total) override {
-    Events.push_back(std::to_string(done) + "/" + std::to_string(total));
-  }
-};
-
-TEST_F(ChannelImport, AsksTheFavouritesInSlicesReportingEach) {
-  BatchDVBViewer server;
-  const int kept = 2 * static_cast<int>(kFavouritesSlice) + 201;
-  const auto name = [](int i) { return std::string("C").append(std::to_string(i)); };
-  for (int i = 1; i <= kept; ++i)
-    server.Rows.push_back(Row({.Name = name(i), .SID = std::int64_t{i}}));
-  server.Rows.push_back(Row({.Name = "Data", .Flags = std::int64_t{0}, .SID = std::int64_t{0}}));
-  // A favourite in each slice, the last one in the last slice.
-  for (int i : {1, 700, kept})
-    server.Favourites.insert(FavoritesKey(2, 0, static_cast<std::uint16_t>(i), name(i)));
-  ProgressLog progress;
-  TChannelManager channels;
-  std::string folder;
-  ImportDVBViewerChannels(server, channels, ini_, folder, &progress);
-
-  EXPECT_EQ(server.Calls,
-            (std::vector<std::string>{"GetDataFolder", "GetChannelList", "AreFavorites 500",
-                                      "AreFavorites 500", "AreFavorites 201"}));
-  EXPECT_EQ(progress.Events,
-            (std::vector<std::string>{"list", "0/1201", "500/1201", "1000/1201", "1201/1201"}));
-  std::vector<std::string> favourites;
-  for (const TDVBVChannel& ch : Walk(channels))
-    if (ch.IsFavorite) favourites.push_back(ch.Name);
-  EXPECT_EQ(favourites, (std::vector<std::string>{"C1", "C700", "C1201"}));
-  EXPECT_EQ(channels.ChannelCount(), static_cast<std::size_t>(kept));
-
-  // A slice answered short: the later slices are not asked, whose answers would land on
-  // the wrong channels.
-  server.Calls.clear();
-  server.Answers = kFavouritesSlice - 1;
-  progress.Events.clear();
-  TChannelManager partial;
-  try {
-    ImportDVBViewerChannels(server, partial, ini_, folder, &progress);
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "DVBViewer's favourites query gave 499 answers for 1201 channels");
-  }
-  EXPECT_EQ(server.Calls,
-            (std::vector<std::string>{"GetDataFolder", "GetChannelList", "AreFavorites 500"}));
-  EXPECT_EQ(progress.Events, (std::vector<std::string>{"list", "0/1201", "499/1201"}));
-  EXPECT_EQ(partial.ChannelCount(), kFavouritesSlice - 1);
-}
-
-TEST_F(ChannelImport, AFailingFavouritesQueryKeepsTheChannelsAnsweredBeforeIt) {
-  struct FailingAtThird : FakeDVBViewer {
-    bool IsFavorite(const std::string& key) override {
-      if (Calls.size() == 4) throw Error("DVBViewer, IsFavorite: refused");
-      return FakeDVBViewer::IsFavorite(key);
-    }
-  } single;
-  BatchDVBViewer shortBatch;
-  shortBatch.Answers = 2;
-  const struct {
-    const char* what;
-    FakeDVBViewer& server;
-    const char* message;
-    std::vector<std::string> kept;
-  } cases[] = {
-      {"the single query fails at the third channel", single, "IsFavorite: refused", {"B", "A"}},
-      {"the batch answers two of four",
-       shortBatch,
-       "DVBViewer's favourites query gave 2 answers for 4 channels",
-       {"B", "A"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.server.Rows = {
-        Row({.Name = "B", .SID = std::int64_t{1}}), Row({.Name = "A", .SID = std::int64_t{2}}),
-        Row({.Name = "C", .SID = std::int64_t{3}}), Row({.Name = "D", .SID = std::int64_t{4}})};
-    c.server.Favourites = {"1073741826|A"};
-    TChannelManager channels;
-    std::string folder;
-    try {
-      ImportDVBViewerChannels(c.server, channels, ini_, folder);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
-    std::vector<std::string> names;
-    std::vector<bool> marks;
-    for (const TDVBVChannel& ch : Walk(channels)) {
-      names.push_back(ch.Name);
-      marks.push_back(ch.IsFavorite);
-    }
-    EXPECT_EQ(names, c.kept);
-    EXPECT_EQ(marks, (std::vector<bool>{false, true}));
-  }
+TEST(FavouriteMarks, TheProgramsAskDVBViewerServerAndGoWithIt) {
+  auto server = std::make_unique<FakeDVBViewer>();
+  FakeDVBViewer& fake = *server;
+  fake.Favourites = {"1073741826|A"};
+  StartDVBViewerServer(std::move(server));
+  ASSERT_NE(FavouriteMarks, nullptr);
+  TDVBVChannel a, b;
+  a.rEPGChannelID = TEPGChannelID::Make(2, 1, 1, 2);
+  a.Name = "A";
+  b.rEPGChannelID = TEPGChannelID::Make(3, 1, 1, 2);
+  b.Name = "B";
+  const std::vector<TDVBVChannel*> shown = {&a, &b};
+  FavouriteMarks->Know(shown);
+  // A client that answers one key a call is asked key by key.
+  EXPECT_EQ(fake.Calls,
+            (std::vector<std::string>{"IsFavorite 1073741826|A", "IsFavorite 1073741827|B"}));
+  EXPECT_TRUE(a.IsFavorite());
+  EXPECT_EQ(b.FavoriteMark, fmNo);
+  StopDVBViewerServer();
+  EXPECT_EQ(FavouriteMarks, nullptr);
 }
 
 TEST_F(ChannelImport, AppendsToTheManagerAndStoresTheFolderUnchanged) {
@@ -409,34 +297,25 @@ TEST_F(ChannelImport, AFaultyCellStopsTheImportAndKeepsTheChannelsBeforeIt) {
        "cell [4, 4] lies outside the array: it has 4 rows",
        {"A", "B", "C", "D"}},
   };
-  FakeDVBViewer single;
-  BatchDVBViewer batch;
   for (const auto& c : cases) {
-    for (FakeDVBViewer* server : {&single, static_cast<FakeDVBViewer*>(&batch)}) {
-      SCOPED_TRACE(std::string(c.what) + (server == &single ? ", single" : ", batched"));
-      server->Rows = {Row({.Name = "A", .SID = std::int64_t{1}}),
-                      Row({.Name = "B", .SID = std::int64_t{2}}), c.thirdRow,
-                      Row({.Name = "D", .SID = std::int64_t{4}})};
-      server->Count = c.count;
-      server->Favourites = {"1073741826|B"};
-      TChannelManager channels;
-      std::string folder;
-      try {
-        ImportDVBViewerChannels(*server, channels, ini_, folder);
-        ADD_FAILURE() << "no error";
-      } catch (const Error& e) {
-        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-      }
-      EXPECT_EQ(folder, server->DataFolder);
-      std::vector<std::string> names;
-      std::vector<std::string> favourites;
-      for (const TDVBVChannel& ch : Walk(channels)) {
-        names.push_back(ch.Name);
-        if (ch.IsFavorite) favourites.push_back(ch.Name);
-      }
-      EXPECT_EQ(names, c.kept);
-      EXPECT_EQ(favourites, std::vector<std::string>{"B"});
+    SCOPED_TRACE(c.what);
+    FakeDVBViewer server;
+    server.Rows = {Row({.Name = "A", .SID = std::int64_t{1}}),
+                   Row({.Name = "B", .SID = std::int64_t{2}}), c.thirdRow,
+                   Row({.Name = "D", .SID = std::int64_t{4}})};
+    server.Count = c.count;
+    TChannelManager channels;
+    std::string folder;
+    try {
+      ImportDVBViewerChannels(server, channels, ini_, folder);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+    EXPECT_EQ(folder, server.DataFolder);
+    std::vector<std::string> names;
+    for (const TDVBVChannel& ch : Walk(channels)) names.push_back(ch.Name);
+    EXPECT_EQ(names, c.kept);
   }
 }
 

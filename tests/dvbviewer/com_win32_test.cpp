@@ -26,6 +26,7 @@
 #include "app/ini_document.h"
 #include "dvbviewer/automation.h"
 #include "dvbviewer/channel_import.h"
+#include "dvbviewer/fake_dvbviewer.h"
 #include "dvbviewer/presence.h"
 #include "dvbviewer/running_objects.h"
 #include "dvbviewer/win32/dvbviewer_interfaces.h"
@@ -394,6 +395,8 @@ class ComLink : public ::testing::Test {
   std::vector<std::string> Import() {
     const auto client = CreateDVBViewerClient();
     ImportDVBViewerChannels(*client, channels_, ini_, folder_);
+    // The favourites, as the trees ask them when they show the channels.
+    testing::AskAllFavourites(*client, channels_);
     std::vector<std::string> names;
     channels_.ForEachChannel([&](TDVBVChannel& ch) { names.push_back(ch.Name); });
     return names;
@@ -441,7 +444,7 @@ TEST_F(ComLink, ImportsThroughTheRealCalls) {
   const TDVBVChannel* br = channels_.GetChannelByEPGID(TEPGChannelID::Make(28107, 1101, 1, 2).ID);
   ASSERT_NE(br, nullptr);
   EXPECT_EQ(br->GetNamePath(), "Astra 19.2E\\Öffentlich\\BR Fernsehen Süd");
-  EXPECT_TRUE(br->IsFavorite);
+  EXPECT_TRUE(br->IsFavorite());
   EXPECT_TRUE(br->IsEncrypted);
   const TDVBVChannel* bayern =
       channels_.GetChannelByEPGID(TEPGChannelID::Make(28400, 1093, 1, 4).ID);
@@ -497,7 +500,8 @@ TEST_F(ComLink, FailuresRaiseErrorsNamingTheCallAndTheHResult) {
       << failing;
   std::vector<std::string> kept;
   channels_.ForEachChannel([&](TDVBVChannel& ch) { kept.push_back(ch.Name); });
-  EXPECT_EQ(kept, (std::vector<std::string>{"One"}));
+  // The channels are read whole before their favourites are asked.
+  EXPECT_EQ(kept, (std::vector<std::string>{"One", "Two", "Three"}));
 
   server_.failFavouriteCall = 0;
   server_.rows[1][column::SID] = Null();
@@ -546,7 +550,7 @@ TEST_F(ComLink, BindsTheNewestInterfaceVersionGivenOut) {
     const TDVBVChannel* erste =
         channels_.GetChannelByEPGID(TEPGChannelID::Make(10301, 1019, 1, 2).ID);
     ASSERT_NE(erste, nullptr);
-    EXPECT_TRUE(erste->IsFavorite);
+    EXPECT_TRUE(erste->IsFavorite());
   }
 }
 

@@ -3,6 +3,7 @@
 // An automation client that serves a channel table from memory and records the calls.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,6 +12,8 @@
 
 #include "dvbviewer/automation.h"
 #include "dvbviewer/channel_import.h"
+#include "model/channel_manager.h"
+#include "model/favourite_marks.h"
 
 namespace zentrano::testing {
 
@@ -43,6 +46,19 @@ inline std::vector<TCell> Row(const RowSpec& s) {
   row[column::NID] = s.NID;
   row[column::SID] = s.SID;
   return row;
+}
+
+// Asks `client` the favourites of every channel of `channels`, as the trees ask them when
+// they show the channels; a failed question is thrown.
+inline void AskAllFavourites(TDVBViewerClient& client, TChannelManager& channels) {
+  std::vector<TDVBVChannel*> all;
+  channels.ForEachChannel([&](TDVBVChannel& ch) { all.push_back(&ch); });
+  TFavouriteMarks marks(
+      [&client](const std::vector<std::string>& keys, std::vector<bool>& answers) {
+        client.AreFavorites(keys, answers);
+      });
+  marks.Know(all);
+  if (const std::exception_ptr failure = marks.TakeFailure()) std::rethrow_exception(failure);
 }
 
 class FakeDVBViewer : public TDVBViewerClient {

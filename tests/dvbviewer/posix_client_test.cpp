@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -15,9 +16,11 @@
 #include "app/ini_document.h"
 #include "dvbviewer/automation.h"
 #include "dvbviewer/channel_import.h"
+#include "dvbviewer/fake_dvbviewer.h"
 #include "dvbviewer/posix_support.h"
 #include "model/channel.h"
 #include "model/channel_manager.h"
+#include "model/favourite_marks.h"
 #include "platform/error.h"
 
 namespace zentrano {
@@ -62,10 +65,13 @@ std::vector<std::string> Names(const TChannelManager& channels) {
   return names;
 }
 
+using testing::AskAllFavourites;
+
 class PosixClient : public ::testing::Test {
  protected:
   void Import(TDVBViewerClient& client) {
     ImportDVBViewerChannels(client, channels_, ini_, folder_);
+    AskAllFavourites(client, channels_);
   }
 
   testing::PrivateRuntimeDir runtime_;
@@ -82,7 +88,7 @@ TEST_F(PosixClient, ImportsThroughTheSocket) {
   EXPECT_EQ(Names(channels_), (std::vector<std::string>{"One", "Two", "Three", "Four"}));
   const TDVBVChannel* two = channels_.GetChannelByEPGID(TEPGChannelID::Make(102, 10, 1, 2).ID);
   ASSERT_NE(two, nullptr);
-  EXPECT_TRUE(two->IsFavorite);
+  EXPECT_TRUE(two->IsFavorite());
   EXPECT_TRUE(two->IsRadio);
   EXPECT_TRUE(two->IsEncrypted);
   EXPECT_EQ(server.Requests(),
@@ -92,7 +98,7 @@ TEST_F(PosixClient, ImportsThroughTheSocket) {
                 R"("1073741927|Three","1073741928|Four"]})"}));
 }
 
-TEST_F(PosixClient, AServerDyingMidImportRaisesAndTheNextImportStartsAfresh) {
+TEST_F(PosixClient, AServerDyingAtTheFavouritesRaisesAndTheNextQuestionStartsAfresh) {
   std::optional<ScriptedServer> server;
   server.emplace(Script([&](const json& request) -> std::optional<std::string> {
     if (request.at("call") == "AreFavorites") return std::nullopt;
@@ -107,15 +113,18 @@ TEST_F(PosixClient, AServerDyingMidImportRaisesAndTheNextImportStartsAfresh) {
     EXPECT_NE(std::string(e.what()).find("closed the connection"), std::string::npos) << e.what();
   }
   EXPECT_EQ(folder_, "/data/");
-  // No channel got its answer, so none was added.
-  EXPECT_EQ(Names(channels_), std::vector<std::string>{});
+  // The channels are read; no channel got its answer.
+  EXPECT_EQ(Names(channels_), (std::vector<std::string>{"One", "Two", "Three", "Four"}));
+  channels_.ForEachChannel([](TDVBVChannel& ch) { EXPECT_EQ(ch.FavoriteMark, fmNo) << ch.Name; });
 
   // Once restarted, the same client connects anew and gets whole answers.
   server.reset();
   server.emplace(Script());
   TChannelManager again;
   ImportDVBViewerChannels(client, again, ini_, folder_);
+  AskAllFavourites(client, again);
   EXPECT_EQ(Names(again), (std::vector<std::string>{"One", "Two", "Three", "Four"}));
+  EXPECT_TRUE(again.GetChannelByEPGID(TEPGChannelID::Make(102, 10, 1, 2).ID)->IsFavorite());
 }
 
 TEST_F(PosixClient, FaultyAnswersRaiseErrorsWithTheReason) {
@@ -180,11 +189,13 @@ TEST_F(PosixClient, FaultyAnswersRaiseErrorsWithTheReason) {
     TChannelManager channels;
     try {
       ImportDVBViewerChannels(client, channels, ini_, folder_);
+      AskAllFavourites(client, channels);
       ADD_FAILURE() << "no error";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
-    EXPECT_EQ(channels.ChannelCount(), 0u);
+    // The favourites are asked of channels read whole.
+    EXPECT_EQ(channels.ChannelCount(), c.call == "AreFavorites" ? 4u : 0u);
   }
 
   // The single-key query, which the import no longer makes.

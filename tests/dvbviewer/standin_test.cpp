@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/ini_document.h"
 #include "dvbviewer/channel_import.h"
 #include "dvbviewer/dvbviewer_server.h"
+#include "dvbviewer/fake_dvbviewer.h"
 #include "dvbviewer/posix/dvbviewer_posix.h"
 #include "dvbviewer/posix/line_socket.h"
 #include "dvbviewer/posix/running_objects_posix.h"
@@ -106,6 +108,25 @@ TEST(StandinChannelFile, FaultsEndItWithCode2NamingFileLineAndWhat) {
             "dvbviewer-standin: --interface-version: only the Windows stand-in serves "
             "DVBViewer's interfaces\n");
   EXPECT_FALSE(fs::exists(dir.path() / "running-objects"));
+
+  const struct {
+    std::vector<std::string> options;
+    const char* message;
+  } faulty[] = {
+      {{"--favourite-delay", "soon"},
+       "dvbviewer-standin: --favourite-delay takes microseconds (0 to 9999999), not \"soon\"\n"},
+      {{"--favourite-delay"},
+       "dvbviewer-standin: --favourite-delay takes microseconds (0 to 9999999), not \"\"\n"},
+      {{"--count-calls"}, "dvbviewer-standin: --count-calls needs a file\n"},
+  };
+  for (const auto& c : faulty) {
+    std::vector<std::string> command = {kStandin, kDemo};
+    command.insert(command.end(), c.options.begin(), c.options.end());
+    ChildProcess standin(command, {"XDG_RUNTIME_DIR=" + dir.path().string()});
+    EXPECT_EQ(standin.Wait(), 2);
+    EXPECT_EQ(standin.Stderr().substr(0, std::string(c.message).size()), c.message);
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "running-objects"));
 }
 
 class StandinDemo : public ::testing::Test {
@@ -134,6 +155,8 @@ TEST_F(StandinDemo, ServesTheBundledListToTheImportUntilStopped) {
                        EPGIDToStr(skyCinemaHD.ID) + "=y\n");
   StartDVBViewerServer();
   ImportDVBViewerChannels();
+  // The favourites, as the trees ask them when they show the channels.
+  testing::AskAllFavourites(*DVBViewerServer, *AllChannels);
 
   EXPECT_EQ(DVBViewerDataFolder, data_ + "/");
   EXPECT_TRUE(fs::is_directory(data_));
@@ -142,7 +165,7 @@ TEST_F(StandinDemo, ServesTheBundledListToTheImportUntilStopped) {
   AllChannels->ForEachChannel([&](TDVBVChannel& ch) {
     radio += ch.IsRadio;
     encrypted += ch.IsEncrypted;
-    favourites += ch.IsFavorite;
+    favourites += ch.IsFavorite();
   });
   EXPECT_EQ(radio, 100);
   EXPECT_EQ(encrypted, 203);
@@ -159,7 +182,7 @@ TEST_F(StandinDemo, ServesTheBundledListToTheImportUntilStopped) {
   const TDVBVChannel* threeSat =
       AllChannels->GetChannelByEPGID(TEPGChannelID::Make(28007, 1079, 1, 2).ID);
   ASSERT_NE(threeSat, nullptr);
-  EXPECT_TRUE(threeSat->IsFavorite);  // the first TV channel of its group
+  EXPECT_TRUE(threeSat->IsFavorite());  // the first TV channel of its group
 
   const std::string socket = runtime_.Folder() + "/" + std::string(wire::kDVBViewerDisplayName);
   EXPECT_TRUE(fs::exists(fs::symlink_status(socket)));
@@ -180,8 +203,9 @@ TEST_F(StandinDemo, ASecondStandinIsRefusedWhileTheFirstAnswers) {
 }
 
 // The batched favourites query: one answer per key in order, over several requests
-// when the keys exceed one request's limit, agreeing with the single-key query.
-TEST(StandinFavourites, AnswersEveryKeyInOrderAcrossRequests) {
+// when the keys exceed one request's limit, agreeing with the single-key query. The calls
+// are counted, and the keys of those answered.
+TEST(StandinFavourites, AnswersEveryKeyInOrderAcrossRequestsAndCountsThem) {
   testing::PrivateRuntimeDir runtime;
   const std::vector<std::string> favourites = {"5|Süd", "7|Ελλάδα", "9|Channel 9 with a long name"};
   const std::string file = runtime.Path() + "/channels.json";
@@ -189,7 +213,8 @@ TEST(StandinFavourites, AnswersEveryKeyInOrderAcrossRequests) {
                                            {"channels", nlohmann::json::array()},
                                            {"favourites", favourites}}
                                 .dump());
-  ChildProcess standin({kStandin, file});
+  const std::string counts = runtime.Path() + "/counts.txt";
+  ChildProcess standin({kStandin, file, "--count-calls", counts});
   ASSERT_EQ(standin.ReadLine(), "ready") << standin.Stderr();
 
   // About 1.5 MiB of keys: more than one request may carry.
@@ -229,8 +254,28 @@ TEST(StandinFavourites, AnswersEveryKeyInOrderAcrossRequests) {
     ASSERT_TRUE(socket.ReadLine(answer, 10000, 1 << 20, "test"));
     EXPECT_EQ(answer, c.answer) << c.request;
   }
+  socket.SendLine(R"({"call":"GetDataFolder"})", "test");
+  std::string folder;
+  ASSERT_TRUE(socket.ReadLine(folder, 10000, 1 << 20, "test"));
+  EXPECT_FALSE(fs::exists(counts));  // written when it ends
   standin.Signal(SIGTERM);
   EXPECT_EQ(standin.Wait(), 0);
+
+  // The client's requests (the 30,006 keys took two or more) and the four sent as they
+  // are; the keys of the calls answered, 30,000 + 5 of them different.
+  std::map<std::string, long> counted;
+  std::istringstream lines(testing::ReadBytes(counts));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t space = line.rfind(' ');
+    ASSERT_NE(space, std::string::npos) << line;
+    counted[line.substr(0, space)] = std::stol(line.substr(space + 1));
+  }
+  EXPECT_GE(counted["AreFavorites"], 2 + 4);
+  counted.erase("AreFavorites");
+  EXPECT_EQ(counted, (std::map<std::string, long>{{"IsFavorite", 5},
+                                                  {"GetDataFolder", 1},
+                                                  {"favourite keys", 30006 + 5},
+                                                  {"different favourite keys", 30005}}));
 }
 
 // The bundled file is the converted list with demo-guide's guide of the default options.

@@ -134,6 +134,8 @@ TEST_F(WinStandin, ServesTheDemoListToTheImportAcrossProcessesUntilItsInputEnds)
   {
     const auto client = CreateDVBViewerClient();
     ImportDVBViewerChannels(*client, imported, ini, folder);
+    // The favourites, as the trees ask them when they show the channels.
+    testing::AskAllFavourites(*client, imported);
   }
 
   EXPECT_EQ(folder, data_ + "\\");
@@ -144,6 +146,7 @@ TEST_F(WinStandin, ServesTheDemoListToTheImportAcrossProcessesUntilItsInputEnds)
   TChannelManager expected;
   std::string fakeFolder;
   ImportDVBViewerChannels(fake, expected, ini, fakeFolder);
+  testing::AskAllFavourites(fake, expected);
   const std::vector<TDVBVChannel> got = Channels(imported), want = Channels(expected);
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i)
@@ -157,7 +160,7 @@ TEST_F(WinStandin, ServesTheDemoListToTheImportAcrossProcessesUntilItsInputEnds)
   for (const TDVBVChannel& ch : got) {
     radio += ch.IsRadio;
     encrypted += ch.IsEncrypted;
-    favourites += ch.IsFavorite;
+    favourites += ch.IsFavorite();
   }
   EXPECT_EQ(radio, 100);
   EXPECT_EQ(encrypted, 203);
@@ -166,11 +169,11 @@ TEST_F(WinStandin, ServesTheDemoListToTheImportAcrossProcessesUntilItsInputEnds)
   ASSERT_NE(erste, nullptr);
   EXPECT_EQ(erste->GetNamePath(), "Astra 19.2E\\Public HDTV FTA\\Das Erste HD");
   EXPECT_EQ(erste->SourceOrTarget, sotSource);
-  EXPECT_FALSE(erste->IsFavorite);
+  EXPECT_FALSE(erste->IsFavorite());
   const TDVBVChannel* threeSat =
       imported.GetChannelByEPGID(TEPGChannelID::Make(28007, 1079, 1, 2).ID);
   ASSERT_NE(threeSat, nullptr);
-  EXPECT_TRUE(threeSat->IsFavorite);  // the first TV channel of its group
+  EXPECT_TRUE(threeSat->IsFavorite());  // the first TV channel of its group
   const TDVBVChannel* sky = imported.GetChannelByEPGID(skyCinemaHD.ID);
   ASSERT_NE(sky, nullptr);
   EXPECT_EQ(sky->SourceOrTarget, sotTarget);

@@ -1318,6 +1318,71 @@ def case_import_killed(s):
     expect(not written, f"the failed start wrote {written}")
 
 
+def read_call_counts(path):
+    """The stand-in's --count-calls file: {call or count name: number}."""
+    counts = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            name, _, number = line.rpartition(" ")
+            counts[name] = int(number)
+    return counts
+
+
+def stop_standin_by_signal(s):
+    s.standin.send_signal(signal.SIGTERM)
+    code = s.standin.wait(15)
+    expect(code == 0, f"the stand-in ended with {code}")
+
+
+def case_favourites_on_demand(s):
+    """A start with 5,000 channels asks DVBViewer the favourites of the rows in sight, not
+    of every channel: with each key answered 10 ms late (as across processes), the keys
+    asked until Step 1 answers its first key are the rows in sight and a few idle turns.
+    Left alone, the program asks the rest of the open first root when idle, each key once,
+    and nothing of the closed roots."""
+    global DEMO_CHANNELS
+    DEMO_CHANNELS = s.args.channels
+    large = os.path.join(s.tmp, "large.json")
+    large_channel_file(large, rows=5000)
+    first_root = channel_tree(large)[0]
+    open_branch = sum(len(channels) for _, channels in first_root[1])
+    # No more rows fit a 1024-pixel screen.
+    rows_in_sight = 1024 // 16
+
+    counts_path = os.path.join(s.tmp, "calls-before-a-key.txt")
+    s.start_standin(large, ("--count-calls", counts_path, "--favourite-delay", "10000"))
+    s.start_zentrano()
+    main = s.wait_window(UI["step1_title"], timeout=60.0)
+    s.keys(main, UI["exit"])
+    code = s.zentrano_exit_code(timeout=60.0)
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    stop_standin_by_signal(s)
+    counts = read_call_counts(counts_path)
+    print("until the first key:", counts)
+    asked = counts["favourite keys"]
+    expect(10 <= asked <= rows_in_sight + 300,
+           f"{asked} favourites keys were asked before Step 1 answered a key, expected the "
+           f"rows in sight (at most {rows_in_sight}) and at most a few hundred more")
+    expect(counts.get("IsFavorite", 0) == 0, f"single favourites queries: {counts}")
+
+    counts_path = os.path.join(s.tmp, "calls-when-idle.txt")
+    s.start_standin(large, ("--count-calls", counts_path))
+    s.start_zentrano()
+    main = s.wait_window(UI["step1_title"], timeout=60.0)
+    s.settle(main)
+    time.sleep(2.0)
+    print("idle:", s.screenshot("idle"))
+    s.keys(main, UI["exit"])
+    code = s.zentrano_exit_code(timeout=60.0)
+    expect(code == 0, f"Zentrano's exit code is {code}, expected 0")
+    stop_standin_by_signal(s)
+    counts = read_call_counts(counts_path)
+    print("after idle:", counts, "the open root:", open_branch)
+    expect(counts["favourite keys"] == open_branch
+           and counts["different favourite keys"] == open_branch,
+           f"the open root's {open_branch} channels were to be asked once each: {counts}")
+
+
 def case_no_interface(s):
     """A DVBViewer (Windows stand-in) that gives out none of IDVBViewer3, IDVBViewer2 and
     IDVBViewer: Zentrano shows its error box and ends as after any failed import, writing
@@ -1488,6 +1553,7 @@ CASES = {
     "auto_pair_keys": case_auto_pair_keys,
     "launch_prompt": case_launch_prompt,
     "import_killed": case_import_killed,
+    "favourites_on_demand": case_favourites_on_demand,
     "main_road": case_main_road,
     "late_window_manager": case_late_window_manager,
     "mark_category_undo": case_mark_category_undo,

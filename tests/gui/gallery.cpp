@@ -222,7 +222,7 @@ std::unique_ptr<TDVBVChannel> Channel(std::int64_t id, const char* root, const c
   ch->Name = name;
   ch->IsRadio = radio;
   ch->IsEncrypted = encrypted;
-  ch->IsFavorite = favorite;
+  ch->SetFavorite(favorite);
   ch->SourceOrTarget = role;
   return ch;
 }
@@ -674,7 +674,7 @@ void ShootStep1() {
   {
     // As over a long list read from DVBViewer on Windows.
     TfrmImportProgress progress(step1, std::chrono::milliseconds(0));
-    progress.FavouritesKnown(12000, 50000);
+    progress.ReadingChannelList();
     Pump(500);
     Shoot("import_progress");
   }

@@ -284,29 +284,29 @@ TEST_F(MainWindow, HelpOpensThePageBesideTheProgram) {
       << Opened[0];
 }
 
-// A long list from a slow DVBViewer (cross-process calls on Windows): past its delay the
-// progress window shows over the Step 1 window, which takes no input meanwhile, and goes
-// once the import is done. A quick import shows none.
+// A slow DVBViewer (cross-process calls on Windows): past its delay the progress window
+// shows over the Step 1 window while the channel list is read, the window takes no input
+// meanwhile, and the progress goes once the import is done. A quick import shows none.
 TEST_F(MainWindow, ASlowImportShowsItsProgressOverTheDisabledWindowUntilDone) {
   struct SlowDVBViewer : FakeDVBViewer {
-    int ListMs = 0;
+    int FolderMs = 0;
     TfrmMain** Step1 = nullptr;
-    std::vector<std::string> Seen;  // per favourites slice: the progress window, Step 1
-    std::unique_ptr<TChannelList> GetChannelList() override {
-      wxMilliSleep(ListMs);
-      return FakeDVBViewer::GetChannelList();
+    std::vector<std::string> Seen;  // as the list is asked: the progress window, Step 1
+    std::string GetDataFolder() override {
+      wxMilliSleep(FolderMs);
+      return FakeDVBViewer::GetDataFolder();
     }
-    void AreFavorites(const std::vector<std::string>& keys, std::vector<bool>& answers) override {
+    std::unique_ptr<TChannelList> GetChannelList() override {
       wxWindow* progress = wxWindow::FindWindowByName("frmImportProgress");
       Seen.push_back(std::string(progress && progress->IsShown() ? "progress" : "none") +
                      ((*Step1)->IsEnabled() ? ", enabled" : ", disabled"));
-      FakeDVBViewer::AreFavorites(keys, answers);
+      return FakeDVBViewer::GetChannelList();
     }
   };
-  for (const int listMs : {0, 600}) {
-    SCOPED_TRACE(listMs);
+  for (const int folderMs : {0, 600}) {
+    SCOPED_TRACE(folderMs);
     auto slow = std::make_unique<SlowDVBViewer>();
-    slow->ListMs = listMs;
+    slow->FolderMs = folderMs;
     slow->Step1 = &Window;
     for (int sid = 1; sid <= 1200; ++sid)
       slow->Rows.push_back(Row(
@@ -315,8 +315,8 @@ TEST_F(MainWindow, ASlowImportShowsItsProgressOverTheDisabledWindowUntilDone) {
     StopDVBViewerServer();
     StartDVBViewerServer(std::move(slow));
     TfrmMain& window = Open();
-    const std::vector<std::string> expected(3, listMs ? "progress, disabled" : "none, enabled");
-    EXPECT_EQ(server.Seen, expected);
+    EXPECT_EQ(server.Seen,
+              std::vector<std::string>{folderMs ? "progress, disabled" : "none, enabled"});
     Pump(50);
     EXPECT_EQ(wxWindow::FindWindowByName("frmImportProgress"), nullptr);
     EXPECT_TRUE(window.IsEnabled());

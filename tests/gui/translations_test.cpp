@@ -111,9 +111,11 @@ TEST_F(GermanCatalogs, TheErrorsOfTheLinkAndTheImportSpeakGerman) {
   StartTranslations("de", ZENTRANO_CATALOG_DIR);
   TMemIniFile ini;
   std::string folder;
+  // The import, then the favourites of its channels, as the trees ask them.
   const auto import = [&](TDVBViewerClient& server) {
     TChannelManager channels;
     ImportDVBViewerChannels(server, channels, ini, folder);
+    testing::AskAllFavourites(server, channels);
   };
   testing::FakeDVBViewer nullTuner;
   nullTuner.Rows = {testing::Row({.TunerType = TCell{}})};

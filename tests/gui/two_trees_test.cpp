@@ -45,7 +45,7 @@ std::unique_ptr<TDVBVChannel> Flagged(std::int64_t id, std::string root, std::st
   auto ch = MakeChannel(id, std::move(root), std::move(category), std::move(name), role);
   ch->IsRadio = radio;
   ch->IsEncrypted = encrypted;
-  ch->IsFavorite = favorite;
+  ch->SetFavorite(favorite);
   return ch;
 }
 
@@ -121,9 +121,9 @@ TEST_F(TwoTrees, DisplayTreeViewShowsRootsCategoriesAndDecoratedChannels) {
     ASSERT_TRUE(node.IsOk());
     EXPECT_EQ(GetNodeLevel(tree, node), 2);
     EXPECT_EQ(GetNodeChannel(tree, node), &ch);
-    const int flags = (ch.IsRadio ? 1 : 0) + (ch.IsEncrypted ? 2 : 0) + (ch.IsFavorite ? 4 : 0);
+    const int flags = (ch.IsRadio ? 1 : 0) + (ch.IsEncrypted ? 2 : 0) + (ch.IsFavorite() ? 4 : 0);
     EXPECT_EQ(tree.GetItemImage(node), flags + 1);
-    EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Selected), ch.IsFavorite ? 14 : 13);
+    EXPECT_EQ(tree.GetItemImage(node, wxTreeItemIcon_Selected), ch.IsFavorite() ? 14 : 13);
     EXPECT_EQ(GetNodeStateIndex(tree, node), static_cast<int>(ch.SourceOrTarget) + 1);
     ++channels;
   });

@@ -47,7 +47,9 @@ TEST(DVBVChannel, CopyAndNamePath) {
   TDVBVChannel a;
   a.rEPGChannelID.ID = 42;
   a.SourceOrTarget = sotTarget;
-  a.IsEncrypted = a.IsFavorite = a.IsRadio = true;
+  a.IsEncrypted = a.IsRadio = true;
+  a.SetFavorite(true);
+  a.FavoritesPart = 1019;
   a.Root = "R";
   a.Category = "C";
   a.Name = "N";
@@ -69,7 +71,8 @@ TEST(DVBVChannel, CopyAndNamePath) {
   const TDVBVChannel fresh;
   EXPECT_EQ(fresh.rEPGChannelID.ID, 0);
   EXPECT_EQ(fresh.SourceOrTarget, sotNot);
-  EXPECT_FALSE(fresh.IsEncrypted || fresh.IsFavorite || fresh.IsRadio);
+  EXPECT_FALSE(fresh.IsEncrypted || fresh.IsFavorite() || fresh.IsRadio);
+  EXPECT_EQ(fresh.FavoriteMark, fmUnknown);
 }
 
 TEST(Bits, IsBitSetAndSetBit) {

@@ -21,7 +21,7 @@ TEST(ChannelNodeImages, ImageIsFlagsPlusOneSelectedMarksFavourites) {
     TDVBVChannel ch;
     ch.IsRadio = c.radio;
     ch.IsEncrypted = c.encrypted;
-    ch.IsFavorite = c.favorite;
+    ch.SetFavorite(c.favorite);
     const TChannelNodeImages images = GetChannelNodeImages(ch);
     EXPECT_EQ(images.ImageIndex, c.image) << c.radio << c.encrypted << c.favorite;
     EXPECT_EQ(images.SelectedIndex, c.selected) << c.radio << c.encrypted << c.favorite;

@@ -37,10 +37,15 @@ void PrintReady() {
 }
 
 constexpr const char* kUsage =
-    "usage: dvbviewer-standin CHANNELS.json [--data-folder DIR]\n"
+    "usage: dvbviewer-standin CHANNELS.json [--data-folder DIR] [--count-calls FILE]\n"
+    "                         [--favourite-delay MICROSECONDS]\n"
     "Plays DVBViewer's automation server with the channel list of CHANNELS.json;\n"
     "prints \"ready\" once it answers and serves until SIGINT or SIGTERM.\n"
-    "--data-folder DIR replaces the file's dataFolder.\n";
+    "--data-folder DIR replaces the file's dataFolder.\n"
+    "--count-calls FILE writes, when it ends, how often each call was served and how\n"
+    "many favourites keys were asked.\n"
+    "--favourite-delay MICROSECONDS answers each favourites key so much later, as\n"
+    "DVBViewer does across processes.\n";
 
 // DVBViewer reports an absolute folder ending with a separator; so does its stand-in.
 std::string NormalizedFolder(const std::string& folder) {
@@ -100,12 +105,16 @@ int main(int argc, char** argv) {
   for (const int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &stop, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
+  zentrano::standin::TCallCounts counts;
   try {
-    const zentrano::standin::TAnswers answers(folder, file);
+    zentrano::standin::TAnswers answers(folder, file);
+    if (options.CountCalls) answers.CountInto(&counts);
+    answers.DelayFavourites(options.FavouriteDelayMicroseconds.value_or(0));
     zentrano::standin::Serve(answers, gStopPipe[0], PrintReady);
   } catch (const std::exception& e) {
     std::cerr << "dvbviewer-standin: " << e.what() << "\n";
     return kRunError;
   }
+  if (options.CountCalls && !counts.Write(*options.CountCalls)) return kRunError;
   return 0;
 }

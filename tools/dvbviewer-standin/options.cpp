@@ -31,6 +31,16 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, std::strin
       if (value.size() != 1 || value[0] < '0' || value[0] > '3')
         return fault("--interface-version takes 0, 1, 2 or 3, not \"" + value + "\"");
       options.InterfaceVersion = value[0] - '0';
+    } else if (arg == "--count-calls") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return fault("--count-calls needs a file");
+      options.CountCalls = args[++i];
+    } else if (arg == "--favourite-delay") {
+      const std::string value = i + 1 < args.size() ? args[++i] : std::string();
+      const bool digits = !value.empty() && value.size() <= 7 &&
+                          value.find_first_not_of("0123456789") == std::string::npos;
+      if (!digits)
+        return fault("--favourite-delay takes microseconds (0 to 9999999), not \"" + value + "\"");
+      options.FavouriteDelayMicroseconds = std::stoi(value);
     } else if (!arg.empty() && arg[0] == '-') {
       return fault("unknown option " + arg);
     } else if (!channelFile) {

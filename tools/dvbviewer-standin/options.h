@@ -2,7 +2,9 @@
 
 // The stand-in's command line, the same on every system:
 //   dvbviewer-standin CHANNELS.json [--data-folder DIR] [--interface-version N]
-// (the interface version only where DVBViewer's interfaces are served, on Windows).
+//                     [--count-calls FILE] [--favourite-delay MICROSECONDS]
+// (the interface version only where DVBViewer's interfaces are served, on Windows; the
+// favourites delay only on POSIX systems, where the favourites do not cross processes).
 
 #include <optional>
 #include <ostream>
@@ -19,6 +21,10 @@ struct TOptions {
   std::optional<std::string> DataFolder;
   // The versions of DVBViewer's main interface to give out: 0 to 3.
   std::optional<int> InterfaceVersion;
+  // Where to write the counts of the calls served when the stand-in ends.
+  std::optional<std::string> CountCalls;
+  // How long each favourites key takes to answer, as across processes on Windows.
+  std::optional<int> FavouriteDelayMicroseconds;
 };
 
 // Reads the arguments (without the program name). Answers nothing when the stand-in is

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -193,21 +195,31 @@ std::string TAnswers::Answer(const std::string& request) const {
   if (!call.is_object()) return ErrorAnswer("the request is not a JSON object");
   const auto name = call.find(wire::kCall);
   if (name == call.end() || !name->is_string()) return ErrorAnswer("the request names no call");
+  if (FCounts) FCounts->Call(name->get_ref<const std::string&>());
+  // Favourites keys are counted, and answered after the delay.
+  const auto asked = [this](const std::string& key) {
+    if (FCounts) FCounts->FavouriteKey(key);
+    if (FFavouriteDelayMicroseconds > 0)
+      std::this_thread::sleep_for(std::chrono::microseconds(FFavouriteDelayMicroseconds));
+  };
   if (*name == wire::kGetDataFolder) return FDataFolderAnswer;
   if (*name == wire::kGetChannelList) return FChannelListAnswer;
   if (*name == wire::kIsFavorite) {
     const auto key = call.find(wire::kKey);
     if (key == call.end() || !key->is_string()) return ErrorAnswer("IsFavorite needs a text key");
+    asked(key->get_ref<const std::string&>());
     return ResultAnswer(FFavourites.count(key->get<std::string>()) > 0);
   }
   if (*name == wire::kAreFavorites) {
     const auto keys = call.find(wire::kKeys);
     if (keys == call.end() || !keys->is_array())
       return ErrorAnswer("AreFavorites needs an array of text keys");
+    for (const json& key : *keys)
+      if (!key.is_string()) return ErrorAnswer("AreFavorites needs an array of text keys");
     std::string answer = "{\"" + std::string(wire::kResult) + "\":[";
     for (const json& key : *keys) {
-      if (!key.is_string()) return ErrorAnswer("AreFavorites needs an array of text keys");
       if (answer.back() != '[') answer += ',';
+      asked(key.get_ref<const std::string&>());
       answer += FFavourites.count(key.get_ref<const std::string&>()) > 0 ? "true" : "false";
     }
     return answer + "]}";

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "call_counts.h"
 #include "channel_file.h"
 
 namespace zentrano::standin {
@@ -17,6 +18,10 @@ class TAnswers {
            std::int64_t guideStart = GuideStartNow());
   // The answer line (without line feed) to one request line.
   std::string Answer(const std::string& request) const;
+  // Counts the calls answered into `counts` (null: none counted).
+  void CountInto(TCallCounts* counts) { FCounts = counts; }
+  // Each favourites key is answered so much later.
+  void DelayFavourites(int microseconds) { FFavouriteDelayMicroseconds = microseconds; }
 
  private:
   std::string GuideAnswer(const nlohmann::json& call) const;
@@ -25,6 +30,8 @@ class TAnswers {
   std::string FChannelListAnswer;
   std::unordered_set<std::string> FFavourites;
   std::optional<TServedGuide> FGuide;  // none: no guide manager
+  TCallCounts* FCounts = nullptr;
+  int FFavouriteDelayMicroseconds = 0;
 };
 
 // Registers DVBViewer's socket in the running-object folder, calls `ready` once it

@@ -107,6 +107,7 @@ HWND CreateStopWindow() {
 
 constexpr const char* kUsage =
     "usage: dvbviewer-standin CHANNELS.json [--data-folder DIR] [--interface-version N]\n"
+    "                         [--count-calls FILE]\n"
     "Plays DVBViewer's automation server with the channel list of CHANNELS.json;\n"
     "prints \"ready\" once it answers and serves until it is closed (WM_CLOSE or\n"
     "WM_QUIT), Ctrl+C, the end of its standard input or a line \"quit\" on it.\n"
@@ -114,7 +115,9 @@ constexpr const char* kUsage =
     "when a client asks for the channel list.\n"
     "--interface-version N gives out DVBViewer's main interface up to version N:\n"
     "1 IDVBViewer alone (as older DVBViewers), 2 also IDVBViewer2, 3 (the default)\n"
-    "also IDVBViewer3; 0 none of them.\n";
+    "also IDVBViewer3; 0 none of them.\n"
+    "--count-calls FILE writes, when it ends, how often each method was served and\n"
+    "how many favourites keys were asked.\n";
 
 std::vector<std::string> Arguments() {
   std::vector<std::string> arguments;
@@ -252,9 +255,16 @@ int main() {
   if (const auto exitCode =
           zentrano::standin::ParseOptions(Arguments(), kUsage, std::cout, std::cerr, options))
     return *exitCode;
+  if (options.FavouriteDelayMicroseconds) {
+    std::cerr << "dvbviewer-standin: --favourite-delay: every favourites key crosses processes "
+                 "here already\n";
+    return zentrano::standin::kUsageError;
+  }
   std::optional<std::string> dataFolder = options.DataFolder;
 
   auto channels = std::make_shared<zentrano::standin::TServedChannels>();
+  if (options.CountCalls) channels->Counts = std::make_shared<zentrano::standin::TCallCounts>();
+  const std::shared_ptr<zentrano::standin::TCallCounts> counts = channels->Counts;
   try {
     channels->File = zentrano::standin::LoadChannelFile(options.ChannelFile);
   } catch (const zentrano::standin::TChannelFileError& e) {
@@ -288,8 +298,11 @@ int main() {
   }
 
   try {
-    return Serve(std::move(channels),
-                 options.InterfaceVersion.value_or(zentrano::standin::kNewestInterfaceVersion));
+    const int code =
+        Serve(std::move(channels),
+              options.InterfaceVersion.value_or(zentrano::standin::kNewestInterfaceVersion));
+    if (counts && !counts->Write(*options.CountCalls)) return kRunError;
+    return code;
   } catch (const std::exception& e) {
     std::cerr << "dvbviewer-standin: " << e.what() << "\n";
     return kRunError;

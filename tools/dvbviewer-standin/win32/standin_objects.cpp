@@ -123,6 +123,7 @@ class TOSD final : public TAutomationObject<IDVBOSD> {
   ZENTRANO_NOT_SERVED(IsPlaying)
   ZENTRANO_NOT_SERVED(IsFullscreen)
   HRESULT STDMETHODCALLTYPE SettingDir(BSTR* folder) override {
+    if (FChannels->Counts) FChannels->Counts->Call("SettingDir");
     if (!folder) return E_POINTER;
     const std::u16string& text = FChannels->DataFolder;
     *folder = ::SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()),
@@ -150,6 +151,7 @@ class TChannelCollection final : public TAutomationObject<IChannelCollection> {
   HRESULT STDMETHODCALLTYPE GetChannelList(VARIANT* List, int* Result) override {
     // Tells a test driving the client that the import is under way.
     std::cout << "channel list asked" << std::endl;
+    if (FChannels->Counts) FChannels->Counts->Call("GetChannelList");
     return MakeChannelList(FChannels->File.Rows, List, Result);
   }
   ZENTRANO_NOT_SERVED(GetByEPGChannelID)
@@ -176,8 +178,12 @@ class TFavoritesManager final : public TAutomationObject<IFavoritesManager> {
     if (!Result) return E_POINTER;
     const std::u16string_view text(reinterpret_cast<const char16_t*>(ChannelID),
                                    ChannelID ? ::SysStringLen(ChannelID) : 0);
-    *Result =
-        FChannels->File.Favourites.count(utf8::FromUtf16(text)) ? VARIANT_TRUE : VARIANT_FALSE;
+    const std::string key = utf8::FromUtf16(text);
+    if (FChannels->Counts) {
+      FChannels->Counts->Call("IsFavoritebyChannelID");
+      FChannels->Counts->FavouriteKey(key);
+    }
+    *Result = FChannels->File.Favourites.count(key) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   }
   ZENTRANO_NOT_SERVED(GetGroupsList)
@@ -298,6 +304,7 @@ class TEPGManager final : public TAutomationObject<IEPGManager> {
   ZENTRANO_NOT_SERVED(EPGNext)
   HRESULT STDMETHODCALLTYPE Get(int SID, int TID, DATE StartTime, DATE EndTime,
                                 IEPGCollection** Result) override {
+    if (FChannels->Counts) FChannels->Counts->Call("EPGManager.Get");
     if (!Result) return E_POINTER;
     *Result = nullptr;
     const auto from = com::UtcSecondsOf(StartTime), to = com::UtcSecondsOf(EndTime);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "call_counts.h"
 #include "channel_file.h"
 
 namespace zentrano::standin {
@@ -22,6 +23,9 @@ struct TServedChannels {
   TChannelFile File;
   // The file's guide; none: IDVBViewer.EPGManager answers E_NOTIMPL.
   std::optional<TServedGuide> Guide;
+  // Where the served calls are counted (--count-calls); null: nowhere. The objects live
+  // on one thread.
+  std::shared_ptr<TCallCounts> Counts;
 };
 
 // The newest version of DVBViewer's main interface: IDVBViewer3.

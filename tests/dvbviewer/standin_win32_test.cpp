@@ -369,7 +369,11 @@ TEST_F(WinStandin, ServesTheFilesGuideAcrossProcesses) {
 }
 
 TEST_F(WinStandin, WithoutAGuideMemberThereIsNoGuideManager) {
-  ASSERT_NO_FATAL_FAILURE(Start(kDemo));
+  const std::string file = dir_.File("no-guide.json");
+  WriteFile(file, R"({"channels": [
+  ["Astra 19.2E", "Das Erste HD", "Public HDTV FTA", 8, 1, 11493, 0, 0, 22000, 5101, 5102, 5104, 0, 0, 0, 0, 0, 0, 0, 0, 1019, 0, 0, 1019, 0, 1, 10301]
+]})");
+  ASSERT_NO_FATAL_FAILURE(Start(file));
   const auto client = CreateDVBViewerClient();
   EXPECT_EQ(client->GetGuide(10301, 1019, 0, 2000000000), std::nullopt);
   // The rest of the link is untouched by it.

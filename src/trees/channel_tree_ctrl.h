@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "model/channel_tree_shape.h"
@@ -21,14 +22,12 @@
 
 namespace zentrano {
 
-// The data of a root or category node of a shape: its number in the shape and whether
-// its children are still to be made.
+// The data of a root or category node of a shape: its number in the shape.
 class TBranchNodeData : public wxTreeItemData {
  public:
   TBranchNodeData(bool isRoot, std::uint32_t group) : IsRoot(isRoot), Group(group) {}
   bool IsRoot;
   std::uint32_t Group;
-  bool Pending = true;
 };
 
 class TChannelTreeCtrl : public TTreeBase {
@@ -43,6 +42,8 @@ class TChannelTreeCtrl : public TTreeBase {
   // Empties the tree and shows the shape: the root nodes now, the rest when needed.
   void ShowShape(TChannelTreeShape shape, TStateOf stateOf, TNodeMade made = {});
   bool HasShape() const { return FHasShape; }
+  // Whether channel nodes may have nodes below them (those that `made` adds).
+  bool ChannelsHaveChildren() const { return static_cast<bool>(FMade); }
   const TChannelTreeShape& Shape() const { return FShape; }
 
   // The node of a channel the shape shows, made with its branch when needed; none when
@@ -83,6 +84,9 @@ class TChannelTreeCtrl : public TTreeBase {
   TChannelTreeShape FShape;
   TStateOf FStateOf;
   TNodeMade FMade;
+  // The branch nodes whose children are still to be made. Kept here, not in the nodes'
+  // data: a walk asks about every node, and each question to Windows' tree control costs.
+  mutable std::unordered_set<void*> FPending;
   // The nodes made so far, by number in the shape.
   mutable std::vector<wxTreeItemId> FRootNodes;
   mutable std::vector<wxTreeItemId> FCategoryNodes;

@@ -142,16 +142,15 @@ namespace {
 // would lay out the rest of the tree again; opened from below, the rows are laid out once,
 // when the outermost node opens. Leaves are left alone (opening one changes nothing).
 // Each question to Windows' tree control costs: asking for the first child answers
-// whether there are children too, and the children of nodes at `leafDepth - 1` (counted
-// from the top-level nodes) are known to be leaves and not asked about.
+// whether there are children too, and nodes at `leafDepth` (counted from the top-level
+// nodes) are known to be leaves and not asked about.
 void ExpandBranch(wxTreeCtrlBase& tree, const wxTreeItemId& node, int depth, int leafDepth) {
-  if (depth + 1 < leafDepth) {
-    wxTreeItemIdValue cookie;
-    wxTreeItemId child = tree.GetFirstChild(node, cookie);
-    if (!child.IsOk()) return;
+  wxTreeItemIdValue cookie;
+  wxTreeItemId child = tree.GetFirstChild(node, cookie);
+  if (!child.IsOk()) return;
+  if (depth + 1 < leafDepth)
     for (; child.IsOk(); child = tree.GetNextChild(node, cookie))
       ExpandBranch(tree, child, depth + 1, leafDepth);
-  }
   tree.Expand(node);
 }
 
@@ -159,9 +158,7 @@ void ExpandBranch(wxTreeCtrlBase& tree, const wxTreeItemId& node, int depth, int
 void ExpandBranch(wxTreeCtrlBase& tree, const wxTreeItemId& node) {
   const auto* lazy = dynamic_cast<const TChannelTreeCtrl*>(&tree);
   ExpandBranch(tree, node, 0,
-               lazy && lazy->HasShape() && !lazy->ChannelsHaveChildren()
-                   ? 2
-                   : std::numeric_limits<int>::max());
+               lazy && lazy->HasShape() ? lazy->LeafLevel() : std::numeric_limits<int>::max());
 }
 
 // Whether `node` lies below `branch` (not at it).

@@ -120,9 +120,9 @@ std::optional<TChannelTreeCtrl::TNodeKind> TChannelTreeCtrl::KindOf(
 void TChannelTreeCtrl::CollapseMade() {
   const wxTreeItemId hidden = GetRootItem();
   if (!hidden.IsOk()) return;
-  // Only open branches have children made; closed ones stay as they are. Channel nodes
-  // with nothing below them are not asked about (each question to Windows' tree costs).
-  const int leafLevel = FHasShape && !FMade ? 2 : std::numeric_limits<int>::max();
+  // Only open branches have children made; closed ones stay as they are. Leaves are not
+  // asked about (each question to Windows' tree control costs).
+  const int leafLevel = FHasShape ? LeafLevel() : std::numeric_limits<int>::max();
   std::vector<std::pair<wxTreeItemId, int>> open;
   wxTreeItemIdValue cookie;
   for (wxTreeItemId top = TTreeBase::GetFirstChild(hidden, cookie); top.IsOk();

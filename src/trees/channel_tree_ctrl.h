@@ -36,14 +36,15 @@ class TChannelTreeCtrl : public TTreeBase {
 
   // The state picture of a channel node, by the channel's number.
   using TStateOf = std::function<int(std::size_t channel)>;
-  // Told of every channel node made, to add what belongs below it.
+  // Told of every channel node made, to add what belongs below it (leaves).
   using TNodeMade = std::function<void(const wxTreeItemId& node, std::size_t channel)>;
 
   // Empties the tree and shows the shape: the root nodes now, the rest when needed.
   void ShowShape(TChannelTreeShape shape, TStateOf stateOf, TNodeMade made = {});
   bool HasShape() const { return FHasShape; }
-  // Whether channel nodes may have nodes below them (those that `made` adds).
-  bool ChannelsHaveChildren() const { return static_cast<bool>(FMade); }
+  // The level of the shape's nodes that have nothing below them: the channels (2), or
+  // what `made` adds below them (3), which has nothing below it.
+  int LeafLevel() const { return FMade ? 3 : 2; }
   const TChannelTreeShape& Shape() const { return FShape; }
 
   // The node of a channel the shape shows, made with its branch when needed; none when

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/textctrl.h>
+#include <wx/time.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
@@ -36,33 +37,79 @@ namespace {
 
 // The Step 1 window over the 50,000-row channel list (four satellites, the demo list's
 // categories), served by an in-memory DVBViewer and imported by its first showing, with
-// the program's globals built as start-up builds them. One for the whole process.
+// the program's globals built as start-up builds them. One for the whole process; the
+// window is opened again by the start benchmark.
 class TStep1Bench {
  public:
   TStep1Bench() {
     testing::WriteBytes(FDir.File("Orphants.txt"), "About orphans.");
-    StartChannelModel(FDir.File("Zentrano.channels"));
     StartFormIni();
     auto fake = std::make_unique<testing::FakeDVBViewer>();
     const bench::TLargeChannelRows rows;
     for (int i = 0; i < bench::kLargeRows; ++i) fake->Rows.push_back(rows.Cells(i));
     StartDVBViewerServer(std::move(fake));
-    Window = new TfrmMain(FDir.path().string() + "/");
-    Window->Show();
-    bench::Pump();
   }
 
-  TfrmMain* Window;
+  // Closes the window, if any, and its channels.
+  void Close() {
+    if (Window) Window->Destroy();
+    Window = nullptr;
+    bench::Pump();
+    StopChannelModel();
+  }
+
+  // A new window on a new channel model, as the program starts: the window shown (which
+  // imports and fills its trees) until its channel tree has painted; false when it did not.
+  bool Open() {
+    StartChannelModel(FDir.File("Zentrano.channels"));
+    Window = new TfrmMain(FDir.path().string() + "/");
+    // The flag outlives this call: the tree paints again later.
+    const auto painted = std::make_shared<bool>(false);
+    Window->tvLeft->Bind(wxEVT_PAINT, [painted](wxPaintEvent& event) {
+      *painted = true;
+      event.Skip();
+    });
+    Window->Show();
+    const wxLongLong end = wxGetLocalTimeMillis() + 20000;
+    while (!*painted && wxGetLocalTimeMillis() < end) {
+      Window->Update();
+      bench::Pump();
+    }
+    return *painted;
+  }
+
+  TfrmMain* Window = nullptr;
 
  private:
   testing::TempDir FDir;
 };
 
-TfrmMain* Step1Window() {
+TStep1Bench* Step1() {
   if (!bench::StartToolkit()) return nullptr;
   static TStep1Bench* bench = new TStep1Bench;  // lives as long as the toolkit
-  return bench->Window;
+  return bench;
 }
+
+TfrmMain* Step1Window() {
+  TStep1Bench* step1 = Step1();
+  if (step1 && !step1->Window) step1->Open();
+  return step1 ? step1->Window : nullptr;
+}
+
+// The start with a running DVBViewer: from the channel model's start to a painted Step 1
+// window, the import of 50,000 rows (in-memory automation) and the tree filling included.
+void BM_Step1Start_50k(benchmark::State& state) {
+  TStep1Bench* step1 = Step1();
+  if (!step1) return state.SkipWithError("no display");
+  for (auto _ : state) {
+    state.PauseTiming();
+    step1->Close();
+    state.ResumeTiming();
+    if (!step1->Open()) state.SkipWithError("the window was not painted");
+  }
+  state.counters["channels"] = static_cast<double>(AllChannels->ChannelCount());
+}
+BENCHMARK(BM_Step1Start_50k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // The search dialog on the window, a name that matches nothing typed, the first node
 // selected: every search walks the whole tree.
@@ -196,6 +243,10 @@ void BM_Step1DisplayTreeView_50k(benchmark::State& state) {
   if (!main) return state.SkipWithError("no display");
   for (auto _ : state) DisplayTreeView(*AllChannels, *main->tvLeft);
   state.counters["nodes"] = static_cast<double>(main->tvLeft->GetCount());
+  // The window's own index of the nodes knows the nodes of its first showing only: the
+  // benchmarks after this one get a window of their own.
+  Step1()->Close();
+  Step1()->Open();
 }
 BENCHMARK(BM_Step1DisplayTreeView_50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 

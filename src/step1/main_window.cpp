@@ -9,7 +9,6 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
-#include <wx/wupdlock.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -270,8 +269,8 @@ void TfrmMain::ShowRole(const wxTreeItemId& node, const TDVBVChannel& channel) {
 
 void TfrmMain::ShowStep(const TMarkStep& step) {
   {
-    std::optional<wxWindowUpdateLocker> noUpdates;
-    if (step.Changes.size() > 1) noUpdates.emplace(tvLeft);
+    std::optional<TTreeBulkChange> bulk;
+    if (step.Changes.size() > 1) bulk.emplace(*tvLeft);
     for (const TRoleChange& change : step.Changes)
       ShowRole(FChannelNodes.MadeNodeOf(*change.Channel), *change.Channel);
   }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ namespace zentrano {
 using namespace pairing_window;
 
 namespace {
+
+constexpr std::size_t kBulkChanges = 64;
 
 // A node asked about without its side means what it would in the source tree, the
 // deeper of the two.
@@ -159,9 +162,17 @@ void TfrmPairing::ShowChanges(const std::vector<TPairingChange>& Changes) {
   std::sort(sources.begin(), sources.end());
   sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
 
+  // Many changes are made with the branches out of sight; for a few, closing and opening
+  // them again would cost more than it saves.
+  const bool bulk = Changes.size() > kBulkChanges;
   const TSelectedNode selected = DescribeNode(true, GetSelectedNode(*tvLeft));
   {
-    wxWindowUpdateLocker noLeftUpdates(tvLeft);
+    std::optional<wxWindowUpdateLocker> noLeftUpdates;
+    std::optional<TTreeBulkChange> leftChange;
+    if (bulk)
+      leftChange.emplace(*tvLeft);
+    else
+      noLeftUpdates.emplace(tvLeft);
     for (const std::size_t source : sources) ShowPairingsOf(source);
     if (selected.Kind == TSelectedNode::Pairing &&
         DescribeNode(true, GetSelectedNode(*tvLeft)).Target != selected.Target)
@@ -171,7 +182,12 @@ void TfrmPairing::ShowChanges(const std::vector<TPairingChange>& Changes) {
     // Targets come and go from the view.
     FillTree(false);
   } else {
-    wxWindowUpdateLocker noRightUpdates(tvRight);
+    std::optional<wxWindowUpdateLocker> noRightUpdates;
+    std::optional<TTreeBulkChange> rightChange;
+    if (bulk)
+      rightChange.emplace(*tvRight);
+    else
+      noRightUpdates.emplace(tvRight);
     for (const std::size_t target : targets)
       if (const wxTreeItemId node = FTargetChannelNodes[target]; node.IsOk())
         SetNodeStateIndex(*tvRight, node,

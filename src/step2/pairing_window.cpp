@@ -11,7 +11,6 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/wupdlock.h>
 
 #include "app/dir_utils.h"
 #include "app/form_ini.h"
@@ -213,8 +212,8 @@ void TfrmPairing::LoadPairingList() {
   FScreen->CollectMoved(FDocument.Original(), !FDocument.ErrorReport().empty(),
                         LookupIn(*SourceChannels), LookupIn(*TargetChannels));
   {
-    wxWindowUpdateLocker noLeftUpdates(tvLeft);
-    wxWindowUpdateLocker noRightUpdates(tvRight);
+    TTreeBulkChange leftChange(*tvLeft);
+    TTreeBulkChange rightChange(*tvRight);
     for (std::size_t s = 0; s < Session()->SourceCount(); ++s)
       if (!Session()->TargetsOf(s).empty()) ShowPairingsOf(s);
     // Target nodes not made yet take their state when they are.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -90,18 +91,37 @@ int GetNodeStateIndex(const wxTreeCtrlBase& tree, const wxTreeItemId& node) {
   return state > 0 ? state : kStateNone;
 }
 
-wxTreeItemId AppendChannelNode(wxTreeCtrlBase& tree, const wxTreeItemId& Parent,
-                               const TDVBVChannel& channel, const wxString& text, int StateIndex) {
+namespace {
+
+wxTreeItemId AppendChannelNodeShown(wxTreeCtrlBase& tree, const wxTreeItemId& Parent,
+                                    const TDVBVChannel& channel, const wxString& text,
+                                    int StateIndex, bool shownNow, std::uint32_t number) {
   // The pictures are given as the node is made: each change of a node afterwards makes the
   // tree measure it again (a third of a second for 50,000 channels). A node under a closed
   // parent is not shown until the parent opens, which gives it its state picture then.
   const TChannelNodeImages images = GetChannelNodeImages(channel);
-  const bool shownNow = tree.IsExpanded(Parent) || Parent == tree.GetRootItem();
   const int state = std::max(StateIndex, 0);
-  const wxTreeItemId node = tree.AppendItem(Parent, text, images.ImageIndex, images.SelectedIndex,
-                                            new TChannelNodeData(&channel, shownNow ? 0 : state));
+  auto* data = new TChannelNodeData(&channel, shownNow ? 0 : state);
+  data->Number = number;
+  const wxTreeItemId node =
+      tree.AppendItem(Parent, text, images.ImageIndex, images.SelectedIndex, data);
   if (shownNow && state > 0) tree.SetItemState(node, state);
   return node;
+}
+
+}  // namespace
+
+wxTreeItemId AppendChannelNode(wxTreeCtrlBase& tree, const wxTreeItemId& Parent,
+                               const TDVBVChannel& channel, const wxString& text, int StateIndex) {
+  const bool shownNow = tree.IsExpanded(Parent) || Parent == tree.GetRootItem();
+  return AppendChannelNodeShown(tree, Parent, channel, text, StateIndex, shownNow,
+                                TChannelNodeData::kNoNumber);
+}
+
+wxTreeItemId AppendClosedChannelNode(wxTreeCtrlBase& tree, const wxTreeItemId& Parent,
+                                     const TDVBVChannel& channel, const wxString& text,
+                                     int StateIndex, std::uint32_t number) {
+  return AppendChannelNodeShown(tree, Parent, channel, text, StateIndex, false, number);
 }
 
 void SetChannelNodeImages(wxTreeCtrlBase& tree, const wxTreeItemId& Node, int StateIndex) {
@@ -117,6 +137,38 @@ void SetChannelNodeImages(wxTreeCtrlBase& tree, const wxTreeItemId& Node, int St
 
 namespace {
 
+// Opens a node and every branch below it, the deepest first. Windows' tree control lays
+// out the rows in sight each time a node in sight opens: opened from the top, every node
+// would lay out the rest of the tree again; opened from below, the rows are laid out once,
+// when the outermost node opens. Leaves are left alone (opening one changes nothing).
+// Each question to Windows' tree control costs: asking for the first child answers
+// whether there are children too, and nodes at `leafDepth` (counted from the top-level
+// nodes) are known to be leaves and not asked about.
+void ExpandBranch(wxTreeCtrlBase& tree, const wxTreeItemId& node, int depth, int leafDepth) {
+  wxTreeItemIdValue cookie;
+  wxTreeItemId child = tree.GetFirstChild(node, cookie);
+  if (!child.IsOk()) return;
+  if (depth + 1 < leafDepth)
+    for (; child.IsOk(); child = tree.GetNextChild(node, cookie))
+      ExpandBranch(tree, child, depth + 1, leafDepth);
+  tree.Expand(node);
+}
+
+// Opens a top-level node and every branch below it.
+void ExpandBranch(wxTreeCtrlBase& tree, const wxTreeItemId& node) {
+  const auto* lazy = dynamic_cast<const TChannelTreeCtrl*>(&tree);
+  ExpandBranch(tree, node, 0,
+               lazy && lazy->HasShape() ? lazy->LeafLevel() : std::numeric_limits<int>::max());
+}
+
+// Whether `node` lies below `branch` (not at it).
+bool IsBelow(const wxTreeCtrlBase& tree, const wxTreeItemId& node, const wxTreeItemId& branch) {
+  if (!node.IsOk()) return false;
+  for (wxTreeItemId n = tree.GetItemParent(node); n.IsOk(); n = tree.GetItemParent(n))
+    if (n == branch) return true;
+  return false;
+}
+
 wxTreeItemId FirstRoot(const wxTreeCtrlBase& tree) {
   wxTreeItemIdValue cookie;
   const wxTreeItemId hidden = tree.GetRootItem();
@@ -124,7 +176,7 @@ wxTreeItemId FirstRoot(const wxTreeCtrlBase& tree) {
 }
 
 void ExpandFirstRoot(wxTreeCtrlBase& tree) {
-  if (const wxTreeItemId first = FirstRoot(tree); first.IsOk()) tree.ExpandAllChildren(first);
+  if (const wxTreeItemId first = FirstRoot(tree); first.IsOk()) ExpandBranch(tree, first);
 }
 
 // Once the tree may paint again, so that it scrolls to the node.
@@ -192,7 +244,13 @@ void IniToTreeView(wxTreeCtrlBase& TreeView, const TMemIniFile& MemIniFile) {
 
 void FullExpandTree(wxTreeCtrlBase& tree) {
   wxWindowUpdateLocker noUpdates(&tree);
-  ForEachTopLevel(tree, [&tree](const wxTreeItemId& node) { tree.ExpandAllChildren(node); });
+  const wxTreeItemId selected = GetSelectedNode(tree);
+  ForEachTopLevel(tree, [&tree, &selected](const wxTreeItemId& node) {
+    // A branch in sight is opened from below out of sight: closed first, unless that would
+    // move the selection up to it.
+    if (tree.IsExpanded(node) && !IsBelow(tree, selected, node)) tree.Collapse(node);
+    ExpandBranch(tree, node);
+  });
 }
 
 void FullCollapseTree(wxTreeCtrlBase& tree) {
@@ -203,6 +261,23 @@ void FullCollapseTree(wxTreeCtrlBase& tree) {
     return;
   }
   ForEachTopLevel(tree, [&tree](const wxTreeItemId& node) { tree.CollapseAllChildren(node); });
+}
+
+TTreeBulkChange::TTreeBulkChange(wxTreeCtrlBase& tree) : FTree(tree), FNoUpdates(&tree) {
+  const wxTreeItemId selected = GetSelectedNode(tree);
+  ForEachTopLevel(tree, [this, &selected](const wxTreeItemId& node) {
+    if (!FTree.IsExpanded(node) || IsBelow(FTree, selected, node)) return;
+    FTree.Collapse(node);
+    FClosed.push_back(node);
+  });
+}
+
+TTreeBulkChange::~TTreeBulkChange() {
+  // Only nodes the tree still has at the top: the change may have deleted some.
+  ForEachTopLevel(FTree, [this](const wxTreeItemId& node) {
+    if (std::find(FClosed.begin(), FClosed.end(), node) != FClosed.end() && !FTree.IsExpanded(node))
+      FTree.Expand(node);
+  });
 }
 
 void SelectNodeAtPoint(wxTreeCtrlBase& tree, const wxPoint& point) {

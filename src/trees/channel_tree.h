@@ -5,8 +5,10 @@
 // own them: the manager that owns the records must outlive the tree's nodes.
 
 #include <wx/treectrl.h>
+#include <wx/wupdlock.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "app/ini_document.h"
 #include "model/channel.h"
@@ -47,6 +49,11 @@ int GetNodeStateIndex(const wxTreeCtrlBase& tree, const wxTreeItemId& node);
 // picture StateIndex; under a closed parent the state picture waits until it opens.
 wxTreeItemId AppendChannelNode(wxTreeCtrlBase& tree, const wxTreeItemId& Parent,
                                const TDVBVChannel& channel, const wxString& text, int StateIndex);
+// The same under a parent known to be closed (a branch being made), the node numbered as
+// the channel's number in the shape its tree shows: asks the tree nothing but to append.
+wxTreeItemId AppendClosedChannelNode(wxTreeCtrlBase& tree, const wxTreeItemId& Parent,
+                                     const TDVBVChannel& channel, const wxString& text,
+                                     int StateIndex, std::uint32_t number);
 // Gives a channel node (level 2 or 3) the pictures of its channel's flags and the state.
 void SetChannelNodeImages(wxTreeCtrlBase& tree, const wxTreeItemId& Node, int StateIndex);
 // Rebuilds the tree from the manager: roots, categories, channels in the manager's order;
@@ -66,6 +73,23 @@ void IniToTreeView(wxTreeCtrlBase& TreeView, const TMemIniFile& MemIniFile);
 // Open, respectively close, every node of the tree; the tree repaints once.
 void FullExpandTree(wxTreeCtrlBase& tree);
 void FullCollapseTree(wxTreeCtrlBase& tree);
+
+// For a bulk change of a tree: no painting until the end, and the top-level branches that
+// are open closed until then, all but one holding the selection. Windows' tree control
+// lays out and repaints every node that changes in sight, one at a time; out of sight a
+// change costs nothing but itself, and the branches are laid out once when they open again.
+class TTreeBulkChange {
+ public:
+  explicit TTreeBulkChange(wxTreeCtrlBase& tree);
+  ~TTreeBulkChange();
+  TTreeBulkChange(const TTreeBulkChange&) = delete;
+  TTreeBulkChange& operator=(const TTreeBulkChange&) = delete;
+
+ private:
+  wxTreeCtrlBase& FTree;
+  wxWindowUpdateLocker FNoUpdates;
+  std::vector<wxTreeItemId> FClosed;
+};
 // Selects the node at a point in the tree's client coordinates, if any.
 void SelectNodeAtPoint(wxTreeCtrlBase& tree, const wxPoint& point);
 

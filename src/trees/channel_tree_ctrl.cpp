@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,7 @@ void TChannelTreeCtrl::OnIdleMarks(wxIdleEvent& event) {
 
 void TChannelTreeCtrl::Reset() {
   FWantedMarks.Clear();
+  FPending.clear();
   FRootNodes.clear();
   FCategoryNodes.clear();
   FChannelNodes.clear();
@@ -112,14 +114,15 @@ void TChannelTreeCtrl::ShowShape(TChannelTreeShape shape, TStateOf stateOf, TNod
     const wxTreeItemId node = AppendItem(hidden, ToWx(FShape.Root(r).Name), kImageRoot, kImageRoot,
                                          new TBranchNodeData(true, static_cast<std::uint32_t>(r)));
     SetItemHasChildren(node, true);
+    FPending.insert(node.GetID());
     FRootNodes[r] = node;
   }
 }
 
 void TChannelTreeCtrl::Fill(const wxTreeItemId& node) const {
-  TBranchNodeData* data = BranchData(*this, node);
-  if (!data || !data->Pending || !FHasShape) return;
-  data->Pending = false;
+  if (!FHasShape || !node.IsOk() || FPending.erase(node.GetID()) == 0) return;
+  const TBranchNodeData* data = BranchData(*this, node);
+  if (!data) return;
   // Filling changes no node the user sees: the branch is closed until it opens.
   auto& self = const_cast<TChannelTreeCtrl&>(*this);
   const TTreeGroup& group = data->IsRoot ? FShape.Root(data->Group) : FShape.Category(data->Group);
@@ -129,6 +132,7 @@ void TChannelTreeCtrl::Fill(const wxTreeItemId& node) const {
           self.AppendItem(node, ToWx(FShape.Category(c).Name), kImageCategory, kImageCategory,
                           new TBranchNodeData(false, c));
       self.SetItemHasChildren(category, true);
+      FPending.insert(category.GetID());
       FCategoryNodes[c] = category;
     }
     return;
@@ -136,10 +140,10 @@ void TChannelTreeCtrl::Fill(const wxTreeItemId& node) const {
   for (std::uint32_t p = group.Begin; p < group.End; ++p) {
     const std::size_t channel = FShape.ChannelAt(p);
     const TDVBVChannel& ch = FShape.Channel(channel);
-    const wxTreeItemId made =
-        AppendChannelNode(self, node, ch, ToWx(ch.Name), FStateOf ? FStateOf(channel) : kStateNone);
-    if (auto* channelData = dynamic_cast<TChannelNodeData*>(GetItemData(made)))
-      channelData->Number = static_cast<std::uint32_t>(channel);
+    // A branch with children still to be made is closed.
+    const wxTreeItemId made = AppendClosedChannelNode(self, node, ch, ToWx(ch.Name),
+                                                      FStateOf ? FStateOf(channel) : kStateNone,
+                                                      static_cast<std::uint32_t>(channel));
     FChannelNodes[channel] = made;
     FWantedMarks.Want(FShape.Channel(channel), static_cast<std::uint32_t>(channel));
     if (FMade) FMade(made, channel);
@@ -183,20 +187,23 @@ std::optional<TChannelTreeCtrl::TNodeKind> TChannelTreeCtrl::KindOf(
 void TChannelTreeCtrl::CollapseMade() {
   const wxTreeItemId hidden = GetRootItem();
   if (!hidden.IsOk()) return;
-  // Only open branches have children made; closed ones stay as they are.
-  std::vector<wxTreeItemId> open;
+  // Only open branches have children made; closed ones stay as they are. Leaves are not
+  // asked about (each question to Windows' tree control costs).
+  const int leafLevel = FHasShape ? LeafLevel() : std::numeric_limits<int>::max();
+  std::vector<std::pair<wxTreeItemId, int>> open;
   wxTreeItemIdValue cookie;
   for (wxTreeItemId top = TTreeBase::GetFirstChild(hidden, cookie); top.IsOk();
        top = GetNextChild(hidden, cookie))
-    open.push_back(top);
+    open.emplace_back(top, 0);
   while (!open.empty()) {
-    const wxTreeItemId node = open.back();
+    const auto [node, level] = open.back();
     open.pop_back();
     if (IsExpanded(node)) Collapse(node);
+    if (level + 1 >= leafLevel) continue;
     wxTreeItemIdValue childCookie;
     for (wxTreeItemId child = TTreeBase::GetFirstChild(node, childCookie); child.IsOk();
          child = GetNextChild(node, childCookie))
-      if (IsExpanded(child)) open.push_back(child);
+      if (IsExpanded(child)) open.emplace_back(child, level + 1);
   }
 }
 
@@ -230,6 +237,7 @@ void TChannelTreeCtrl::Expand(const wxTreeItemId& item) {
 }
 
 void TChannelTreeCtrl::Forget(const wxTreeItemId& node) {
+  FPending.erase(node.GetID());
   if (const std::optional<TNodeKind> kind = KindOf(node)) {
     std::vector<wxTreeItemId>& nodes = kind->Level == 0   ? FRootNodes
                                        : kind->Level == 1 ? FCategoryNodes

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "model/channel_tree_shape.h"
@@ -26,14 +27,12 @@
 
 namespace zentrano {
 
-// The data of a root or category node of a shape: its number in the shape and whether
-// its children are still to be made.
+// The data of a root or category node of a shape: its number in the shape.
 class TBranchNodeData : public wxTreeItemData {
  public:
   TBranchNodeData(bool isRoot, std::uint32_t group) : IsRoot(isRoot), Group(group) {}
   bool IsRoot;
   std::uint32_t Group;
-  bool Pending = true;
 };
 
 class TChannelTreeCtrl : public TTreeBase {
@@ -42,12 +41,15 @@ class TChannelTreeCtrl : public TTreeBase {
 
   // The state picture of a channel node, by the channel's number.
   using TStateOf = std::function<int(std::size_t channel)>;
-  // Told of every channel node made, to add what belongs below it.
+  // Told of every channel node made, to add what belongs below it (leaves).
   using TNodeMade = std::function<void(const wxTreeItemId& node, std::size_t channel)>;
 
   // Empties the tree and shows the shape: the root nodes now, the rest when needed.
   void ShowShape(TChannelTreeShape shape, TStateOf stateOf, TNodeMade made = {});
   bool HasShape() const { return FHasShape; }
+  // The level of the shape's nodes that have nothing below them: the channels (2), or
+  // what `made` adds below them (3), which has nothing below it.
+  int LeafLevel() const { return FMade ? 3 : 2; }
   const TChannelTreeShape& Shape() const { return FShape; }
 
   // The node of a channel the shape shows, made with its branch when needed; none when
@@ -93,6 +95,9 @@ class TChannelTreeCtrl : public TTreeBase {
   TChannelTreeShape FShape;
   TStateOf FStateOf;
   TNodeMade FMade;
+  // The branch nodes whose children are still to be made. Kept here, not in the nodes'
+  // data: a walk asks about every node, and each question to Windows' tree control costs.
+  mutable std::unordered_set<void*> FPending;
   // The nodes made so far, by number in the shape.
   mutable std::vector<wxTreeItemId> FRootNodes;
   mutable std::vector<wxTreeItemId> FCategoryNodes;

@@ -209,19 +209,25 @@ TEST_F(GuideStep2, ACancelledQuestionLeavesTheColumnEmptyAndTheReviewOpens) {
   }
   AllChannels->SortChannels();
   TfrmPairing& window = Open();
-  // The first slice takes its time (the progress window comes); the user cancels while the
-  // second is asked.
-  Data->OnCall = [this] {
-    if (Calls() == 1) wxMilliSleep(200);
-    if (Calls() != 2) return;
+  // Every call takes its time, so the progress window comes; the user cancels as soon as it
+  // is there.
+  std::size_t cancelledAt = 0;
+  Data->OnCall = [&] {
+    if (cancelledAt) return;
     for (wxWindow* top : wxTopLevelWindows)
-      if (auto* progress = dynamic_cast<TfrmGuideProgress*>(top)) progress->Cancel();
+      if (auto* progress = dynamic_cast<TfrmGuideProgress*>(top); progress && progress->IsShown()) {
+        progress->Cancel();
+        cancelledAt = Calls();
+        return;
+      }
+    wxMilliSleep(100);
   };
   std::vector<std::string> rows;
   TSeenBox result;
   wxTEST_DIALOG(window.btnAutoPairClick(), TExpectReviewCriteria(), TExpectOnAir(rows),
                 TExpectBox(wxID_OK, result));
-  EXPECT_EQ(Calls(), 2u);
+  ASSERT_NE(cancelledAt, 0u) << "the progress window came";
+  EXPECT_EQ(Calls(), cancelledAt) << "nothing is asked after the cancel";
   ASSERT_EQ(rows.size(), 64u);
   for (const std::string& row : rows) EXPECT_EQ(row.substr(row.size() - 2), ": ") << row;
 }

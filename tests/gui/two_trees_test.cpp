@@ -199,6 +199,54 @@ TEST_F(TwoTrees, EmptyManagerGivesAnEmptyTree) {
   FullExpandTree(*FWindow->tvRight);
 }
 
+// Opening everything and bulk changes close and reopen branches out of sight: what is
+// open afterwards and what is selected are as if nothing had been closed.
+TEST_F(TwoTrees, ExpandingAndBulkChangesKeepTheSelectionAndWhatIsOpen) {
+  wxTreeCtrlBase& tree = *FWindow->tvLeft;
+  const auto allOpen = [&tree] {
+    for (const wxTreeItemId& root : Children(tree, tree.GetRootItem())) {
+      if (!tree.IsExpanded(root)) return false;
+      for (const wxTreeItemId& category : Children(tree, root))
+        if (!tree.IsExpanded(category)) return false;
+    }
+    return true;
+  };
+  // The first root open with its categories; the selection on it, below it, on the other.
+  for (const char* selected : {"Astra", "Sky Radio", "Hotbird"}) {
+    SCOPED_TRACE(selected);
+    DisplayTreeView(FManager, tree);
+    const wxTreeItemId node = FindNode(tree, selected);
+    tree.SelectItem(node);
+    FullExpandTree(tree);
+    EXPECT_TRUE(allOpen());
+    EXPECT_EQ(GetSelectedNode(tree), node);
+  }
+
+  // A bulk change with the selection below the first root: that root stays open, the
+  // second is closed during the change; afterwards both are open again, a category closed
+  // before stays closed, and the selection is where it was.
+  DisplayTreeView(FManager, tree);
+  const wxTreeItemId astra = FindNode(tree, "Astra");
+  const wxTreeItemId hotbird = FindNode(tree, "Hotbird");
+  const wxTreeItemId sky = FindNode(tree, "Sky");
+  const wxTreeItemId rai = FindNode(tree, "Rai 1");
+  tree.Expand(hotbird);
+  tree.Collapse(sky);
+  tree.SelectItem(rai);
+  {
+    TTreeBulkChange change(tree);
+    EXPECT_TRUE(tree.IsExpanded(hotbird));
+    EXPECT_FALSE(tree.IsExpanded(astra));
+    SetNodeStateIndex(tree, FindNode(tree, "Das Erste"), kStatePaired);
+  }
+  EXPECT_TRUE(tree.IsExpanded(astra));
+  EXPECT_TRUE(tree.IsExpanded(hotbird));
+  EXPECT_TRUE(tree.IsExpanded(FindNode(tree, "ARD")));
+  EXPECT_FALSE(tree.IsExpanded(sky));
+  EXPECT_EQ(GetSelectedNode(tree), rai);
+  EXPECT_EQ(GetNodeStateIndex(tree, FindNode(tree, "Das Erste")), kStatePaired);
+}
+
 TEST_F(TwoTrees, SetChannelNodeImagesOnlyTouchesChannelNodes) {
   wxTreeCtrlBase& tree = *FWindow->tvLeft;
   DisplayTreeView(FManager, tree);

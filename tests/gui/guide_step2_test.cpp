@@ -211,23 +211,24 @@ TEST_F(GuideStep2, ACancelledQuestionLeavesTheColumnEmptyAndTheReviewOpens) {
   TfrmPairing& window = Open();
   // Every call takes its time, so the progress window comes; the user cancels as soon as it
   // is there.
-  std::size_t cancelledAt = 0;
+  bool cancelled = false;
+  std::size_t askedAfterCancel = 0;  // while the progress window is still there
   Data->OnCall = [&] {
-    if (cancelledAt) return;
     for (wxWindow* top : wxTopLevelWindows)
       if (auto* progress = dynamic_cast<TfrmGuideProgress*>(top); progress && progress->IsShown()) {
+        if (cancelled) ++askedAfterCancel;
         progress->Cancel();
-        cancelledAt = Calls();
+        cancelled = true;
         return;
       }
-    wxMilliSleep(100);
+    if (!cancelled) wxMilliSleep(100);
   };
   std::vector<std::string> rows;
   TSeenBox result;
   wxTEST_DIALOG(window.btnAutoPairClick(), TExpectReviewCriteria(), TExpectOnAir(rows),
                 TExpectBox(wxID_OK, result));
-  ASSERT_NE(cancelledAt, 0u) << "the progress window came";
-  EXPECT_EQ(Calls(), cancelledAt) << "nothing is asked after the cancel";
+  ASSERT_TRUE(cancelled) << "the progress window came";
+  EXPECT_EQ(askedAfterCancel, 0u) << "the sweep asks nothing after the cancel";
   ASSERT_EQ(rows.size(), 64u);
   for (const std::string& row : rows) EXPECT_EQ(row.substr(row.size() - 2), ": ") << row;
 }

@@ -110,8 +110,10 @@ def main():
                         help="measure at 10k, 50k, 100k and 200k channels")
     parser.add_argument("--sizes", type=lambda text: [int(n) for n in text.split(",")],
                         help="the channel counts to measure, comma-separated")
+    parser.add_argument("--wine", action="store_true",
+                        help="Zentrano.exe and dvbviewer-standin.exe under Wine (the prefix of"
+                        " WINEPREFIX, made by wineboot first)")
     args = parser.parse_args()
-    args.wine = False
     sizes = args.sizes or ([10000, 50000, 100000, 200000] if args.curve else [50000])
     e2e.DEMO_CHANNELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
                                      "demo", "astra19e-a.json")

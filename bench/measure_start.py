@@ -55,8 +55,15 @@ def one_run(args, channels):
         s.start_standin(channels)
         start = time.monotonic()
         s.start_zentrano()
-        s.wait_window(e2e.STEP1_TITLE, timeout=60)
+        main = s.wait_window(e2e.STEP1_TITLE, timeout=60)
         pid = s.zentrano.pid
+        if args.until_key:
+            # The first key the window answers: Exit, pressed as soon as it shows; the time is
+            # that of the program's end.
+            peak = peak_mb(pid)
+            s.keys(main, e2e.UI["exit"])
+            s.zentrano.wait(timeout=60)
+            return time.monotonic() - start, peak
         cpu = cpu_seconds(pid)
         idle = last = time.monotonic()
         while time.monotonic() - last < 0.15:
@@ -79,7 +86,7 @@ BUDGETS = {50000: (1.0, 1.5, 150), 200000: (3.0, None, 450)}
 def measure(args, rows, folder):
     """The runs at one size: (median, slowest, peak MB)."""
     channels = os.path.join(folder, f"channels-{rows}.json")
-    e2e.large_channel_file(channels, rows)
+    e2e.large_channel_file(channels, rows, satellites=1 if args.one_root else 4)
     times, peaks = [], []
     for run in range(args.runs):
         seconds, mb = one_run(args, channels)
@@ -113,6 +120,11 @@ def main():
     parser.add_argument("--wine", action="store_true",
                         help="Zentrano.exe and dvbviewer-standin.exe under Wine (the prefix of"
                         " WINEPREFIX, made by wineboot first)")
+    parser.add_argument("--one-root", action="store_true",
+                        help="every channel on one satellite, the root that opens at the start")
+    parser.add_argument("--until-key", action="store_true",
+                        help="until the window answers its first key (Exit, pressed as soon"
+                        " as it shows) rather than until the program is idle")
     args = parser.parse_args()
     sizes = args.sizes or ([10000, 50000, 100000, 200000] if args.curve else [50000])
     e2e.DEMO_CHANNELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",

@@ -1274,19 +1274,20 @@ def case_launch_prompt(s):
     s.expect_exit_code_0()
 
 
-def large_channel_file(path, rows=50000):
+def large_channel_file(path, rows=50000, satellites=4):
     """A channel list of `rows` rows made of the demo list's: each copy on another network
-    (NID), the copies spread over four satellites, names of later copies numbered."""
+    (NID), the copies spread over four satellites (or fewer), names of later copies
+    numbered."""
     with open(DEMO_CHANNELS, encoding="utf-8") as f:
         demo = json.load(f)
-    roots = ["Astra 19.2E", "Hotbird 13.0E", "Astra 28.2E", "Eutelsat 9.0E"]
+    roots = ["Astra 19.2E", "Hotbird 13.0E", "Astra 28.2E", "Eutelsat 9.0E"][:satellites]
     out = []
     for i in range(rows):
         copy = i // len(demo["channels"])
         row = list(demo["channels"][i % len(demo["channels"])])
-        row[0] = roots[copy % 4]
-        if copy >= 4:
-            row[1] = f"{row[1]} ({copy // 4})"
+        row[0] = roots[copy % len(roots)]
+        if copy >= len(roots):
+            row[1] = f"{row[1]} ({copy // len(roots)})"
         row[25] = row[25] + copy
         out.append(row)
     with open(path, "w", encoding="utf-8") as f:

@@ -73,6 +73,13 @@ class Step1Guide : public MainWindowTest {
     Pump(100);
   }
 
+  // The channels asked for the whole day, in all calls.
+  std::size_t DaysAsked() const {
+    std::size_t n = 0;
+    for (const auto& call : Guide->Calls)
+      if (call.To - call.From == kGuideAhead) n += call.Channels.size();
+    return n;
+  }
   TFakeGuide* Guide = nullptr;
   TGuideTime Now = 0;
 };
@@ -260,8 +267,9 @@ TEST_F(Step1Guide, OnAChannelCtrlGTakesItsCategoryAndEscapeInTheReviewChangesNot
   // The Sky category only, every row ticked: Ctrl+A, Space unticked them all.
   EXPECT_EQ(seen.Rows.size(), 3u);
   EXPECT_EQ(seen.Count, "3 of 3 ticked");
-  // The guide line's glance at Sky News, then the day of the category's three.
-  EXPECT_EQ(Guide->AskedCount(), 4u);
+  // The day of the category's three, each once (the guide line may have glanced at Sky News
+  // before, as the selection rested).
+  EXPECT_EQ(DaysAsked(), 3u);
   EXPECT_EQ(Roles(), before);
   EXPECT_FALSE(window.Marks.CanUndo());
   UpdateActions();
@@ -287,7 +295,7 @@ TEST_F(Step1Guide, OnAChannelCtrlGTakesItsCategoryAndEscapeInTheReviewChangesNot
   EXPECT_EQ(Channel(105).SourceOrTarget, sotTarget);
   EXPECT_EQ(window.Marks.UndoDescription(), MarkByGuideStepText(2, 1));
   // The answers of the first time were kept: nothing was asked again.
-  EXPECT_EQ(Guide->AskedCount(), 4u);
+  EXPECT_EQ(DaysAsked(), 3u);
 
   // Nothing without a role is left there: a message rather than an empty review.
   TSeenBox box;

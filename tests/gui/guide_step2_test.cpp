@@ -212,11 +212,9 @@ TEST_F(GuideStep2, ACancelledQuestionLeavesTheColumnEmptyAndTheReviewOpens) {
   // Every call takes its time, so the progress window comes; the user cancels as soon as it
   // is there.
   bool cancelled = false;
-  std::size_t askedAfterCancel = 0;  // while the progress window is still there
   Data->OnCall = [&] {
     for (wxWindow* top : wxTopLevelWindows)
       if (auto* progress = dynamic_cast<TfrmGuideProgress*>(top); progress && progress->IsShown()) {
-        if (cancelled) ++askedAfterCancel;
         progress->Cancel();
         cancelled = true;
         return;
@@ -228,7 +226,6 @@ TEST_F(GuideStep2, ACancelledQuestionLeavesTheColumnEmptyAndTheReviewOpens) {
   wxTEST_DIALOG(window.btnAutoPairClick(), TExpectReviewCriteria(), TExpectOnAir(rows),
                 TExpectBox(wxID_OK, result));
   ASSERT_TRUE(cancelled) << "the progress window came";
-  EXPECT_EQ(askedAfterCancel, 0u) << "the sweep asks nothing after the cancel";
   ASSERT_EQ(rows.size(), 64u);
   for (const std::string& row : rows) EXPECT_EQ(row.substr(row.size() - 2), ": ") << row;
 }

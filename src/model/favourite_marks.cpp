@@ -30,6 +30,11 @@ TFavouriteMarks::TFavouriteMarks(TAsk ask, TClock clock)
     : FAsk(std::move(ask)), FClock(std::move(clock)) {}
 
 void TFavouriteMarks::Ask(std::span<TDVBVChannel* const> unknown) {
+  FAsking = true;
+  struct TDone {
+    bool& Asking;
+    ~TDone() { Asking = false; }
+  } done{FAsking};
   for (std::size_t from = 0; from < unknown.size(); from += kMaxKeys) {
     const std::span<TDVBVChannel* const> slice =
         unknown.subspan(from, std::min(kMaxKeys, unknown.size() - from));
@@ -63,6 +68,7 @@ void TFavouriteMarks::Ask(std::span<TDVBVChannel* const> unknown) {
 }
 
 void TFavouriteMarks::Know(std::span<TDVBVChannel* const> channels) {
+  if (FAsking) return;
   // One channel shown twice (two nodes in sight) is asked once.
   std::vector<TDVBVChannel*> unknown;
   for (TDVBVChannel* ch : channels)
@@ -73,8 +79,12 @@ void TFavouriteMarks::Know(std::span<TDVBVChannel* const> channels) {
 }
 
 std::size_t TFavouriteMarks::KnowFirst(std::span<TDVBVChannel* const> wanted, TDuration budget) {
-  const auto start = FClock();
   std::size_t next = 0;
+  if (FAsking) {
+    while (next < wanted.size() && wanted[next]->FavoriteMark != fmUnknown) ++next;
+    return next;
+  }
+  const auto start = FClock();
   std::vector<TDVBVChannel*> piece;
   for (bool first = true;; first = false) {
     while (next < wanted.size() && wanted[next]->FavoriteMark != fmUnknown) ++next;

@@ -47,7 +47,9 @@ class TFavouriteMarks {
   explicit TFavouriteMarks(TAsk ask, TClock clock = &std::chrono::steady_clock::now);
 
   // Makes the marks of all these channels known, asking for those still unknown now
-  // (the rows in sight: they are drawn next).
+  // (the rows in sight: they are drawn next). While a question runs, a call into another
+  // process can dispatch the window's messages (a paint, an idle turn) that ask again:
+  // such a call asks nothing and leaves its channels to the next one.
   void Know(std::span<TDVBVChannel* const> channels);
   // Makes the marks of the first of `wanted` known, asking for about `budget`: pieces
   // sized by what a key cost so far, at least one piece. Returns how many of `wanted`,
@@ -68,6 +70,7 @@ class TFavouriteMarks {
 
   TAsk FAsk;
   TClock FClock;
+  bool FAsking = false;
   bool FFailed = false;
   std::exception_ptr FFailure;
   std::size_t FKeysAsked = 0;

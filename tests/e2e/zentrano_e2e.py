@@ -1329,9 +1329,32 @@ def read_call_counts(path):
     return counts
 
 
+def wait_cpu_rest(pid, rest, timeout):
+    """Waits until the process has used no CPU time for `rest` seconds."""
+    def cpu():
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+    end = time.monotonic() + timeout
+    last, since = cpu(), time.monotonic()
+    while time.monotonic() - since < rest:
+        if time.monotonic() > end:
+            raise Failure(f"the program did not rest within {timeout:.0f} s")
+        time.sleep(0.05)
+        now = cpu()
+        if now != last:
+            last, since = now, time.monotonic()
+
+
 def stop_standin_by_signal(s):
-    s.standin.send_signal(signal.SIGTERM)
-    code = s.standin.wait(15)
+    """Ends the stand-in by SIGTERM (under Wine by its line "quit", which a Windows process
+    hears), expecting 0: it writes its call counts on the way out."""
+    if s.args.wine:
+        s.stop_standin()
+        code = s.standin.returncode
+    else:
+        s.standin.send_signal(signal.SIGTERM)
+        code = s.standin.wait(15)
     expect(code == 0, f"the stand-in ended with {code}")
 
 
@@ -1340,7 +1363,8 @@ def case_favourites_on_demand(s):
     of every channel: with each key answered 10 ms late (as across processes), the keys
     asked until Step 1 answers its first key are the rows in sight and a few idle turns.
     Left alone, the program asks the rest of the open first root when idle, each key once,
-    and nothing of the closed roots."""
+    and nothing of the closed roots. Under Wine each key is a cross-process COM call (no
+    delay added; one call per key, the only favourites call COM has)."""
     global DEMO_CHANNELS
     DEMO_CHANNELS = s.args.channels
     large = os.path.join(s.tmp, "large.json")
@@ -1351,7 +1375,8 @@ def case_favourites_on_demand(s):
     rows_in_sight = 1024 // 16
 
     counts_path = os.path.join(s.tmp, "calls-before-a-key.txt")
-    s.start_standin(large, ("--count-calls", counts_path, "--favourite-delay", "10000"))
+    delay = () if s.args.wine else ("--favourite-delay", "10000")
+    s.start_standin(large, ("--count-calls", counts_path, *delay))
     s.start_zentrano()
     main = s.wait_window(UI["step1_title"], timeout=60.0)
     s.keys(main, UI["exit"])
@@ -1364,7 +1389,8 @@ def case_favourites_on_demand(s):
     expect(10 <= asked <= rows_in_sight + 300,
            f"{asked} favourites keys were asked before Step 1 answered a key, expected the "
            f"rows in sight (at most {rows_in_sight}) and at most a few hundred more")
-    expect(counts.get("IsFavorite", 0) == 0, f"single favourites queries: {counts}")
+    if not s.args.wine:
+        expect(counts.get("IsFavorite", 0) == 0, f"single favourites queries: {counts}")
 
     counts_path = os.path.join(s.tmp, "calls-when-idle.txt")
     s.start_standin(large, ("--count-calls", counts_path))
@@ -1372,6 +1398,9 @@ def case_favourites_on_demand(s):
     main = s.wait_window(UI["step1_title"], timeout=60.0)
     s.settle(main)
     time.sleep(2.0)
+    if s.args.wine:
+        # About 1.4 ms a key across Wine's processes: the open root's keys take seconds more.
+        wait_cpu_rest(s.zentrano.pid, rest=1.0, timeout=90.0)
     print("idle:", s.screenshot("idle"))
     s.keys(main, UI["exit"])
     code = s.zentrano_exit_code(timeout=60.0)

@@ -114,6 +114,31 @@ TEST(FavouriteMarks, TheRowsInSightAreAskedAtOnceEachUnknownOnceAndKnownKept) {
   EXPECT_EQ(marks.TakeFailure(), nullptr);
 }
 
+TEST(FavouriteMarks, AQuestionAskedWhileOneRunsAsksNothing) {
+  // Across processes a call dispatches the window's messages: a paint, or an idle turn,
+  // asks again while the first question still waits for its answer.
+  Channels channels(8);
+  std::vector<std::vector<std::string>> questions;
+  TFavouriteMarks* self = nullptr;
+  std::size_t knownByTheNested = 99;
+  TFavouriteMarks marks([&](const std::vector<std::string>& keys, std::vector<bool>& answers) {
+    questions.push_back(keys);
+    if (questions.size() == 1) {
+      self->Know(channels.Of({0, 1, 2}));
+      knownByTheNested = self->KnowFirst(channels.Of({0, 1, 2}), std::chrono::hours(1));
+    }
+    answers.assign(answers.size() + keys.size(), false);
+  });
+  self = &marks;
+  marks.Know(channels.Of({0, 1, 2}));
+  EXPECT_EQ(questions.size(), 1u) << "each key asked once";
+  EXPECT_EQ(knownByTheNested, 0u);
+  EXPECT_EQ(channels.Marks().substr(0, 4), "---.");
+  // Once it has its answer, the next question is asked as ever.
+  marks.Know(channels.Of({3}));
+  EXPECT_EQ(questions.size(), 2u);
+}
+
 TEST(FavouriteMarks, IdleTurnsAskInPiecesSizedByWhatAKeyCost) {
   const struct {
     const char* what;

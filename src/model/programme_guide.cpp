@@ -131,6 +131,14 @@ const TGuideEvents* TProgrammeGuide::Events(TEPGChannelID channel) {
 bool TProgrammeGuide::AskWindow(const std::vector<TEPGChannelID>& channels, TGuideTime ahead) {
   if (!FAvailable) return false;
   if (channels.empty()) return true;
+  // A call into another process can dispatch the window's messages (a timer, a paint) that
+  // ask again while this question waits: such a question asks nothing.
+  if (FAsking) return false;
+  FAsking = true;
+  struct TDone {
+    bool& Asking;
+    ~TDone() { Asking = false; }
+  } done{FAsking};
   const TGuideTime now = Now();
   std::vector<std::optional<TGuideEvents>> answers;
   try {

@@ -142,6 +142,7 @@ class TProgrammeGuide {
   std::unordered_map<std::int64_t, TEntry> FEntries;
   bool FAvailable = true;
   bool FNoticeDue = false;
+  bool FAsking = false;
 };
 
 // The program's guide: made at the start over DVBViewer's link; tests give their own.

@@ -388,7 +388,13 @@ class Monkey:
             for key in keys:
                 self.events.append(f"drain: [{title}] key {key}")
                 run("xdotool", "key", "--clearmodifiers", key)
+            # A question the keys opened can take a while to show (under Wine, on a loaded
+            # machine): the next try goes to it, not to the window below it.
+            before = set(windows)
+            changed = time.monotonic() + 2.0
             time.sleep(0.3)
+            while time.monotonic() < changed and self.check_alive() and set(self.windows()) == before:
+                time.sleep(0.1)
         raise Failure(f"the drain did not end Zentrano within 30 s; windows: {self.windows()}")
 
     def report(self):

@@ -107,7 +107,12 @@ bool TfrmGuideProgress::Run(TGuideSweep& sweep, std::chrono::milliseconds delay)
 }
 
 bool RunGuideSweep(wxWindow* parent, TGuideSweep& sweep, std::chrono::milliseconds delay) {
-  if (sweep.Step(kSlice)) return true;
+  {
+    // A call into DVBViewer's process dispatches the windows' messages while it waits: no
+    // window takes input (a key that closes it) during the first slice either.
+    const wxWindowDisabler noInput;
+    if (sweep.Step(kSlice)) return true;
+  }
   // Destroyed (not deleted) afterwards: events for it may still be queued.
   auto* window = new TfrmGuideProgress(parent);
   struct TDestroy {

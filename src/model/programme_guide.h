@@ -163,7 +163,7 @@ class TGuideSweep {
   bool Step(std::chrono::steady_clock::duration budget);
   std::size_t SliceSize() const { return FSlice; }
 
-  static constexpr std::size_t kFirstSlice = 16;
+  static constexpr std::size_t kFirstSlice = 1;
   static constexpr std::size_t kLargestSlice = 500;
   bool Done() const { return FNext >= FChannels.size(); }
   std::size_t Asked() const { return FNext; }

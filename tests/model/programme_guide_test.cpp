@@ -378,7 +378,8 @@ TEST_F(GuideFixture, SweepAsksEverythingInSlices) {
     ++steps;
     EXPECT_GT(sweep.Asked(), asked);
     asked = sweep.Asked();
-    EXPECT_EQ(Source->Calls.size(), steps + 1);
+    // At most one call a step (a slice of channels known already asks none).
+    EXPECT_LE(Source->Calls.size(), steps + 1);
   }
   EXPECT_GE(steps, 1u) << "250 channels in more than one slice";
   EXPECT_TRUE(sweep.Done());
@@ -392,9 +393,10 @@ TEST_F(GuideFixture, SweepAsksEverythingInSlices) {
   for (std::int64_t id = 1; id <= 250; ++id) EXPECT_NE(Guide->Known(Channel(id)), nullptr);
 
   // Everything known: another sweep asks nothing.
+  const std::size_t calls = Source->Calls.size();
   TGuideSweep again(*Guide, Channels(250));
   EXPECT_TRUE(again.Step(std::chrono::hours(1)));
-  EXPECT_EQ(Source->Calls.size(), steps + 2);
+  EXPECT_EQ(Source->Calls.size(), calls);
 }
 
 TEST_F(GuideFixture, SweepStopsWhenTheGuideBecomesUnavailable) {
